@@ -44,7 +44,10 @@ void cmcTask::Dispose(cmcTask* task)
     if (task == nullptr) {
         return;
     }
-    if (!task->notEnabled_ || task->busy_) {
+    // Only a task whose callback is on the stack must outlive its owner; any
+    // other can go at once, so nothing is left waiting for a tick that may
+    // never come (the timer host may be gone by then).
+    if (task->busy_) {
         task->Stop();
         task->FreeLater();
         return;

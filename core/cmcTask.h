@@ -9,8 +9,8 @@
 // the callback runs (a modal box inside it, say) are skipped, never queued.
 //
 // A task that may be inside its own callback must not be freed under it: owners
-// hold it through cmcTaskPtr, whose deleter stops the task and lets it delete
-// itself on its next tick whenever it is running or busy.
+// hold it through cmcTaskPtr, whose deleter stops a task that is inside its
+// callback and lets it delete itself on its next tick.
 class cmcTask {
 public:
     using Callback = std::function<void(void* userData, cmcTask* task)>;

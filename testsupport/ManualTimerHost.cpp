@@ -2,39 +2,53 @@
 
 namespace testsupport {
 
+namespace {
+
 class ManualTimer : public platform::Timer {
 public:
-    ManualTimer(ManualTimerHost& host, uint64_t id) : host_(host), id_(id) {}
-    ~ManualTimer() override { host_.Remove(id_); }
+    ManualTimer(std::weak_ptr<ManualTimerHost::State> state, uint64_t id) : state_(std::move(state)), id_(id) {}
+    ~ManualTimer() override
+    {
+        if (auto s = state_.lock()) {
+            s->timers.erase(id_);
+        }
+    }
     void SetPeriod(int ms) override
     {
-        if (auto* e = host_.Find(id_)) {
+        auto s = state_.lock();
+        if (auto* e = s ? s->Find(id_) : nullptr) {
             e->period = ms < 1 ? 1 : ms;
-            e->due = host_.clock_.TickMs() + static_cast<uint32_t>(e->period);
+            e->due = s->clock->TickMs() + static_cast<uint32_t>(e->period);
         }
     }
     void SetEnabled(bool enabled) override
     {
-        if (auto* e = host_.Find(id_)) {
+        auto s = state_.lock();
+        if (auto* e = s ? s->Find(id_) : nullptr) {
             if (enabled && !e->enabled) {
-                e->due = host_.clock_.TickMs() + static_cast<uint32_t>(e->period);
+                e->due = s->clock->TickMs() + static_cast<uint32_t>(e->period);
             }
             e->enabled = enabled;
         }
     }
     bool Enabled() const override
     {
-        auto* e = host_.Find(id_);
+        auto s = state_.lock();
+        auto* e = s ? s->Find(id_) : nullptr;
         return e != nullptr && e->enabled;
     }
 
 private:
-    ManualTimerHost& host_;
+    std::weak_ptr<ManualTimerHost::State> state_;
     uint64_t id_;
 };
 
+}  // namespace
+
 ManualTimerHost::ManualTimerHost(VirtualClock& clock)
-    : clock_(clock), previousHost_(platform::SetCurrentTimerHost(this)), previousClock_(platform::SetCurrentClock(&clock))
+    : clock_(clock),
+      state_(std::make_shared<State>(State{&clock, {}})),
+      previousHost_(platform::SetCurrentTimerHost(this)), previousClock_(platform::SetCurrentClock(&clock))
 {
 }
 
@@ -47,14 +61,8 @@ ManualTimerHost::~ManualTimerHost()
 std::unique_ptr<platform::Timer> ManualTimerHost::CreateTimer(std::function<void()> onTick)
 {
     const uint64_t id = nextId_++;
-    timers_[id].onTick = std::move(onTick);
-    return std::make_unique<ManualTimer>(*this, id);
-}
-
-ManualTimerHost::Entry* ManualTimerHost::Find(uint64_t id)
-{
-    auto it = timers_.find(id);
-    return it == timers_.end() ? nullptr : &it->second;
+    state_->timers[id].onTick = std::move(onTick);
+    return std::make_unique<ManualTimer>(state_, id);
 }
 
 bool ManualTimerHost::NextDue(uint32_t limit, uint32_t& due, uint64_t& id) const
@@ -63,7 +71,7 @@ bool ManualTimerHost::NextDue(uint32_t limit, uint32_t& due, uint64_t& id) const
     const uint32_t now = clock_.TickMs();
     bool found = false;
     uint32_t best = 0;
-    for (const auto& [key, entry] : timers_) {
+    for (const auto& [key, entry] : state_->timers) {
         if (!entry.enabled) {
             continue;
         }
@@ -96,7 +104,7 @@ void ManualTimerHost::Advance(uint32_t ms)
             return;
         }
         clock_.Set(due);
-        Entry* e = Find(id);
+        Entry* e = state_->Find(id);
         e->due = due + static_cast<uint32_t>(e->period);
         auto tick = e->onTick;  // the timer may be destroyed by its own tick
         if (tick) {

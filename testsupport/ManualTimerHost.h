@@ -25,7 +25,7 @@ public:
     void Advance(uint32_t ms);
     // Advances in steps until done() is true or limitMs have passed; returns done().
     bool RunUntil(const std::function<bool()>& done, uint32_t limitMs);
-    int LiveTimers() const { return static_cast<int>(timers_.size()); }
+    int LiveTimers() const { return static_cast<int>(state_->timers.size()); }
     VirtualClock& Clock() { return clock_; }
 
     struct Entry {
@@ -35,17 +35,24 @@ public:
         uint32_t due = 0;  // virtual time of the next tick, valid when enabled
     };
 
+    // Shared with the timers, so a timer that outlives the host stays harmless.
+    struct State {
+        VirtualClock* clock;
+        std::map<uint64_t, Entry> timers;
+        Entry* Find(uint64_t id)
+        {
+            auto it = timers.find(id);
+            return it == timers.end() ? nullptr : &it->second;
+        }
+    };
+
 private:
-    friend class ManualTimer;
-    void Remove(uint64_t id) { timers_.erase(id); }
-    Entry* Find(uint64_t id);
     // The next due time not later than limit, or nothing.
     bool NextDue(uint32_t limit, uint32_t& due, uint64_t& id) const;
 
     VirtualClock& clock_;
-    std::map<uint64_t, Entry> timers_;
+    std::shared_ptr<State> state_;
     uint64_t nextId_ = 1;
-    uint64_t elapsed_ = 0;  // virtual time since construction, never wraps
     platform::TimerHost* previousHost_;
     platform::Clock* previousClock_;
 };

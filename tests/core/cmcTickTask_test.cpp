@@ -119,7 +119,7 @@ TEST(cmcTask, OwnerDeletingTheTaskInsideItsCallbackDefersTheFree)
     EXPECT_EQ(calls, 1);
 }
 
-TEST(cmcTask, StoppedTaskIsFreedAtOnceAndRunningOneOnItsNextTick)
+TEST(cmcTask, TaskOutsideItsCallbackIsFreedAtOnce)
 {
     VirtualClock clock;
     ManualTimerHost host(clock);
@@ -131,6 +131,19 @@ TEST(cmcTask, StoppedTaskIsFreedAtOnceAndRunningOneOnItsNextTick)
         cmcTaskPtr running(new cmcTask);
         running->SetInterval(50);
     }
+    EXPECT_EQ(host.LiveTimers(), 0);
+}
+
+TEST(cmcTask, TaskThatAsksToGoAwayIsFreedOnItsNextTick)
+{
+    VirtualClock clock;
+    ManualTimerHost host(clock);
+    auto* task = new cmcTask;
+    int calls = 0;
+    task->SetCallback([&](void*, cmcTask* self) { ++calls; self->FreeLater(); }, nullptr);
+    task->SetInterval(10);
+    host.Advance(10);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(host.LiveTimers(), 1);
     host.Advance(1);
     EXPECT_EQ(host.LiveTimers(), 0);
