@@ -31,6 +31,8 @@ struct cmcEvMsg {
     const uint8_t* Data() const { return payload.empty() ? nullptr : payload.data(); }
     // The payload as text, up to its terminator or its end.
     std::string_view Text() const;
+    // The object when a sender put a number there (a colour, a bank).
+    intptr_t ObjectValue() const { return reinterpret_cast<intptr_t>(object); }
     template <typename T>
     T* ValueAs() const
     {
@@ -42,6 +44,12 @@ struct cmcEvMsg {
 inline intptr_t cmcEvValue(const void* p)
 {
     return reinterpret_cast<intptr_t>(p);
+}
+
+// The object that carries a number.
+inline void* cmcEvObject(intptr_t v)
+{
+    return reinterpret_cast<void*>(v);
 }
 
 // The program-wide event bus: windows and objects tell each other that

@@ -83,7 +83,8 @@ TEST_F(EvManTest, MessagesCarryObjectPointerValueAndCopiedPayload)
     EXPECT_EQ(seen.Length(), 0);
     EXPECT_EQ(seen.Data(), nullptr);
 
-    bus->SendText(EV_StatusText, nullptr, 5, "");
+    bus->SendText(EV_StatusText, cmcEvObject(0x8000000F), 5, "");
+    EXPECT_EQ(seen.ObjectValue(), 0x8000000F);
     ASSERT_EQ(seen.Length(), 1);
     EXPECT_EQ(seen.Data()[0], 0);
     EXPECT_EQ(seen.Text(), "");
