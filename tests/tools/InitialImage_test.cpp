@@ -1,0 +1,103 @@
+#include "tools/InitialImage.h"
+
+#include "app/indRadioLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using L = indRadioLayout;
+
+std::string BytesAt(const cmcEeprom& image, int address, int n)
+{
+    return std::string(reinterpret_cast<const char*>(image.Data()) + address, static_cast<size_t>(n));
+}
+
+// What a load keeps of a file: the radio area only.
+cmcEeprom RadioAreaOf(const cmcEeprom& image)
+{
+    cmcEeprom loaded;
+    loaded.Resize(L::kImageSize);
+    loaded.WriteBlock(0, image.Data(), L::kRadioSize);
+    return loaded;
+}
+
+// The model type as the program derives it from byte 40508 after a read.
+int ModelTypeFromBits(const cmcEeprom& image)
+{
+    const int bits = image.GetByte(40508);
+    auto bit = [&](int fromTop) { return (bits >> (7 - fromTop)) & 1; };
+    if (bit(2)) return 2;
+    if (bit(0)) return 0;
+    if (bit(1)) return 1;
+    if (bit(5)) return 3;
+    return 0;
+}
+
+class InitialImageOf : public testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(InitialImageOf, HeaderMarkerAndModelTypePassTheImageChecks)
+{
+    const cmcEeprom image = InitialImage::Build(GetParam());
+    EXPECT_EQ(BytesAt(image, 0, 3), ")&\x01");
+    EXPECT_EQ(BytesAt(image, 256, 8), "TYVO Inc");
+    EXPECT_EQ(BytesAt(image, 266, 2), ")&");
+    EXPECT_LT(image.GetByte(264), 7);
+    EXPECT_EQ(BytesAt(image, image.GetWord(274) - 8, 8), "TYVO Inc");
+    EXPECT_EQ(ModelTypeFromBits(image), GetParam());
+    EXPECT_EQ(image.GetByte(41702), 1);
+}
+
+TEST_P(InitialImageOf, DirectoryNamesEveryBlockWithItsAreaRecordSize)
+{
+    const cmcEeprom image = InitialImage::Build(GetParam());
+    ASSERT_EQ(image.GetWord(288), 1);
+    ASSERT_EQ(image.GetWord(290), 10);
+    const int dir = image.GetWord(294);
+    int channelBlocks = 0;
+    for (int i = 0; i < image.GetWord(292); ++i) {
+        const int at = dir + 10 * i;
+        const L::Block* block = L::FindBlock(image.GetWord(at));
+        ASSERT_NE(block, nullptr) << "entry " << i;
+        if (block->tag != 39) {
+            EXPECT_EQ(image.GetWord(at + 2), block->recordSize) << "tag " << block->tag;
+        }
+        if (block->tag == 2 || block->tag == 22) {
+            // At least one channel, and the first one blank: not in use.
+            ++channelBlocks;
+            EXPECT_GE(image.GetWord(at + 4), 1);
+            const int first = image.GetWord(at + 6);
+            EXPECT_EQ(BytesAt(image, first, 4), std::string(4, '\0')) << "tag " << block->tag;
+            EXPECT_EQ(BytesAt(image, first + 12, 8), "        ");
+        }
+        if (block->tag == 13) {
+            for (int n = 0; n < 11; ++n) {
+                EXPECT_TRUE(image.GetByte(image.GetWord(at + 6) + 18 * n + 10) & 0x80) << "scan list " << n;
+            }
+        }
+    }
+    EXPECT_EQ(channelBlocks, GetParam() == 3 ? 2 : 1);
+    EXPECT_GE(image.GetWord(40492), 1);
+}
+
+TEST_P(InitialImageOf, LoadedRadioAreaIsAFixedPointOfUnpackThenPack)
+{
+    const cmcEeprom built = InitialImage::Build(GetParam());
+    cmcEeprom image = RadioAreaOf(built);
+    L::UnpackRadioLayout(image);
+    ASSERT_FALSE(L::PackRadioLayoutPlain(image, GetParam()));
+    EXPECT_EQ(BytesAt(image, 0, L::kRadioSize), BytesAt(built, 0, L::kRadioSize));
+    // And the unpack gave back every working area the pack carried.
+    for (const L::Block& block : L::Blocks()) {
+        if (block.rule != L::UnpackRule::None && L::PackedFor(block, GetParam())) {
+            const int bytes = block.recordSize * block.records;
+            EXPECT_EQ(BytesAt(image, block.area, bytes), BytesAt(built, block.area, bytes)) << "tag " << block.tag;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelTypes, InitialImageOf, testing::Values(0, 1, 2, 3));

@@ -1,0 +1,142 @@
+#include "tools/InitialImage.h"
+
+#include "app/indRadioLayout.h"
+#include "platform/FatalError.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Blanks(size_t n)
+{
+    return Bytes(n, ' ');
+}
+
+Bytes Zeros(size_t n)
+{
+    return Bytes(n, 0);
+}
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// A tone word that is switched off: bit 7 of its first byte set.
+const Bytes kToneOff = {0x80, 0x00};
+
+// One record repeated over an area.
+struct AreaDefault {
+    int area;
+    int records;
+    Bytes record;
+};
+
+// Every working area that the radio layout carries, with the record each of
+// its records starts as. Areas not listed stay zero.
+std::vector<AreaDefault> WorkingDefaults()
+{
+    return {
+        // Channel: no frequency, both tones off, blank name.
+        {32640, 128, Join({Zeros(8), kToneOff, kToneOff, Blanks(8), Zeros(2)})},
+        // Channel extension: every option off.
+        {38876, 128, Zeros(12)},
+        // Eight key-function bytes with no function, the option keys on "E".
+        {35456, 1, Join({Blanks(8), Zeros(16), Bytes{'E', 'E', 'E'}, Zeros(5)})},
+        // Call-list digits: not decimal, so no address.
+        {35792, 32, Bytes(4, 0xFF)},
+        {35920, 8, Blanks(8)},
+        // The two 16-byte comment texts.
+        {40526, 1, Blanks(32)},
+        {40718, 8, Blanks(8)},
+        {40782, 9, Join({kToneOff, kToneOff})},
+        // Scan list: blank name, scan type 0, byte 10 bit 7 marks the record as converted.
+        {40818, 11, Join({Blanks(8), Zeros(2), Bytes{0x80}, Zeros(7)})},
+        {41016, 8, Join({Blanks(8), Zeros(13)})},
+        {41184, 32, Join({Blanks(8), Zeros(2)})},
+        {41504, 11, Join({Zeros(4), Blanks(8), Zeros(6)})},
+        // Data level 1: never locked as newer data.
+        {41702, 1, Join({Bytes{1}, Zeros(7)})},
+        {41710, 2, Blanks(8)},
+        {41878, 32, Join({Blanks(8), Zeros(2)})},
+        {41736, 8, Join({Zeros(2), Blanks(8), Zeros(6)})},
+        {42238, 24, Join({Blanks(8), Zeros(4)})},
+        {42526, 24, Join({Blanks(8), Zeros(4)})},
+        {42830, 32, Join({Blanks(16), Zeros(4)})},
+        {43470, 32, Join({Blanks(16), Zeros(4)})},
+        {44600, 5, Join({Blanks(8), Zeros(4)})},
+    };
+}
+
+constexpr int kBankSizes = 40492;
+constexpr int kModelTypeBits = 40508;
+constexpr int kTxCodeRecords = 41184;
+constexpr int kTxCodeRecordSize = 10;
+constexpr int kTwoToneCodes = 10;
+
+// The model type as the bits of byte 40508, counted from its most significant
+// bit: bit 0 land-mobile, bit 1 PMR, bit 2 Qros PMR, bit 5 digital PMR446.
+uint8_t ModelTypeByte(int modelType)
+{
+    static constexpr uint8_t kBits[InitialImage::kModelTypes] = {0x80, 0x40, 0x20, 0x04};
+    return kBits[modelType];
+}
+
+}  // namespace
+
+void InitialImage::WriteRadioHeader(cmcEeprom& image)
+{
+    image.SetWord(0, kModelCode);
+    image.SetByte(2, 1);
+    image.WriteBlock(256, reinterpret_cast<const uint8_t*>(indRadioLayout::kEndMarker),
+                     indRadioLayout::kEndMarkerLength);
+    image.SetByte(264, kMapRevision);
+    image.SetWord(266, kModelCode);
+}
+
+void InitialImage::WriteWorkingDefaults(cmcEeprom& image, int modelType)
+{
+    for (const AreaDefault& area : WorkingDefaults()) {
+        const int size = static_cast<int>(area.record.size());
+        for (int r = 0; r < area.records; ++r) {
+            image.WriteBlock(area.area + r * size, area.record.data(), size);
+        }
+    }
+    // Transmit code records 0-9 carry the number of the two-tone code that
+    // follows them in their high nibble; 15 in the low nibble: no code type.
+    for (int c = 0; c < kTwoToneCodes; ++c) {
+        image.SetByte(kTxCodeRecords + c * kTxCodeRecordSize + 8, static_cast<uint8_t>((c << 4) | 0x0F));
+    }
+    // All 128 channels in bank 0, none in use.
+    image.SetWord(kBankSizes, indRadioLayout::kChannelSlots);
+    image.SetByte(kModelTypeBits, ModelTypeByte(modelType));
+}
+
+cmcEeprom InitialImage::Build(int modelType)
+{
+    if (modelType < 0 || modelType >= kModelTypes) {
+        platform::Fatal("Unknown model type " + std::to_string(modelType) + ".");
+    }
+    cmcEeprom image;
+    image.Resize(indRadioLayout::kImageSize);
+    WriteRadioHeader(image);
+    WriteWorkingDefaults(image, modelType);
+    if (indRadioLayout::PackRadioLayoutPlain(image, modelType)) {
+        platform::Fatal("The default image does not fit the radio memory.");
+    }
+    return image;
+}
+
+std::string InitialImage::FileName(int modelType)
+{
+    static const char* const kNames[kModelTypes] = {"KT4410R_Lmr.zqf", "KT4410R_Pmr.zqf", "KT4410R_QrosPmr.zqf",
+                                                    "KT4410R_DPmr446.zqf"};
+    return modelType >= 0 && modelType < kModelTypes ? kNames[modelType] : std::string();
+}
