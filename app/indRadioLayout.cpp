@@ -1,5 +1,7 @@
 #include "app/indRadioLayout.h"
 
+#include "model/ImageLayout.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -112,15 +114,6 @@ const std::array<uint8_t, indRadioLayout::kSystemBlockLength>& indRadioLayout::S
 bool indRadioLayout::InsideRadio(int64_t address, int64_t length)
 {
     return address >= 0 && length >= 0 && address + length <= kRadioSize;
-}
-
-int indRadioLayout::TotalChannelsIn(const cmcEeprom& image)
-{
-    int total = 0;
-    for (int bank = 0; bank < 8; ++bank) {
-        total += image.GetWord(kBankSizes + 2 * bank);
-    }
-    return total;
 }
 
 // ---------------------------------------------------------------- directory
@@ -281,7 +274,7 @@ bool indRadioLayout::PackRadioLayout(cmcEeprom& image, int modelType, bool copyS
 
     int next = kDataBase + systemLength;
     int entries = 1;
-    const int channels = TotalChannelsIn(image);
+    const int channels = TotalChannels(image);
     for (size_t row = 1; row < kBlocks.size(); ++row) {
         const Block& block = kBlocks[row];
         if (!PackedFor(block, modelType)) {

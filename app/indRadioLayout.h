@@ -54,7 +54,6 @@ public:
     static constexpr int kSystemBlock = 32128;     // working copy of the system block
     static constexpr int kSystemBlockLength = 64;
     static constexpr int kChannelSlots = 128;
-    static constexpr int kBankSizes = 40492;       // eight words
     static constexpr int kDirectoryCopy = 44660;
     static constexpr int kDirectoryCopyEntries = 44;
     static constexpr int kEntrySize = 10;
@@ -94,9 +93,6 @@ public:
     // Last address of a clone write: the end address rounded up to the end of
     // its 128-byte frame, never past the radio's last address.
     static int WriteRangeLast(const cmcEeprom& image);
-
-    // Sum of the eight bank sizes.
-    static int TotalChannelsIn(const cmcEeprom& image);
 
 private:
     struct Entry {

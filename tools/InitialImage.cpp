@@ -1,6 +1,7 @@
 #include "tools/InitialImage.h"
 
 #include "app/indRadioLayout.h"
+#include "model/ImageLayout.h"
 #include "platform/FatalError.h"
 
 #include <cstring>
@@ -75,7 +76,6 @@ std::vector<AreaDefault> WorkingDefaults()
     };
 }
 
-constexpr int kBankSizes = 40492;
 constexpr int kModelTypeBits = 40508;
 constexpr int kTxCodeRecords = 41184;
 constexpr int kTxCodeRecordSize = 10;
@@ -115,7 +115,7 @@ void InitialImage::WriteWorkingDefaults(cmcEeprom& image, int modelType)
         image.SetByte(kTxCodeRecords + c * kTxCodeRecordSize + 8, static_cast<uint8_t>((c << 4) | 0x0F));
     }
     // All 128 channels in bank 0, none in use.
-    image.SetWord(kBankSizes, indRadioLayout::kChannelSlots);
+    SetBankSize(image, 0, kChannelCount);
     image.SetByte(kModelTypeBits, ModelTypeByte(modelType));
 }
 

@@ -1,4 +1,5 @@
 #include "app/indRadioLayout.h"
+#include "model/ImageLayout.h"
 #include "testsupport/FatalThrows.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ void SetBanks(cmcEeprom& image, const std::vector<int>& sizes)
 {
     for (int bank = 0; bank < 8; ++bank) {
         const int size = bank < static_cast<int>(sizes.size()) ? sizes[static_cast<size_t>(bank)] : 0;
-        image.SetWord(L::kBankSizes + 2 * bank, static_cast<uint16_t>(size));
+        SetBankSize(image, bank, size);
     }
 }
 
