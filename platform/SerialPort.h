@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,5 +49,27 @@ public:
 // The device that port n opens: the environment variable COM<n> when set,
 // otherwise /dev/ttyS<n-1>.
 std::string SerialDeviceForPort(int portNumber);
+
+// Makes the ports that logic opens. The default makes a TermiosSerialPort;
+// tests install a factory that hands out in-memory ports.
+using SerialPortFactory = std::function<std::unique_ptr<SerialPort>()>;
+std::unique_ptr<SerialPort> CreateSerialPort();
+// Installs a factory and returns the previous one; an empty one restores the default.
+SerialPortFactory SetSerialPortFactory(SerialPortFactory factory);
+
+// Installs a factory for the lifetime of this object.
+class ScopedSerialPortFactory {
+public:
+    explicit ScopedSerialPortFactory(SerialPortFactory factory)
+        : previous_(SetSerialPortFactory(std::move(factory)))
+    {
+    }
+    ~ScopedSerialPortFactory() { SetSerialPortFactory(std::move(previous_)); }
+    ScopedSerialPortFactory(const ScopedSerialPortFactory&) = delete;
+    ScopedSerialPortFactory& operator=(const ScopedSerialPortFactory&) = delete;
+
+private:
+    SerialPortFactory previous_;
+};
 
 }  // namespace platform
