@@ -3,6 +3,7 @@
 #include "platform/FatalError.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -28,13 +29,13 @@ constexpr std::array<int, kCategoryCount + 1> kRecordKinds = {
 // A hash hit is only trusted when the table it points into holds the same
 // name: both name sets share one hash, and a cell name must never pass as a
 // category (or the other way round).
-template <size_t N>
+template <std::size_t N>
 int Confirmed(const cmcHash::Entry* entry, const std::array<const char*, N>& names, std::string_view name)
 {
     if (entry == nullptr || entry->value < 0 || entry->value >= static_cast<int>(N)) {
         return -1;
     }
-    return name == names[static_cast<size_t>(entry->value)] ? entry->value : -1;
+    return name == names[static_cast<std::size_t>(entry->value)] ? entry->value : -1;
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ int Confirmed(const cmcHash::Entry* entry, const std::array<const char*, N>& nam
 void CellVocabulary::LoadCategories()
 {
     for (int i = 0; i < kCategoryCount; ++i) {
-        names_.Add(kCategoryNames[static_cast<size_t>(i)], i);
+        names_.Add(kCategoryNames[static_cast<std::size_t>(i)], i);
     }
     categoriesLoaded_ = true;
 }
@@ -50,7 +51,7 @@ void CellVocabulary::LoadCategories()
 void CellVocabulary::LoadCells()
 {
     for (int i = 0; i < kCellCount; ++i) {
-        names_.Add(kCellNames[static_cast<size_t>(i)], i);
+        names_.Add(kCellNames[static_cast<std::size_t>(i)], i);
     }
     cellsLoaded_ = true;
 }
@@ -106,7 +107,7 @@ std::string_view CellNameOf(int id)
     if (id < 0 || id >= kCellCount) {
         return {};
     }
-    return kCellNames[static_cast<size_t>(id)];
+    return kCellNames[static_cast<std::size_t>(id)];
 }
 
 std::string_view CategoryNameOf(int category)
@@ -114,7 +115,7 @@ std::string_view CategoryNameOf(int category)
     if (category < 0 || category >= kCategoryCount) {
         return {};
     }
-    return kCategoryNames[static_cast<size_t>(category)];
+    return kCategoryNames[static_cast<std::size_t>(category)];
 }
 
 int RecordKindOf(int category, int modelType)
@@ -125,5 +126,5 @@ int RecordKindOf(int category, int modelType)
     if (category == CT_Mch || category == CT_Mch_Check) {
         return modelType >= 0 && modelType <= 3 ? modelType + 1 : 0;
     }
-    return kRecordKinds[static_cast<size_t>(category)];
+    return kRecordKinds[static_cast<std::size_t>(category)];
 }
