@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/SerialPort.h"
+#include "testsupport/AdjustRadioSim.h"
+
+#include <deque>
+#include <vector>
+
+namespace testsupport {
+
+// An in-memory serial port wired to an AdjustRadioSim: what the program writes
+// reaches the radio at once, and what the radio puts on the line waits to be
+// read. Tests may inject bytes, refuse opening, or hold the output queue full.
+class AdjustSimPort : public platform::SerialPort {
+public:
+    explicit AdjustSimPort(AdjustRadioSim& radio) : radio_(radio) {}
+
+    bool Open(int portNumber, const platform::SerialSettings& settings) override;
+    void Close() override { open_ = false; }
+    bool IsOpen() const override { return open_; }
+    bool Configure(const platform::SerialSettings& settings) override;
+    void Purge(bool input, bool output) override;
+    void SetControlLines(bool dtr, bool rts) override;
+    int InputCount() override { return static_cast<int>(input_.size()); }
+    int OutputCount() override { return pendingOutput; }
+    int Read(uint8_t* buffer, int max) override;
+    int Write(const uint8_t* data, int count, int deadlineMs) override;
+
+    void Inject(const std::vector<uint8_t>& bytes) { input_.insert(input_.end(), bytes.begin(), bytes.end()); }
+
+    bool refuseOpen = false;
+    int pendingOutput = 0;  // what OutputCount reports
+    int openedPort = 0;
+    platform::SerialSettings settings;
+    bool dtr = false, rts = false;
+    int opens = 0, outputPurges = 0;
+    std::vector<uint8_t> written;  // every byte the program wrote
+
+private:
+    AdjustRadioSim& radio_;
+    bool open_ = false;
+    std::deque<uint8_t> input_;
+};
+
+}  // namespace testsupport
