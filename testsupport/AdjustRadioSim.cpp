@@ -129,8 +129,9 @@ void AdjustRadioSim::HandleByte(uint8_t b, Bytes& out)
 void AdjustRadioSim::HandleFrame(const Bytes& frame, Bytes& out)
 {
     // frame: EE EF command model(2) sub(2) data...
-    if (frame.size() < 7 || frame[0] != 0xEE || frame[1] != 0xEF || frame[3] != 0x29 || frame[4] != 0x26) return;
-    if (!answers) return;
+    if (frame.size() < 7 || frame[0] != 0xEE || frame[1] != 0xEF || !answers) return;
+    const bool mine = frame[3] == (modelCode >> 8) && frame[4] == (modelCode & 0xFF);
+    if (!mine && frame[2] != 0xE0) return;
     switch (frame[2]) {
     case 0xE0: AnswerIdentity(out); break;
     case 0xE2: AnswerRead(out); break;
@@ -148,7 +149,8 @@ void AdjustRadioSim::AnswerIdentity(Bytes& out)
     block[35] = identityByte43;
     block[51] = digitalOption;
     for (size_t i = 0; i < 4 && i < lastAddressText.size(); ++i) block[58 + i] = static_cast<uint8_t>(lastAddressText[i]);
-    Bytes f{0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x29, 0x26, static_cast<uint8_t>(sub >> 8), static_cast<uint8_t>(sub)};
+    Bytes f{0xFE, 0xFE, 0xEF, 0xEE, 0xE1, static_cast<uint8_t>(modelCode >> 8), static_cast<uint8_t>(modelCode),
+            static_cast<uint8_t>(sub >> 8), static_cast<uint8_t>(sub)};
     f.insert(f.end(), block.begin(), block.end());
     f.push_back(0xFD);
     out.insert(out.end(), f.begin(), f.end());
@@ -195,7 +197,7 @@ void AdjustRadioSim::HandleAdjust(const Bytes& frame, Bytes& out)
     if (command == 19 || command == 20) lastBpf_ = value;
     if (command != 3) return;  // only channel reads are answered
     const int reading = channelReading ? channelReading(value) : DefaultReading(value);
-    Bytes f{0xFE, 0xFE, 0xEF, 0xEE, 0xE8, 0x29, 0x26, frame[5], frame[6], 0x03};
+    Bytes f{0xFE, 0xFE, 0xEF, 0xEE, 0xE8, frame[3], frame[4], frame[5], frame[6], 0x03};
     if (badPollAnswer) {
         f.push_back('Z');
         f.push_back('Z');

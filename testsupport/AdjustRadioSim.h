@@ -37,6 +37,7 @@ public:
     // Behaviour switches.
     bool echo = true;          // the cable echoes what the PC sends
     bool answers = true;       // false: the radio is off (echo only)
+    int modelCode = 0x2926;    // answers the model query whatever code it names
     std::string subCode = "0100";
     uint8_t identityByte43 = 0x06;
     uint8_t digitalOption = 0x00;

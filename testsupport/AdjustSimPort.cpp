@@ -22,7 +22,10 @@ bool AdjustSimPort::Configure(const platform::SerialSettings& s)
 
 void AdjustSimPort::Purge(bool input, bool output)
 {
-    if (input) input_.clear();
+    if (input) {
+        input_.clear();
+        lineFreeAt_ = 0;
+    }
     if (output) ++outputPurges;
 }
 
@@ -32,11 +35,37 @@ void AdjustSimPort::SetControlLines(bool d, bool r)
     rts = r;
 }
 
+void AdjustSimPort::Inject(const std::vector<uint8_t>& bytes, bool atOnce)
+{
+    const double now = platform::CurrentClock().TickMs();
+    if (atOnce) {
+        for (uint8_t b : bytes) input_.push_back({b, now});
+        return;
+    }
+    const double perByte = 10000.0 / (settings.baud > 0 ? settings.baud : 9600);
+    lineFreeAt_ = std::max(lineFreeAt_, now);
+    for (uint8_t b : bytes) {
+        lineFreeAt_ += perByte;
+        input_.push_back({b, lineFreeAt_});
+    }
+}
+
+int AdjustSimPort::InputCount()
+{
+    const double now = platform::CurrentClock().TickMs();
+    int n = 0;
+    for (const auto& a : input_) {
+        if (a.at > now) break;
+        ++n;
+    }
+    return n;
+}
+
 int AdjustSimPort::Read(uint8_t* buffer, int max)
 {
     if (!open_) return -1;
-    const int n = std::min(max, static_cast<int>(input_.size()));
-    std::copy_n(input_.begin(), n, buffer);
+    const int n = std::min(max, InputCount());
+    for (int i = 0; i < n; ++i) buffer[i] = input_[static_cast<size_t>(i)].byte;
     input_.erase(input_.begin(), input_.begin() + n);
     return n;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/SerialPort.h"
 #include "testsupport/AdjustRadioSim.h"
+#include "platform/Clock.h"
 
 #include <deque>
 #include <vector>
@@ -9,7 +10,8 @@ namespace testsupport {
 
 // An in-memory serial port wired to an AdjustRadioSim: what the program writes
 // reaches the radio at once, and what the radio puts on the line waits to be
-// read. Tests may inject bytes, refuse opening, or hold the output queue full.
+// read, paced at the line speed on the current clock (ten bits a byte).
+// Tests may inject bytes, refuse opening, or hold the output queue full.
 class AdjustSimPort : public platform::SerialPort {
 public:
     explicit AdjustSimPort(AdjustRadioSim& radio) : radio_(radio) {}
@@ -20,12 +22,14 @@ public:
     bool Configure(const platform::SerialSettings& settings) override;
     void Purge(bool input, bool output) override;
     void SetControlLines(bool dtr, bool rts) override;
-    int InputCount() override { return static_cast<int>(input_.size()); }
+    int InputCount() override;
     int OutputCount() override { return pendingOutput; }
     int Read(uint8_t* buffer, int max) override;
     int Write(const uint8_t* data, int count, int deadlineMs) override;
 
-    void Inject(const std::vector<uint8_t>& bytes) { input_.insert(input_.end(), bytes.begin(), bytes.end()); }
+    // Puts bytes on the line; they arrive one by one at the line speed.
+    // atOnce: all of them have arrived already (a burst the line could not carry).
+    void Inject(const std::vector<uint8_t>& bytes, bool atOnce = false);
 
     bool refuseOpen = false;
     int pendingOutput = 0;  // what OutputCount reports
@@ -38,7 +42,12 @@ public:
 private:
     AdjustRadioSim& radio_;
     bool open_ = false;
-    std::deque<uint8_t> input_;
+    struct Arriving {
+        uint8_t byte;
+        double at;  // ms on the current clock
+    };
+    std::deque<Arriving> input_;
+    double lineFreeAt_ = 0;
 };
 
 }  // namespace testsupport
