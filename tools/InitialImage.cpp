@@ -1,5 +1,6 @@
 #include "tools/InitialImage.h"
 
+#include "app/indImageNormaliser.h"
 #include "app/indRadioLayout.h"
 #include "model/ImageLayout.h"
 #include "platform/FatalError.h"
@@ -128,7 +129,10 @@ cmcEeprom InitialImage::Build(int modelType)
     image.Resize(indRadioLayout::kImageSize);
     WriteRadioHeader(image);
     WriteWorkingDefaults(image, modelType);
-    if (indRadioLayout::PackRadioLayoutPlain(image, modelType)) {
+    // Normalised over itself, so that every derived byte agrees with the
+    // defaults and the image is its own normal form; this also packs it.
+    const cmcEeprom defaults = image;
+    if (indImageNormaliser(image, defaults, modelType, 0).NormaliseImage(1)) {
         platform::Fatal("The default image does not fit the radio memory.");
     }
     return image;

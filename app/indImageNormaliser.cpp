@@ -1,0 +1,494 @@
+#include "app/indImageNormaliser.h"
+
+#include "app/indRadioLayout.h"
+#include "model/ImageLayout.h"
+#include "model/datCh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kChannelRecords = 32640;
+constexpr int kChannelRecordSize = 22;
+constexpr int kChannelExtensions = 38876;
+constexpr int kChannelExtensionSize = 12;
+constexpr int kScanLists = 40818;
+constexpr int kScanListSize = 18;
+constexpr int kStartChannel = 321;
+constexpr int kFirstScanList = 323;
+constexpr int kFirstDtmf = 324;
+constexpr int kBankStartChannels = 330;
+constexpr int kKeyBytes = 35456;
+constexpr int kOptionKeys = 35480;
+constexpr int kLevelFlags = 40521;
+constexpr uint8_t kNewerLayoutBit = 0x10;
+constexpr int kDataLevel = 41702;
+constexpr int kCommentTexts = 40526;
+constexpr int kCommentLength = 32;
+
+uint16_t Clamp16(long value)
+{
+    return static_cast<uint16_t>(std::clamp(value, 0L, 65535L));
+}
+
+}  // namespace
+
+indImageNormaliser::indImageNormaliser(cmcEeprom& image, const cmcEeprom& templ, int modelType, int identityLevel)
+    : image_(image), templ_(templ), modelType_(modelType), identityLevel_(identityLevel)
+{
+}
+
+void indImageNormaliser::PutBit(int address, uint8_t mask, bool on)
+{
+    const uint8_t old = Byte(address);
+    Put(address, static_cast<uint8_t>(on ? (old | mask) : (old & ~mask)));
+}
+
+void indImageNormaliser::FromTemplate(int address, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        Put(address + i, templ_.GetByte(address + i));
+    }
+}
+
+void indImageNormaliser::FromTemplateBits(int address, uint8_t mask)
+{
+    Put(address, static_cast<uint8_t>((Byte(address) & ~mask) | (templ_.GetByte(address) & mask)));
+}
+
+bool indImageNormaliser::AllBlanks(int address, int n) const
+{
+    for (int i = 0; i < n; ++i) {
+        if (Byte(address + i) != ' ') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool indImageNormaliser::NewerRadio() const
+{
+    return Bit(kLevelFlags, kNewerLayoutBit);
+}
+
+bool indImageNormaliser::NormaliseImage(int mode)
+{
+    if (image_.Size() < indRadioLayout::kImageSize || templ_.Size() < indRadioLayout::kImageSize) {
+        return true;
+    }
+    RadioHeader();
+    StartChannel();
+    FirstScanListAndDtmf();
+    ChannelFlagBytes();
+    BankStartChannels();
+    CommonBytes();
+    OptionBytes();
+    KeyFlags();
+    TextFlags();
+    ModelBytes();
+    FixedDisplayPairs();
+    OlderRadioDefaults();
+    BankSizes();
+    CleanComment();
+    ReencodeRecords();
+    QrosHiddenBits();
+    NewerAreas();
+
+    bool failed = false;
+    if (mode == 1) {
+        failed = indRadioLayout::PackRadioLayoutPlain(image_, modelType_);
+    } else if (mode == 2) {
+        failed = indRadioLayout::PackRadioLayout(image_, modelType_, true);
+    }
+    // After the pack, so that the packed copy keeps the level it had.
+    Put(kDataLevel, 1);
+    FromTemplate(kDataLevel + 1);
+    return failed;
+}
+
+void indImageNormaliser::RadioHeader()
+{
+    FromTemplate(0, 4);
+    FromTemplate(8, 3);
+    FromTemplate(256, 12);
+    FromTemplate(320, 2);
+}
+
+// The channel the radio starts on: the first usable one, else the first in use.
+void indImageNormaliser::StartChannel()
+{
+    const int kind = ChannelKindOf(modelType_);
+    if (kind == 0) {
+        return;
+    }
+    datCh channel(&image_);
+    bool found = false;
+    for (int c = 0; c < kChannelCount; ++c) {
+        channel.Read(kind, c);
+        if (!channel.used) {
+            continue;
+        }
+        if (!found) {
+            Put(kStartChannel, static_cast<uint8_t>(c));
+            found = true;
+        }
+        if (!channel.inhibit || Bit(328, 0x04)) {
+            Put(kStartChannel, static_cast<uint8_t>(c));
+            return;
+        }
+    }
+}
+
+void indImageNormaliser::FirstScanListAndDtmf()
+{
+    FromTemplate(322, 2);
+    datCh record(&image_);
+    for (int j = 0; j < kScanListCount; ++j) {
+        record.Read(LK_Scan, j);
+        // Newer radios keep the scan type in its own field; older ones in the
+        // low bits of the scan mode.
+        const int type = identityLevel_ > kNewerLevel ? record.scanType : (record.scanMode & 0x0F);
+        if (type != 0) {
+            Put(kFirstScanList, static_cast<uint8_t>(j));
+            break;
+        }
+    }
+    FromTemplate(kFirstDtmf);
+    for (int n = ListKindFirst(LK_Dtmf); n <= ListKindLast(LK_Dtmf); ++n) {
+        if (record.Read(LK_Dtmf, n).dtmfLength != 0) {
+            Put(kFirstDtmf, static_cast<uint8_t>(n));
+            break;
+        }
+    }
+}
+
+void indImageNormaliser::ChannelFlagBytes()
+{
+    FromTemplateBits(328, 0xF8);
+    FromTemplateBits(329, 0xFB);
+}
+
+// Per bank, the position of its start channel inside the bank.
+void indImageNormaliser::BankStartChannels()
+{
+    const int kind = ChannelKindOf(modelType_);
+    datCh channel(&image_);
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        Put(kBankStartChannels + bank, 0);
+        if (kind == 0) {
+            continue;
+        }
+        const int first = BankFirstChannel(image_, bank);
+        const int size = BankSize(image_, bank);
+        int position = -1;
+        // Bank sizes are repaired only later: never look past the channel area.
+        for (int i = 0; i < size && first + i < kChannelCount; ++i) {
+            channel.Read(kind, first + i);
+            if (!channel.used) {
+                continue;
+            }
+            if (position < 0) {
+                position = i;
+            }
+            if (!channel.inhibit) {
+                position = i;
+                break;
+            }
+        }
+        if (position >= 0) {
+            Put(kBankStartChannels + bank, static_cast<uint8_t>(position));
+        }
+    }
+}
+
+void indImageNormaliser::CommonBytes()
+{
+    if (modelType_ == 3) {
+        FromTemplate(325, 2);
+    }
+    FromTemplate(35984, 3);
+    FromTemplateBits(35987, 0xC0);
+    if (!NewerRadio()) {
+        FromTemplate(44458, 12);
+    }
+}
+
+void indImageNormaliser::OptionBytes()
+{
+    FromTemplateBits(40417, 0x04);
+    if (modelType_ != 2) {
+        FromTemplateBits(40444, 0x3F);
+    }
+    FromTemplateBits(40445, 0x20);
+    FromTemplate(40508, 2);
+    if (LandMobileLayout()) {
+        FromTemplateBits(40445, 0x03);
+    }
+    FromTemplateBits(40446, 0x04);
+    for (int n = 0; n < kScanListCount; ++n) {
+        FromTemplateBits(kScanLists + 10 + kScanListSize * n, 0x80);
+    }
+    if (LandMobileLayout()) {
+        FromTemplateBits(40446, 0x02);
+    }
+}
+
+// Flags that follow from the functions given to the eight keys and the option key.
+void indImageNormaliser::KeyFlags()
+{
+    bool blank = false;
+    bool i = false;
+    bool group[3] = {false, false, false};  // "0"/"3", "1"/"4", "2"/"5"
+    auto look = [&](uint8_t key) {
+        blank = blank || key == ' ';
+        i = i || key == 'I';
+        if (key >= '0' && key <= '5') {
+            group[(key - '0') % 3] = true;
+        }
+    };
+    for (int k = 0; k < 8; ++k) {
+        look(Byte(kKeyBytes + k));
+    }
+    look(Byte(kOptionKeys));
+
+    PutBit(40446, 0x01, blank);
+    PutBit(40491, 0x04, i);
+    if (LandMobileLayout()) {
+        FromTemplateBits(40447, 0x40);
+    }
+    FromTemplateBits(40447, 0x01);
+    const int variant = Byte(40491) & 0x03;
+    for (int g = 0; g < 3; ++g) {
+        if (group[g] || (i && variant == g)) {
+            PutBit(40450, static_cast<uint8_t>(0x02 << g), true);
+        }
+    }
+    for (int g = 0; g < 3; ++g) {
+        if (!Bit(40450, static_cast<uint8_t>(0x02 << g))) {
+            PutBit(40450, static_cast<uint8_t>(0x20 << g), false);
+        }
+    }
+}
+
+void indImageNormaliser::TextFlags()
+{
+    if (modelType_ != 2) {
+        FromTemplateBits(40448, 0xC0);
+    }
+    PutBit(40448, 0x20, AllBlanks(41710, 8));
+    if (!NewerRadio()) {
+        FromTemplate(41718, 8);
+    }
+    PutBit(kLevelFlags, 0x08, AllBlanks(41718, 8));
+}
+
+void indImageNormaliser::ModelBytes()
+{
+    if (LandMobileLayout()) {
+        FromTemplateBits(40449, 0x80);
+        FromTemplate(40460);
+        FromTemplate(40478);
+    } else {
+        FromTemplate(40464);
+    }
+    FromTemplate(40480, 2);
+    FromTemplate(40483);
+    FromTemplateBits(40451, 0xF8);
+}
+
+// Two display values with a fixed copy each: byte 40520 bits 5 and 4 say
+// whether each is set, bit 3 whether the fixed copies are the ones in force.
+void indImageNormaliser::FixedDisplayPairs()
+{
+    const uint8_t flags = Byte(40520);
+    if (flags & 0x08) {
+        if (flags & 0x20) {
+            Put(40511, Byte(40518));
+        }
+        if (flags & 0x10) {
+            Put(40512, Byte(40519));
+        }
+    } else {
+        PutBit(40520, 0x20, Byte(40511) != 0);
+        Put(40518, Byte(40511));
+        PutBit(40520, 0x10, Byte(40512) != 0);
+        Put(40519, Byte(40512));
+        PutBit(40520, 0xC0, false);
+    }
+    FromTemplateBits(40520, 0x08);
+}
+
+// Radios of the older level know nothing of these settings: keep them at the
+// values those radios work with.
+void indImageNormaliser::OlderRadioDefaults()
+{
+    if (NewerRadio()) {
+        return;
+    }
+    if (LandMobileLayout()) {
+        PutBit(40451, 0x01, true);
+    }
+    PutBit(kLevelFlags, 0xE0, false);
+    for (int k = 0; k < 3; ++k) {
+        Put(kOptionKeys + k, 'E');
+    }
+    Put(40437, Byte(40471));
+    FromTemplate(40514, 2);
+    Put(40430, Byte(307));
+    Put(40431, Byte(305));
+    Put(40433, Byte(304));
+}
+
+// The banks hold at most the 128 channels: the bank that passes them and all
+// after it become empty.
+void indImageNormaliser::BankSizes()
+{
+    int sum = 0;
+    bool cut = false;
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        sum += BankSize(image_, bank);
+        cut = cut || sum > kChannelCount;
+        if (cut) {
+            SetBankSize(image_, bank, 0);
+        }
+    }
+}
+
+void indImageNormaliser::CleanComment()
+{
+    for (int i = 0; i < kCommentLength; ++i) {
+        const uint8_t c = Byte(kCommentTexts + i);
+        if (c < 0x20 || c > 0x7E) {
+            Put(kCommentTexts + i, ' ');
+        }
+    }
+}
+
+void indImageNormaliser::Reencode(datCh& record, int kind, int index, int address, int n, int address2, int n2)
+{
+    record.Read(kind, index);
+    FromTemplate(address, n);
+    if (n2 > 0) {
+        FromTemplate(address2, n2);
+    }
+    record.Write(kind, index);
+}
+
+void indImageNormaliser::ReencodeRecords()
+{
+    datCh record(&image_);
+    for (int n = ListKindFirst(LK_CTone); n <= ListKindLast(LK_CTone); ++n) {
+        Reencode(record, LK_CTone, n, area::kToneWordPairs.At(n), 4);
+    }
+    for (int n = ListKindFirst(LK_Scan); n <= ListKindLast(LK_Scan); ++n) {
+        Reencode(record, LK_Scan, n, area::kScanLists.At(n) + 8, 10);
+    }
+    for (int n = ListKindFirst(LK_Dtmf); n <= ListKindLast(LK_Dtmf); ++n) {
+        Reencode(record, LK_Dtmf, n, area::kDtmfMemories.At(n), 21);
+    }
+    ReencodeChannels();
+    ReencodeCodeRecords();
+    ReencodeTxCodes();
+}
+
+// Channels in use keep their visible fields over the template's hidden bits;
+// channels not in use become the template's record.
+void indImageNormaliser::ReencodeChannels()
+{
+    const int kind = ChannelKindOf(modelType_);
+    if (kind == 0) {
+        return;
+    }
+    datCh channel(&image_);
+    for (int c = 0; c < kChannelCount; ++c) {
+        const int rec = kChannelRecords + kChannelRecordSize * c;
+        const int ext = kChannelExtensions + kChannelExtensionSize * c;
+        channel.Read(kind, c);
+        FromTemplate(rec, kChannelRecordSize);
+        FromTemplate(ext, kChannelExtensionSize);
+        if (channel.used) {
+            channel.Write(kind, c);
+        }
+        FromTemplateBits(rec + 20, 0x80);
+        if (LandMobileLayout()) {
+            // The PMR-only fields (monitor, selection, form, position,
+            // repeater and identity codes) are not the land-mobile radio's.
+            FromTemplateBits(ext + 0, 0x40);
+            FromTemplateBits(ext + 1, 0x08);
+            FromTemplateBits(ext + 2, 0xF0);
+            FromTemplate(ext + 6);
+            FromTemplate(ext + 7);
+            FromTemplate(ext + 9);
+        } else if (modelType_ == 2) {
+            FromTemplateBits(ext + 6, 0xC0);
+            FromTemplate(ext + 9);
+        }
+    }
+}
+
+// The code records 1-10 of the kind this model type uses. Record 0 is no code
+// of either kind and is left alone: encoding it as a two-tone code would write
+// a transmit code record -1, which is the tail of the last DTMF memory.
+void indImageNormaliser::ReencodeCodeRecords()
+{
+    const int kind = (modelType_ == 1 || modelType_ == 2) ? LK_RxCode : LK_TwoToneCode;
+    datCh record(&image_);
+    for (int c = ListKindFirst(kind); c <= ListKindLast(kind); ++c) {
+        const int address = area::kCodeRecords.At(c);
+        record.Read(kind, c);
+        FromTemplate(address, area::kCodeRecords.stride);
+        if (modelType_ == 0) {
+            // The receive windows follow the transmitted tones, 2 % either side.
+            record.rxFreq1st = {Clamp16(std::lround(record.txFreq1st * 1.02)),
+                                Clamp16(std::lround(record.txFreq1st * 0.98))};
+            record.rxFreq2nd = {Clamp16(std::lround(record.txFreq2nd * 1.02)),
+                                Clamp16(std::lround(record.txFreq2nd * 0.98))};
+        }
+        record.Write(kind, c);
+    }
+}
+
+void indImageNormaliser::ReencodeTxCodes()
+{
+    if (modelType_ == 1 || modelType_ == 2) {
+        datCh record(&image_);
+        for (int n = ListKindFirst(LK_TxCode); n <= ListKindLast(LK_TxCode); ++n) {
+            Reencode(record, LK_TxCode, n, area::kTxCodeBytes.At(n), 4, area::kTxCodeRecords.At(n), 10);
+        }
+        return;
+    }
+    for (int n = 0; n <= area::kTxCodeRecords.last; ++n) {
+        FromTemplateBits(area::kTxCodeRecords.At(n) + 9, 0x10);
+    }
+}
+
+void indImageNormaliser::QrosHiddenBits()
+{
+    if (modelType_ != 2) {
+        return;
+    }
+    // Identity groups: bytes 10-14 beyond the fields the editor shows.
+    for (int n = 0; n <= area::kIdentityGroups.last; ++n) {
+        const int at = area::kIdentityGroups.At(n) + 10;
+        FromTemplate(at, 2);
+        FromTemplateBits(at + 2, 0xF0);
+        FromTemplateBits(at + 3, 0xF8);
+        FromTemplate(at + 4);
+    }
+    for (int n = 0; n <= area::kCallListRecords.last; ++n) {
+        FromTemplateBits(area::kCallListRecords.At(n) + 9, 0xC0);
+    }
+    for (int n = 0; n < 24; ++n) {
+        FromTemplateBits(area::kStatusFirst.At(n) + 8, 0x40);
+    }
+}
+
+void indImageNormaliser::NewerAreas()
+{
+    if (NewerRadio()) {
+        return;
+    }
+    FromTemplate(44470, 5 * 26);
+    FromTemplate(area::kAliases.base, 5 * area::kAliases.stride);
+}
