@@ -352,3 +352,35 @@ TEST_F(NormaliserLmr, FirstScanListReadsTheTypeFieldOfTheRadiosLevel)
         EXPECT_EQ(copy.GetByte(323), first) << level;
     }
 }
+
+// Whatever a radio or a file left in the working image, normalising it never
+// fails and always packs: the bank sizes are cut to the channel area first.
+TEST(NormaliserFuzz, RandomWorkingImagesAlwaysPack)
+{
+    testsupport::FatalThrows fatal;
+    uint64_t state = 0x2545F4914F6CDD1Dull;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<uint8_t>(state >> 40);
+    };
+    for (int type = 0; type < 4; ++type) {
+        const cmcEeprom templ = TemplateOf(type);
+        for (int n = 0; n < 40; ++n) {
+            cmcEeprom image = templ;
+            for (int a = L::kSystemBlock; a < L::kImageSize; ++a) {
+                image.SetByte(a, next());
+            }
+            for (int a = 0; a < L::kRadioSize; a += 1 + next() % 64) {
+                image.SetByte(a, next());
+            }
+            const int mode = n % 3;
+            ASSERT_FALSE(Normalise(image, templ, type, mode, next() % 32)) << type << " " << n;
+            EXPECT_LE(TotalChannels(image), 128);
+            if (mode != 0) {
+                EXPECT_EQ(BytesAt(image, image.GetWord(274) - 8, 8), "TYVO Inc") << type << " " << n;
+            }
+        }
+    }
+}
