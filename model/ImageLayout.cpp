@@ -68,6 +68,48 @@ bool ListKindHolds(int kind, int index)
     return IsKind(kind) && index >= ListKindFirst(kind) && index <= ListKindLast(kind);
 }
 
+ImageArea ListKindArea(int kind)
+{
+    switch (kind) {
+    case LK_ChannelLmr:
+    case LK_ChannelPmr:
+    case LK_ChannelQros:
+    case LK_ChannelDPmr:
+        return area::kChannelRecords;
+    case LK_CEdit:
+        return area::kUserCharacters;
+    case LK_Dtmf:
+        return area::kDtmfMemories;
+    case LK_Scan:
+        return area::kScanLists;
+    case LK_CTone:
+        return area::kToneWordPairs;
+    case LK_RxCode:
+    case LK_TwoToneCode:
+        return area::kCodeRecords;
+    case LK_TxCode:
+        return area::kTxCodeRecords;
+    case LK_UserTone:
+        return area::kUserToneEncode;
+    case LK_BankOp:
+        return area::kBankNames;
+    case LK_MskIdGroup:
+        return area::kIdentityGroups;
+    case LK_MskCallList:
+        return area::kCallListRecords;
+    case LK_MskMsgStatus:
+        return area::kStatusFirst;
+    case LK_MskShortText:
+        return area::kShortTexts;
+    case LK_DigMsgStatus:
+        return area::kDigitalStatusFirst;
+    case LK_MdcAlias:
+        return area::kAliases;
+    default:
+        return {0, 0, 0, -1};
+    }
+}
+
 int ChannelKindOf(int modelType)
 {
     return modelType >= 0 && modelType <= 3 ? LK_ChannelLmr + modelType : LK_None;

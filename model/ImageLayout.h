@@ -110,6 +110,9 @@ int ListKindLast(int kind);
 bool ListKindEditable(int kind);
 // Whether index lies within the kind's records (false outside 0-20).
 bool ListKindHolds(int kind, int index);
+// The main record area of a kind (its further areas are named in area::);
+// an empty area (stride 0, last < first) for kinds without records.
+ImageArea ListKindArea(int kind);
 // The channel list kind of a model type 0-3 (land-mobile, PMR, Qros PMR,
 // digital PMR446); 0 for any other.
 int ChannelKindOf(int modelType);

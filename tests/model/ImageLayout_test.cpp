@@ -47,6 +47,17 @@ TEST(ListKinds, RangesAndEditability)
         EXPECT_EQ(ListKindLast(r.kind), r.last) << r.kind;
         EXPECT_EQ(ListKindEditable(r.kind), r.editable) << r.kind;
     }
+    // Every index of a kind lies inside its main area.
+    for (int kind = 0; kind <= 21; ++kind) {
+        const ImageArea a = ListKindArea(kind);
+        if (kind == 0 || kind == 13 || kind == 21) {
+            EXPECT_EQ(a.stride, 0) << kind;
+            continue;
+        }
+        EXPECT_LE(a.first, ListKindFirst(kind)) << kind;
+        EXPECT_GE(a.last, ListKindLast(kind)) << kind;
+    }
+    EXPECT_EQ(ListKindArea(6).At(7), 41016 + 7 * 21);
     EXPECT_TRUE(ListKindHolds(9, 1));
     EXPECT_FALSE(ListKindHolds(9, 0));
     EXPECT_FALSE(ListKindHolds(1, 128));
