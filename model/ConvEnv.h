@@ -26,6 +26,8 @@ struct ConvEnv {
     cmcEeprom* image = nullptr;
     int modelType = 0;
     const Segchar* glyphs = nullptr;
+    // The bank picked in a scan list's channel choice, until its channel is.
+    int scanBank = 0;
 
     // The 16 user-defined characters of the working image (empty without one).
     std::span<const uint8_t> UserCharacters() const;
