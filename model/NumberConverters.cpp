@@ -1,5 +1,7 @@
 #include "model/NumberConverters.h"
 
+#include "core/cmcTextSource.h"
+#include "model/ConvEnv.h"
 #include "model/ConvKeys.h"
 #include "model/NumberText.h"
 
@@ -139,7 +141,7 @@ int DecimalConv(cmcCellCapsule& c, int& value, int width, int lo, int hi, bool n
     return result;
 }
 
-int TimerConv(cmcCellCapsule& c, int& value, const TimerArgs& a)
+int TimerConv(ConvEnv& env, cmcCellCapsule& c, int& value, const TimerArgs& a)
 {
     const int units = a.unitsPerSecond <= 0 ? 1 : a.unitsPerSecond;
     int result = 0;
@@ -165,8 +167,8 @@ int TimerConv(cmcCellCapsule& c, int& value, const TimerArgs& a)
         StartEditingWithKey(c, key);
     }
     if (!Editing(c)) {
-        const bool off = !a.offText.empty() && value == 0 && key == 0;
-        c.output = off ? std::string(a.offText) : FormatTimer(value, units, a.strip);
+        const bool off = a.off && value == 0 && key == 0;
+        c.output = off ? env.texts.GetLine("GI_AppInd_TimerOff", 0) : FormatTimer(value, units, a.strip);
     }
     return result;
 }

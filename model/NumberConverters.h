@@ -3,6 +3,7 @@
 #include <string_view>
 
 class cmcCellCapsule;
+struct ConvEnv;
 
 // Converters of plain numbers. Each renders the value into the capsule's
 // output text, takes typed text (mode 1) and keys (Enter 13, blank 32 steps
@@ -35,15 +36,16 @@ int FixedPointConv(cmcCellCapsule& c, int& value, const FixedPointArgs& args);
 // Padded with zeros to width unless noPadding.
 int DecimalConv(cmcCellCapsule& c, int& value, int width, int lo, int hi, bool noPadding);
 
-// Seconds in 1/unitsPerSecond; with offText set, 0 shows that text.
+// Seconds in 1/unitsPerSecond; with the off flag, 0 shows the overlay's
+// "off" text.
 struct TimerArgs {
     int unitsPerSecond = 1;
     int lo = 0;
     int hi = 255;
-    std::string_view offText;
+    bool off = false;
     int strip = 0;
 };
-int TimerConv(cmcCellCapsule& c, int& value, const TimerArgs& args);
+int TimerConv(ConvEnv& env, cmcCellCapsule& c, int& value, const TimerArgs& args);
 // "mm:ss" in steps of stepSeconds; lo and hi in seconds.
 int MinSecConv(cmcCellCapsule& c, int& value, int lo, int hi, int stepSeconds);
 // A byte in units of 10.9375 ms shown in seconds (0.010-2.789).

@@ -183,29 +183,30 @@ TEST_F(NumberConv, DecimalPadsRefusesOutOfRangeAndWraps)
 
 TEST_F(NumberConv, TimerOffTextTypingOffAndSteps)
 {
-    const TimerArgs args{.unitsPerSecond = 10, .lo = 0, .hi = 100, .offText = "Off", .strip = 2};
+    texts.entries["GI_AppInd_TimerOff"] = {"Off", "#"};
+    const TimerArgs args{.unitsPerSecond = 10, .lo = 0, .hi = 100, .off = true, .strip = 2};
     int v = 0;
     auto r = Render();
-    TimerConv(r, v, args);
+    TimerConv(env, r, v, args);
     EXPECT_EQ(r.output, "Off");
     v = 15;
     auto typedOff = Typed("Off");
-    EXPECT_EQ(TimerConv(typedOff, v, args), 1);
+    EXPECT_EQ(TimerConv(env, typedOff, v, args), 1);
     EXPECT_EQ(v, 0);
     auto typed = Typed("2.5 s");
-    EXPECT_EQ(TimerConv(typed, v, args), 1);
+    EXPECT_EQ(TimerConv(env, typed, v, args), 1);
     EXPECT_EQ(v, 25);
     EXPECT_EQ(typed.output, "  2.5");
     auto high = Typed("99");
-    TimerConv(high, v, args);
+    TimerConv(env, high, v, args);
     EXPECT_EQ(v, 100);
     auto on = KeyPress(kBlank);
-    TimerConv(on, v, args);
+    TimerConv(env, on, v, args);
     EXPECT_EQ(v, 0);
     // A key press shows the number, not the off text.
     EXPECT_EQ(on.output, "  0.0");
     auto back = KeyPress(kBack);
-    TimerConv(back, v, args);
+    TimerConv(env, back, v, args);
     EXPECT_EQ(v, 100);
 }
 
