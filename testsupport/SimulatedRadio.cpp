@@ -103,12 +103,16 @@ void SimulatedRadio::SendBytes(const std::vector<uint8_t>& bytes)
     for (uint8_t b : bytes) {
         Put(b, notBefore);
     }
+    if (pacing_ && !bytes.empty()) {
+        answerDoneUs_ = lineFreeUs_;
+    }
 }
 
 void SimulatedRadio::Hush()
 {
     out_.clear();
     lineFreeUs_ = nowUs_;
+    answerDoneUs_ = nowUs_;
     frame_.clear();
     writing_ = false;
     rxIndex_ = 0;
@@ -143,6 +147,9 @@ void SimulatedRadio::FromHost(uint32_t nowMs, const uint8_t* data, int count)
     for (int i = 0; i < count; ++i) {
         ++log_.bytesReceived;
         const int index = rxIndex_++;
+        if (nowUs_ < answerDoneUs_) {
+            ++log_.collisions;
+        }
         if (faults_.mute) {
             continue;
         }

@@ -95,6 +95,9 @@ public:
         std::vector<std::vector<uint8_t>> otherFrames;  // frames no one answered (E8 ...)
         std::vector<int> bauds;   // line speeds the host set, in order
         int bytesReceived = 0;
+        // Bytes from the host that arrived while an answer of the radio was
+        // still on its way: on one wire the two would have collided.
+        int collisions = 0;
     };
     const Log& History() const { return log_; }
 
@@ -141,6 +144,7 @@ private:
     uint32_t lastMs_ = 0;
     uint64_t nowUs_ = 0;
     uint64_t lineFreeUs_ = 0;
+    uint64_t answerDoneUs_ = 0;  // when the last answer byte has arrived at the host
     std::deque<Timed> out_;
 
     std::vector<uint8_t> frame_;

@@ -242,6 +242,7 @@ TEST_F(CloneFixture, FullWriteLeavesTheRadiosMemoryEqualToTheImage)
     EXPECT_EQ(radio.History().acks, 1 + 251);
     EXPECT_EQ(radio.History().lastEndCount, Bytes({'D', '8'}));
     EXPECT_EQ(radio.History().refusals, 0);
+    EXPECT_EQ(radio.History().collisions, 0) << "the engine never talks over the radio";
 }
 
 TEST_F(CloneFixture, WriteBlocksStopAtSixteenByteBoundariesAndRangeEnds)
@@ -322,24 +323,38 @@ TEST_F(CloneFixture, AcknowledgementTimeoutsOnTheVirtualClock)
 
 TEST_F(CloneFixture, WriteWaitsOutAPortThatDoesNotTakeItsBytesForAWhile)
 {
-    // The port holds its output for 300 ms once the data begins: frames must
-    // not be built ahead or skipped past an acknowledgement point meanwhile.
+    // The port holds its output for 300 ms once the data has begun. Frames
+    // must neither pile up nor slip past an acknowledgement point meanwhile:
+    // the engine sends again only after the radio's FB. Without the echo (a
+    // two-wire cable) nothing else holds the writer back.
+    struct Case {
+        bool echo;
+    } cases[] = {{true}, {false}};
     auto release = host.CreateTimer([this] { line.HoldOutput(false); });
-    radio.SetFrameHook([&](testsupport::SimulatedRadio&, const std::vector<uint8_t>& frame) {
-        if (frame[3] == 0xE4 && radio.History().framesStored == 5) {
-            line.HoldOutput(true);
-            release->SetPeriod(300);
-            release->SetEnabled(true);
-        }
-        return false;
-    });
-    cmcEeprom image;
-    image.Resize(kImageSize);
-    image.Fill(0x3C);
-    ASSERT_EQ(Write(image, {{0, 0x7FF}, {1, 0}}), cmcCloneDrv::kOk);
-    EXPECT_EQ(radio.History().framesStored, 128);
-    EXPECT_EQ(radio.History().acks, 1 + 16);
-    EXPECT_EQ(radio.Memory()[0x7FF], 0x3C);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.echo ? "echo" : "no echo");
+        radio.SetEcho(c.echo);
+        drv->SetEchoCheck(c.echo);
+        const int storedBefore = radio.History().framesStored;
+        const int acksBefore = radio.History().acks;
+        radio.SetFrameHook([&](testsupport::SimulatedRadio&, const std::vector<uint8_t>& frame) {
+            if (frame[3] == 0xE4 && radio.History().framesStored - storedBefore == 9) {
+                line.HoldOutput(true);
+                release->SetPeriod(300);
+                release->SetEnabled(true);
+            }
+            return false;
+        });
+        cmcEeprom image;
+        image.Resize(kImageSize);
+        image.Fill(c.echo ? 0x3C : 0xC3);
+        ASSERT_EQ(Write(image, {{0, 0x7FF}, {1, 0}}), cmcCloneDrv::kOk);
+        release->SetEnabled(false);
+        EXPECT_EQ(radio.History().framesStored - storedBefore, 128);
+        EXPECT_EQ(radio.History().acks - acksBefore, 1 + 16);
+        EXPECT_EQ(radio.History().collisions, 0);
+        EXPECT_EQ(radio.Memory()[0x7FF], c.echo ? 0x3C : 0xC3);
+    }
 }
 
 TEST_F(CloneFixture, WriteRangeOutsideTheImageFailsTheRunInsteadOfTheProgram)
