@@ -104,19 +104,6 @@ int FixedChannelRow(ConvEnv& env, const std::string& shown)
     return list.byDisplay.empty() ? 0 : list.byDisplay.front().value;
 }
 
-// Lines of an overlay entry up to the first that begins with "#".
-std::vector<std::string> EntryLines(ConvEnv& env, std::string_view key)
-{
-    std::vector<std::string> lines;
-    for (int n = 0;; ++n) {
-        std::string line = env.texts.GetLine(key, n);
-        if (line.starts_with('#')) {
-            return lines;
-        }
-        lines.push_back(std::move(line));
-    }
-}
-
 std::string_view CtcssList(int modelType)
 {
     return modelType == 3 ? "GI_Sheet_Sel_Mch_CTone_ExUser" : "GI_Sheet_Sel_Mch_CTone";

@@ -4,6 +4,7 @@
 #include "core/cmcEeprom.h"
 #include "core/cmcTextSource.h"
 #include "model/ImageLayout.h"
+#include "platform/MessageBoxService.h"
 
 #include <climits>
 
@@ -79,4 +80,27 @@ int LastListIndex(const ConvEnv& env, std::string_view listName, int cellId)
         }
     });
     return found;
+}
+
+std::vector<std::string> EntryLines(const ConvEnv& env, std::string_view key)
+{
+    std::vector<std::string> lines;
+    for (int n = 0;; ++n) {
+        std::string line = env.texts.GetLine(key, n);
+        if (line.starts_with('#')) {
+            return lines;
+        }
+        lines.push_back(std::move(line));
+    }
+}
+
+int ConfirmBox(const ConvEnv& env, std::string_view key)
+{
+    std::string text;
+    for (const auto& line : EntryLines(env, key)) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    const auto answer = platform::MessageBoxes().Show(env.texts.GetLine("GI_Sys_AppTitle", 0), text,
+                                                      platform::MsgIcon::Warning, platform::MsgButtons::OkCancel);
+    return answer == platform::MsgResult::Ok ? 1 : 2;
 }

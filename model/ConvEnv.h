@@ -47,3 +47,10 @@ std::vector<LayoutCell> ReadLayoutCells(const ConvEnv& env, std::string_view lis
 // has one, and the largest of the first indices per line that grow.
 int FirstListIndex(const ConvEnv& env, std::string_view listName, int cellId);
 int LastListIndex(const ConvEnv& env, std::string_view listName, int cellId);
+
+// Lines of an overlay entry up to the first that begins with "#".
+std::vector<std::string> EntryLines(const ConvEnv& env, std::string_view key);
+
+// A warning box with OK and Cancel showing the whole entry key; 1 for OK,
+// 2 for Cancel.
+int ConfirmBox(const ConvEnv& env, std::string_view key);

@@ -125,7 +125,7 @@ int AttributeMarksConv(ConvEnv& env, cmcCellCapsule& c, uint8_t& attributes, std
                 env.events->Post(EV_RefreshBankHeader, nullptr, 0);
             }
         }
-    } else if (Key(c) == kEnter) {
+    } else if (Key(c) == kEnter || Key(c) == kBlank || Key(c) == kBackspace) {
         env.windows.OpenList(c, listName, Flex0, 0);
         c.resultCode = cmcCellCapsule::kDropDownOpened;
     }

@@ -111,7 +111,7 @@ int SegCharConv(ConvEnv& env, cmcCellCapsule& c, std::array<uint8_t, 2>& pattern
         pattern[0] = whole ? static_cast<uint8_t>((number >> 8) & 0xFF) : 0;
         pattern[1] = whole ? static_cast<uint8_t>(number & 0xFF) : 0;
         result = 1;
-    } else if (Key(c) == kEnter) {
+    } else if (Key(c) == kEnter || Key(c) == kBlank || Key(c) == kBackspace) {
         env.windows.OpenCharEditor(c, (pattern[0] << 8) | pattern[1]);
         c.resultCode = cmcCellCapsule::kDropDownOpened;
     }

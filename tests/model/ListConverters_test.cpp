@@ -283,3 +283,24 @@ TEST_F(ConvTest, BitSetEditorOpensAndItsResultComesBackInTheInputText)
 }
 
 }  // namespace
+
+#include "testsupport/ScriptedMessageBox.h"
+
+namespace {
+
+TEST_F(ConvTest, ConfirmBoxShowsTheWholeEntryAndAnswersOkOrCancel)
+{
+    testsupport::ScriptedMessageBox boxes;
+    texts.entries["GI_Sys_AppTitle"] = {"Title", "#"};
+    texts.entries["GI_Ask_Test"] = {"Line one", "Line two", "#"};
+    EXPECT_EQ(ConfirmBox(env, "GI_Ask_Test"), 1);
+    boxes.Answer(platform::MsgResult::Cancel);
+    EXPECT_EQ(ConfirmBox(env, "GI_Ask_Test"), 2);
+    ASSERT_EQ(boxes.History().size(), 2u);
+    EXPECT_EQ(boxes.History()[0].caption, "Title");
+    EXPECT_EQ(boxes.History()[0].text, "Line one\nLine two");
+    EXPECT_EQ(boxes.History()[0].icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(boxes.History()[0].buttons, platform::MsgButtons::OkCancel);
+}
+
+}  // namespace
