@@ -27,30 +27,6 @@ const char* const kCodeFolders[] = {"core", "model", "ui", "app"};
 // reads them; each is removed from here when its entry is added, and the test
 // below fails once an entry exists so that the list only ever shrinks.
 const std::set<std::string> kAwaitingEntries = {
-    "GI_AddCH",
-    "GI_AppInd_TimerOff",
-    "GI_AppItem_Ctcss",
-    "GI_AppItem_Dtcs",
-    "GI_PCG_Seg_Data",
-    "GI_Sheet_Sel_KDisp_KeyOpt_HL",
-    "GI_Sheet_Sel_KDisp_ScrmOpt_Port",
-    "GI_Sheet_Sel_Keys_Conv_DPmr446Ana",
-    "GI_Sheet_Sel_Keys_Conv_Lmr",
-    "GI_Sheet_Sel_Keys_Conv_Lmr_Ext_Emer",
-    "GI_Sheet_Sel_Keys_Conv_Pmr",
-    "GI_Sheet_Sel_Keys_Conv_Pmr_Ext_Emer",
-    "GI_Sheet_Sel_Keys_Conv_QrosPmr",
-    "GI_Sheet_Sel_Mch_CTone",
-    "GI_Sheet_Sel_Mch_CTone_ExUser",
-    "GI_Sheet_Sel_Mch_Dtcs",
-    "GI_Sheet_Sel_Mch_DtcsInv",
-    "GI_Sheet_Sel_Mch_Freq",
-    "GI_Sheet_Sel_ScanCHSel",
-    "GI_Sheet_Sel_ScanPrio1CH",
-    "GI_Sheet_Sel_ScanPrio2CH",
-    "GI_Sheet_Sel_ScanTXCH",
-    "GI_Sheet_Sel_ScanZoneSel",
-    "GI_Sheet_Sel_UserSetEnable",
 };
 
 // A literal names either an entry of its own or a list or layout whose
