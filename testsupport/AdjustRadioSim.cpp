@@ -1,18 +1,11 @@
 #include "testsupport/AdjustRadioSim.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace testsupport {
 namespace {
-
-void PutHex(AdjustRadioSim::Bytes& out, int value)
-{
-    char buf[3];
-    std::snprintf(buf, sizeof buf, "%02X", value & 0xFF);
-    out.push_back(static_cast<uint8_t>(buf[0]));
-    out.push_back(static_cast<uint8_t>(buf[1]));
-}
 
 int HexValue(uint8_t hi, uint8_t lo)
 {
@@ -39,14 +32,38 @@ void Freq(std::vector<uint8_t>& m, int at, uint32_t hz)
 
 }  // namespace
 
-AdjustRadioSim::AdjustRadioSim() : memory_(kImageSize, 0)
+AdjustRadioSim::AdjustRadioSim()
 {
+    radio_.SetMemorySize(kImageSize);
+    radio_.SetBlockSize(kBlockSize);
+    radio_.SetFrameHook([this](SimulatedRadio& r, const std::vector<uint8_t>& frame) { return HandleAdjust(r, frame); });
     FillDefaultImage();
+    Sync();
+}
+
+SimulatedRadio& AdjustRadioSim::Peer()
+{
+    Sync();
+    return radio_;
+}
+
+void AdjustRadioSim::Sync()
+{
+    radio_.SetModel(modelCode, static_cast<int>(std::strtol(subCode.c_str(), nullptr, 16)));
+    std::vector<uint8_t> identity(80, 0);
+    identity[0] = 80;
+    identity[35] = identityByte43;
+    identity[51] = digitalOption;
+    for (size_t i = 0; i < 4 && i < lastAddressText.size(); ++i) identity[58 + i] = static_cast<uint8_t>(lastAddressText[i]);
+    radio_.SetIdentity(identity);
+    radio_.SetEcho(echo);
+    radio_.Fault().silent = !answers;
+    radio_.Fault().missingFrame = skipBlockAt < 0 ? -1 : skipBlockAt / kBlockSize;
 }
 
 void AdjustRadioSim::FillDefaultImage()
 {
-    auto& m = memory_;
+    auto& m = radio_.Memory();
     std::fill(m.begin(), m.end(), 0);
     for (int a = 0x300; a < kImageSize; ++a) m[static_cast<size_t>(a)] = static_cast<uint8_t>(a * 7 + 3);
     // Parameter table: entry size 8, three entries from 0x200.
@@ -73,7 +90,6 @@ void AdjustRadioSim::FillDefaultImage()
     Freq(m, 0x1064, 445025000);
     std::fill(m.begin() + 0x1700, m.begin() + 0x1740, 0);
     m[0x1700 + 37] = 0x80;  // Mid
-    // Adjustment bytes.
     m[0x50] = 0x05;
     m[0x51] = 0xDC;  // base frequency 150.0 MHz
     const std::pair<int, int> levels[] = {{0xA8, 200}, {0xA7, 150}, {0xA6, 100}, {0x6A, 120}, {0x71, 121},
@@ -105,107 +121,26 @@ int AdjustRadioSim::DefaultReading(int channel) const
     }
 }
 
-AdjustRadioSim::Bytes AdjustRadioSim::Receive(const Bytes& fromPc)
+bool AdjustRadioSim::HandleAdjust(SimulatedRadio& radio, const std::vector<uint8_t>& frame)
 {
-    Bytes out;
-    if (echo) out = fromPc;
-    for (uint8_t b : fromPc) HandleByte(b, out);
-    return out;
-}
-
-void AdjustRadioSim::HandleByte(uint8_t b, Bytes& out)
-{
-    if (b == 0xFE) {
-        frame_.clear();
-        inFrame_ = true;
-    } else if (b == 0xFD) {
-        if (inFrame_) HandleFrame(frame_, out);
-        inFrame_ = false;
-    } else if (inFrame_) {
-        frame_.push_back(b);
-    }
-}
-
-void AdjustRadioSim::HandleFrame(const Bytes& frame, Bytes& out)
-{
-    // frame: EE EF command model(2) sub(2) data...
-    if (frame.size() < 7 || frame[0] != 0xEE || frame[1] != 0xEF || !answers) return;
-    const bool mine = frame[3] == (modelCode >> 8) && frame[4] == (modelCode & 0xFF);
-    if (!mine && frame[2] != 0xE0) return;
-    switch (frame[2]) {
-    case 0xE0: AnswerIdentity(out); break;
-    case 0xE2: AnswerRead(out); break;
-    case 0xE8: HandleAdjust(frame, out); break;
-    default: break;
-    }
-}
-
-void AdjustRadioSim::AnswerIdentity(Bytes& out)
-{
-    ++queries_;
-    const int sub = std::strtol(subCode.c_str(), nullptr, 16);
-    Bytes block(80, 0);
-    block[0] = 80;
-    block[35] = identityByte43;
-    block[51] = digitalOption;
-    for (size_t i = 0; i < 4 && i < lastAddressText.size(); ++i) block[58 + i] = static_cast<uint8_t>(lastAddressText[i]);
-    Bytes f{0xFE, 0xFE, 0xEF, 0xEE, 0xE1, static_cast<uint8_t>(modelCode >> 8), static_cast<uint8_t>(modelCode),
-            static_cast<uint8_t>(sub >> 8), static_cast<uint8_t>(sub)};
-    f.insert(f.end(), block.begin(), block.end());
-    f.push_back(0xFD);
-    out.insert(out.end(), f.begin(), f.end());
-}
-
-void AdjustRadioSim::AnswerRead(Bytes& out)
-{
-    ++reads_;
-    int frames = 0;
-    for (int address = 0; address < kImageSize; address += kBlockSize) {
-        if (address == skipBlockAt) continue;
-        const int count = std::min(kBlockSize, kImageSize - address);
-        Bytes f{0xFE, 0xFE, 0xEF, 0xEE, 0xE4};
-        int sum = (address >> 8) + (address & 0xFF) + count;
-        PutHex(f, address >> 8);
-        PutHex(f, address);
-        PutHex(f, count);
-        for (int i = 0; i < count; ++i) {
-            const int v = memory_[static_cast<size_t>(address + i)];
-            sum += v;
-            PutHex(f, v);
-        }
-        PutHex(f, (256 - sum % 256) % 256);
-        f.push_back(0xFD);
-        out.insert(out.end(), f.begin(), f.end());
-        ++frames;
-    }
-    const std::string name = "Tyvo Inc.";
-    Bytes end{0xFE, 0xFE, 0xEF, 0xEE, 0xE5};
-    end.insert(end.end(), name.begin(), name.end());
-    PutHex(end, frames % 256);
-    end.push_back(0xFD);
-    out.insert(out.end(), end.begin(), end.end());
-}
-
-void AdjustRadioSim::HandleAdjust(const Bytes& frame, Bytes& out)
-{
-    if (frame.size() < 10) return;
-    const int command = frame[7];
-    const int value = HexValue(frame[8], frame[9]);
+    // frame: FE EE EF E8 model(2) sub(2) command value(2 hex digits)
+    if (frame.size() < 4 || frame[3] != 0xE8) return false;
+    if (frame.size() < 11 || frame[4] != (modelCode >> 8) || frame[5] != (modelCode & 0xFF)) return true;
+    const int command = frame[8];
+    const int value = HexValue(frame[9], frame[10]);
     adjusts_.push_back({command, value});
     lastValue_[command] = value;
     if (command == 6 || command == 7) lastLva_ = value;
     if (command == 19 || command == 20) lastBpf_ = value;
-    if (command != 3) return;  // only channel reads are answered
+    if (command != 3) return true;  // only channel reads are answered
     const int reading = channelReading ? channelReading(value) : DefaultReading(value);
-    Bytes f{0xFE, 0xFE, 0xEF, 0xEE, 0xE8, frame[3], frame[4], frame[5], frame[6], 0x03};
-    if (badPollAnswer) {
-        f.push_back('Z');
-        f.push_back('Z');
-    } else {
-        PutHex(f, reading);
-    }
-    f.push_back(0xFD);
-    out.insert(out.end(), f.begin(), f.end());
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02X", reading & 0xFF);
+    std::vector<uint8_t> data{frame[4], frame[5], frame[6], frame[7], 0x03};
+    data.push_back(badPollAnswer ? 'Z' : static_cast<uint8_t>(digits[0]));
+    data.push_back(badPollAnswer ? 'Z' : static_cast<uint8_t>(digits[1]));
+    radio.SendFrame(0xE8, data);
+    return true;
 }
 
 }  // namespace testsupport

@@ -1,4 +1,6 @@
 #pragma once
+#include "testsupport/SimulatedRadio.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -7,17 +9,16 @@
 
 namespace testsupport {
 
-// The radio the adjust utility serves, at the byte level: what the PC writes
-// goes in, what appears on the line comes out (the echo of every byte the PC
-// sent, as on the one-wire cloning cable, then the radio's answers).
-// It answers the model query, the clone read of its 32,112-byte memory, and
-// the adjust command that reads an A/D or D/A channel; other adjust commands
-// are applied and never answered.
+// The shared simulated radio set up as the model the adjust utility serves:
+// its identity (model 2926, sub-code 0100, last address 7D6F), a 32,112-byte
+// memory holding a parameter table, channels and adjustment bytes, and the
+// adjust command: the read of an A/D or D/A channel (command 3) is answered,
+// every other command is applied and never answered. Peer() goes on an
+// in-memory line or a pseudo-terminal like any other simulated radio.
 class AdjustRadioSim {
 public:
     using Bytes = std::vector<uint8_t>;
     static constexpr int kImageSize = 32112;
-    static constexpr int kBlockSize = 48;
 
     struct Adjust {
         int command;
@@ -27,22 +28,20 @@ public:
 
     AdjustRadioSim();
 
-    // Bytes from the PC; returns the bytes the line carries back.
-    Bytes Receive(const Bytes& fromPc);
-
-    // The memory, laid out as the radio keeps it (see FillDefaultImage).
-    std::vector<uint8_t>& Memory() { return memory_; }
+    SimulatedRadio& Peer();
+    std::vector<uint8_t>& Memory() { return radio_.Memory(); }
+    // The memory as a fresh radio holds it.
     void FillDefaultImage();
 
-    // Behaviour switches.
+    // Behaviour switches, applied whenever the host sends.
     bool echo = true;          // the cable echoes what the PC sends
     bool answers = true;       // false: the radio is off (echo only)
-    int modelCode = 0x2926;    // answers the model query whatever code it names
+    int modelCode = 0x2926;
     std::string subCode = "0100";
     uint8_t identityByte43 = 0x06;
     uint8_t digitalOption = 0x00;
     std::string lastAddressText = "7D6F";
-    int skipBlockAt = -1;      // a clone read leaves out the block at this address
+    int skipBlockAt = -1;        // a clone read leaves out the block at this address
     bool badPollAnswer = false;  // channel reads answer with a non-hex value
 
     // What the radio reads on an A/D or D/A channel; by default the models below.
@@ -55,30 +54,23 @@ public:
     int sdPlateauHigh = 100;
     int DefaultReading(int channel) const;
 
-    // Every adjust command the radio received, in order.
     const std::vector<Adjust>& Adjusts() const { return adjusts_; }
     void ClearAdjusts() { adjusts_.clear(); }
     // The last value set by a command, or -1.
     int LastValue(int command) const;
-    int Queries() const { return queries_; }
-    int Reads() const { return reads_; }
+    int Queries() const { return radio_.History().identifies; }
+    int Reads() const { return radio_.History().reads; }
 
 private:
-    void HandleByte(uint8_t b, Bytes& out);
-    void HandleFrame(const Bytes& frame, Bytes& out);
-    void AnswerIdentity(Bytes& out);
-    void AnswerRead(Bytes& out);
-    void HandleAdjust(const Bytes& frame, Bytes& out);
+    static constexpr int kBlockSize = 48;
+    void Sync();
+    bool HandleAdjust(SimulatedRadio& radio, const std::vector<uint8_t>& frame);
 
-    std::vector<uint8_t> memory_;
-    Bytes frame_;
-    bool inFrame_ = false;
+    SimulatedRadio radio_;
     std::vector<Adjust> adjusts_;
     std::map<int, int> lastValue_;
     int lastLva_ = 0;
     int lastBpf_ = 0;
-    int queries_ = 0;
-    int reads_ = 0;
 };
 
 }  // namespace testsupport

@@ -1,5 +1,7 @@
 #include "testsupport/AdjustSimPort.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 
 namespace testsupport {
@@ -11,20 +13,22 @@ bool AdjustSimPort::Open(int portNumber, const platform::SerialSettings& s)
     openedPort = portNumber;
     settings = s;
     ++opens;
+    radio_.Peer().HostSettings(s);
     return true;
 }
 
 bool AdjustSimPort::Configure(const platform::SerialSettings& s)
 {
     settings = s;
+    radio_.Peer().HostSettings(s);
     return open_;
 }
 
 void AdjustSimPort::Purge(bool input, bool output)
 {
     if (input) {
+        Pull();
         input_.clear();
-        lineFreeAt_ = 0;
     }
     if (output) ++outputPurges;
 }
@@ -35,37 +39,31 @@ void AdjustSimPort::SetControlLines(bool d, bool r)
     rts = r;
 }
 
-void AdjustSimPort::Inject(const std::vector<uint8_t>& bytes, bool atOnce)
+void AdjustSimPort::Pull()
 {
-    const double now = platform::CurrentClock().TickMs();
-    if (atOnce) {
-        for (uint8_t b : bytes) input_.push_back({b, now});
-        return;
-    }
-    const double perByte = 10000.0 / (settings.baud > 0 ? settings.baud : 9600);
-    lineFreeAt_ = std::max(lineFreeAt_, now);
-    for (uint8_t b : bytes) {
-        lineFreeAt_ += perByte;
-        input_.push_back({b, lineFreeAt_});
-    }
+    std::vector<uint8_t> arrived;
+    radio_.Peer().ToHost(platform::CurrentClock().TickMs(), arrived);
+    input_.insert(input_.end(), arrived.begin(), arrived.end());
+}
+
+void AdjustSimPort::Inject(const std::vector<uint8_t>& bytes)
+{
+    Pull();
+    input_.insert(input_.end(), bytes.begin(), bytes.end());
 }
 
 int AdjustSimPort::InputCount()
 {
-    const double now = platform::CurrentClock().TickMs();
-    int n = 0;
-    for (const auto& a : input_) {
-        if (a.at > now) break;
-        ++n;
-    }
-    return n;
+    Pull();
+    return static_cast<int>(input_.size());
 }
 
 int AdjustSimPort::Read(uint8_t* buffer, int max)
 {
     if (!open_) return -1;
-    const int n = std::min(max, InputCount());
-    for (int i = 0; i < n; ++i) buffer[i] = input_[static_cast<size_t>(i)].byte;
+    Pull();
+    const int n = std::min(max, static_cast<int>(input_.size()));
+    std::copy_n(input_.begin(), n, buffer);
     input_.erase(input_.begin(), input_.begin() + n);
     return n;
 }
@@ -73,9 +71,8 @@ int AdjustSimPort::Read(uint8_t* buffer, int max)
 int AdjustSimPort::Write(const uint8_t* data, int count, int)
 {
     if (!open_) return -1;
-    const std::vector<uint8_t> bytes(data, data + count);
-    written.insert(written.end(), bytes.begin(), bytes.end());
-    Inject(radio_.Receive(bytes));
+    written.insert(written.end(), data, data + count);
+    radio_.Peer().FromHost(platform::CurrentClock().TickMs(), data, count);
     return count;
 }
 

@@ -1,17 +1,16 @@
 #pragma once
 #include "platform/SerialPort.h"
 #include "testsupport/AdjustRadioSim.h"
-#include "platform/Clock.h"
 
 #include <deque>
 #include <vector>
 
 namespace testsupport {
 
-// An in-memory serial port wired to an AdjustRadioSim: what the program writes
-// reaches the radio at once, and what the radio puts on the line waits to be
-// read, paced at the line speed on the current clock (ten bits a byte).
-// Tests may inject bytes, refuse opening, or hold the output queue full.
+// An in-memory serial port wired to the adjust utility's radio, in virtual
+// time: what the program writes reaches the radio at once, and what the radio
+// puts on the line arrives at the line speed on the current clock. Tests may
+// inject bytes, refuse opening, or hold the output queue full.
 class AdjustSimPort : public platform::SerialPort {
 public:
     explicit AdjustSimPort(AdjustRadioSim& radio) : radio_(radio) {}
@@ -27,9 +26,8 @@ public:
     int Read(uint8_t* buffer, int max) override;
     int Write(const uint8_t* data, int count, int deadlineMs) override;
 
-    // Puts bytes on the line; they arrive one by one at the line speed.
-    // atOnce: all of them have arrived already (a burst the line could not carry).
-    void Inject(const std::vector<uint8_t>& bytes, bool atOnce = false);
+    // Bytes that have arrived already, after what the radio sent.
+    void Inject(const std::vector<uint8_t>& bytes);
 
     bool refuseOpen = false;
     int pendingOutput = 0;  // what OutputCount reports
@@ -40,14 +38,11 @@ public:
     std::vector<uint8_t> written;  // every byte the program wrote
 
 private:
+    void Pull();
+
     AdjustRadioSim& radio_;
     bool open_ = false;
-    struct Arriving {
-        uint8_t byte;
-        double at;  // ms on the current clock
-    };
-    std::deque<Arriving> input_;
-    double lineFreeAt_ = 0;
+    std::deque<uint8_t> input_;
 };
 
 }  // namespace testsupport

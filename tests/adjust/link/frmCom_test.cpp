@@ -42,7 +42,7 @@ TEST(frmCom, OverflowOfTheInputBufferIsAnError)
 {
     LinkRig rig;
     rig.com.SetComOpen(true);
-    rig.port.Inject(std::vector<uint8_t>(frmCom::kInBufferSize + 1, 0x55), true);
+    rig.port.Inject(std::vector<uint8_t>(frmCom::kInBufferSize + 1, 0x55));
     rig.host.Advance(50);
     ASSERT_EQ(rig.shell.errors.size(), 1u);
     EXPECT_TRUE(rig.shell.errors[0].overflow);
