@@ -340,6 +340,11 @@ int ScanChannelRefConv(ConvEnv& env, cmcCellCapsule& c, datCh& list, ScanRef whi
     return result;
 }
 
+int CurrentChannelKind(const ConvEnv& env)
+{
+    return env.modelType >= 1 && env.modelType <= 3 ? env.modelType + 1 : 1;
+}
+
 int CountActualChannels(const cmcEeprom& image)
 {
     return CountUsedChannels(image, 0, kChannelCount - 1);

@@ -27,6 +27,10 @@ enum class ScanRef { Priority1, Priority2, Transmit };
 // and for mode 5 a fixed channel picked by bank and channel.
 int ScanChannelRefConv(ConvEnv& env, cmcCellCapsule& c, datCh& list, ScanRef which);
 
+// The channel list kind of the model type being edited: 2, 3 or 4 for model
+// types 1-3, and the land-mobile kind 1 for any other.
+int CurrentChannelKind(const ConvEnv& env);
+
 // Channels 0-127 in use.
 int CountActualChannels(const cmcEeprom& image);
 // Channels in use among 4g .. 4g + 3 for g 0-7; -1 for another g.

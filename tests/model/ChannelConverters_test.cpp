@@ -299,6 +299,10 @@ TEST_F(ConvTest, ChannelCounts)
     EXPECT_EQ(CountUsedChannels(image, 3, 127), 3);
     EXPECT_EQ(CountUsedChannels(image, 5, 4), -1);
     EXPECT_EQ(CountUsedChannels(image, 0, 128), -1);
+    for (const auto& [type, kind] : {std::pair{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 1}, {-1, 1}}) {
+        env.modelType = type;
+        EXPECT_EQ(CurrentChannelKind(env), kind) << type;
+    }
 }
 
 }  // namespace
