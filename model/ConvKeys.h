@@ -25,10 +25,14 @@ inline bool IsChoice(const cmcCellCapsule& c)
 {
     return c.mode == cmcCellCapsule::kListChoice;
 }
-// A key pressed on the cell (not a typed text, not a list choice).
+// A key pressed on the cell (not a typed text, not a list choice); a double
+// click counts as Enter.
 inline int Key(const cmcCellCapsule& c)
 {
-    return c.mode == cmcCellCapsule::kDisplay ? c.command : 0;
+    if (c.mode != cmcCellCapsule::kDisplay) {
+        return 0;
+    }
+    return c.command == cmcCellCapsule::kDoubleClick ? kEnter : c.command;
 }
 inline bool IsDigit(int k)
 {

@@ -55,7 +55,14 @@ TEST_F(ListConvTest, ChoiceCountsOnlyFromItsOwnDropDown)
     auto enter = KeyPress(kEnter);
     ListConv(env, enter, v, kList, Flex0);
     EXPECT_EQ(enter.resultCode, cmcCellCapsule::kDropDownOpened);
-    ASSERT_EQ(windows.opened.size(), 1u);
+    auto doubleClick = KeyPress(cmcCellCapsule::kDoubleClick);
+    ListConv(env, doubleClick, v, kList, Flex0);
+    EXPECT_EQ(doubleClick.resultCode, cmcCellCapsule::kDropDownOpened);
+    // A function key (virtual-key code times 256) does nothing here.
+    auto f2 = KeyPress(0x71 * 256);
+    EXPECT_EQ(ListConv(env, f2, v, kList, Flex0), 0);
+    EXPECT_EQ(f2.resultCode, cmcCellCapsule::kNothingFurther);
+    ASSERT_EQ(windows.opened.size(), 2u);
     EXPECT_EQ(windows.opened[0].list, kList);
     EXPECT_EQ(windows.opened[0].row, 4);
 }
