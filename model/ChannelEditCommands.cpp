@@ -1,0 +1,318 @@
+#include "model/ChannelEditCommands.h"
+
+#include "core/cmcCellCapsule.h"
+#include "core/cmcCellObj.h"
+#include "core/cmcEvMan.h"
+#include "model/AppMessages.h"
+#include "model/ChannelSlots.h"
+#include "model/ConvEnv.h"
+#include "model/ImageLayout.h"
+#include "model/ImageWords.h"
+#include "model/datClipCh.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr intptr_t kWindowTextColour = 0x80000008;
+constexpr intptr_t kButtonFaceColour = 0x8000000F;
+
+struct Run {
+    int first;
+    int last;
+    int Count() const { return last - first + 1; }
+    bool Empty() const { return last < first; }
+};
+
+Run RunOf(const cmcCellCapsule& c, const datCh& record)
+{
+    if ((c.multiSelection & cmcCellCapsule::kSelectionActive) != 0) {
+        return {std::min(c.rangeFirst, c.rangeLast), std::max(c.rangeFirst, c.rangeLast)};
+    }
+    return {record.index, record.index};
+}
+
+Run Clip(Run run, int lo, int hi)
+{
+    return {std::max(run.first, lo), std::min(run.last, hi)};
+}
+
+bool Within(int index, int lo, int hi)
+{
+    return index >= lo && index <= hi;
+}
+
+void ShowSelected(cmcCellCapsule& c, Run run)
+{
+    c.multiSelection |= cmcCellCapsule::kSelectRange;
+    c.rangeFirst = run.first;
+    c.rangeLast = run.last;
+}
+
+void MoveCursorTo(cmcCellCapsule& c, int row)
+{
+    c.redirect.flag = 1;
+    if (c.cell != nullptr) {
+        c.redirect.category = c.cell->category;
+        c.redirect.cellId = c.cell->cellId;
+    }
+    c.redirect.index = row;
+}
+
+cmcEvMan* Bus(ChannelEditEnv& env)
+{
+    return env.conv.events;
+}
+
+std::string Text(ChannelEditEnv& env, const char* key)
+{
+    return AppMessages::WholeEntry(env.conv.texts, key);
+}
+
+void SendStatus(ChannelEditEnv& env, const char* key)
+{
+    if (Bus(env) != nullptr) {
+        Bus(env)->SendText(EV_StatusText, cmcEvObject(kWindowTextColour), kButtonFaceColour, Text(env, key));
+    }
+}
+
+void PostStatus(ChannelEditEnv& env, const char* key)
+{
+    if (Bus(env) != nullptr) {
+        Bus(env)->PostText(EV_StatusText, cmcEvObject(kWindowTextColour), kButtonFaceColour, Text(env, key));
+    }
+}
+
+void Post(ChannelEditEnv& env, uint8_t code, intptr_t value)
+{
+    if (Bus(env) != nullptr) {
+        Bus(env)->Post(code, nullptr, value);
+    }
+}
+
+void Copy(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi)
+{
+    if (!Within(record.index, lo, hi)) {
+        return;
+    }
+    const Run run = Clip(RunOf(c, record), lo, hi);
+    if (run.Empty()) {
+        return;
+    }
+    env.clipboard.Copy(record.image, record.kind, run.first, run.Count());
+    ShowSelected(c, run);
+    SendStatus(env, "GI_AppMess_S_Copy");
+}
+
+void Paste(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi)
+{
+    if (!Within(record.index, lo, hi) || !env.clipboard.CanPaste(record.kind)) {
+        return;
+    }
+    const int n = std::min(env.clipboard.Count(), hi - record.index + 1);
+    const Run run{record.index, record.index + n - 1};
+    if (n <= 0) {
+        return;
+    }
+    if (!AllUnused(record, run.first, run.last) && !AppMessages::Confirm(env.conv.texts, "GI_AppMess_Conv_Overwrite")) {
+        return;
+    }
+    env.clipboard.PasteKeepAll(record.image, record.kind, run.first, n);
+    if (n == 1) {
+        Post(env, EV_RedrawIndex, run.first);
+    } else {
+        Post(env, EV_RedrawAll, 0);
+    }
+    record.Reread();
+    ShowSelected(c, run);
+    SendStatus(env, "GI_AppMess_S_Paste");
+}
+
+// A reference inside the run follows it; the neighbour's reference jumps over it.
+void ShiftReferences(cmcEeprom& image, Run run, int step)
+{
+    ForEachScanList(image, [run, step](datCh& list) {
+        for (uint8_t* ref : {&list.txCh, &list.cancelCh, &list.prio1Ch, &list.prio2Ch}) {
+            const int r = *ref;
+            if (Within(r, run.first, run.last)) {
+                *ref = static_cast<uint8_t>(r + step);
+            } else if (step > 0 && r == run.last + 1) {
+                *ref = static_cast<uint8_t>(r - run.Count());
+            } else if (step < 0 && r == run.first - 1) {
+                *ref = static_cast<uint8_t>(r + run.Count());
+            }
+        }
+    });
+}
+
+void Move(cmcCellCapsule& c, datCh& record, int lo, int hi, int step)
+{
+    const Run run = RunOf(c, record);
+    if (!MoveRecordRun(record, run.first, run.last, step, lo, hi)) {
+        return;
+    }
+    const Run moved{run.first + step, run.last + step};
+    ShowSelected(c, moved);
+    MoveCursorTo(c, step > 0 ? moved.last : moved.first);
+}
+
+void Clear(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi)
+{
+    // Rows outside lo..hi belong to another bank (or to none): they are
+    // never cleared from here.
+    const Run run = Clip(RunOf(c, record), lo, hi);
+    if (!ListKindEditable(record.kind) || run.Empty()) {
+        return;
+    }
+    if (!AppMessages::Confirm(env.conv.texts, "GI_AppMess_Conv_Clear")) {
+        return;
+    }
+    datClipCh fresh;
+    fresh.Copy(&env.templateImage, record.kind, run.first, run.Count());
+    fresh.PasteKeepAll(record.image, record.kind, run.first, run.Count());
+    for (int i = run.first; i <= run.last; ++i) {
+        Post(env, EV_RedrawIndex, i);
+    }
+    SendStatus(env, "GI_AppMess_S_Clear");
+}
+
+bool HoldsPriorityChannel(const datCh& record, Run run, bool& eMark)
+{
+    bool priority = false;
+    datCh probe(record.image);
+    for (int i = run.first; i <= run.last; ++i) {
+        probe.Read(record.kind, i);
+        priority = priority || (probe.attributes & (datCh::kAttrPrioA | datCh::kAttrPrioB)) != 0;
+        eMark = eMark || (probe.attributes & datCh::kAttrEMark) != 0;
+    }
+    return priority;
+}
+
+void Delete(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi, int bank)
+{
+    // Channel deletes go to the bank's channel list, so only channel rows of
+    // the bank itself are deleted; a row past the bank (an empty bank's only
+    // row) has no channel to delete.
+    const Run run = Clip(RunOf(c, record), lo, hi);
+    if (!ListKindEditable(record.kind) || !IsChannelKind(record.kind) || run.Empty()) {
+        return;
+    }
+    if (!AllUnused(record, run.first, run.last) && !AppMessages::Confirm(env.conv.texts, "GI_AppMess_Conv_Delete")) {
+        return;
+    }
+    bool eMark = false;
+    if (HoldsPriorityChannel(record, run, eMark) && env.conv.modelType != 3) {
+        AppMessages::Error(env.conv.texts, "GI_AppMess_ChErr_DelPrio");
+    } else {
+        if (eMark) {
+            datCh last(record.image);
+            last.Read(record.kind, run.last);
+            last.attributes |= datCh::kAttrEMarkOff;
+            last.Store();
+        }
+        env.deleting = true;
+        for (int i = run.first; i <= run.last; ++i) {
+            if (Bus(env) != nullptr) {
+                Bus(env)->Send(EV_DeleteChannel, cmcEvObject(bank), std::min(i, run.first));
+            }
+        }
+        env.deleting = false;
+    }
+    c.multiSelection &= ~cmcCellCapsule::kSelectRange;
+    MoveCursorTo(c, run.first);
+    Post(env, EV_RedrawAll, 0);
+    PostStatus(env, "GI_AppMess_S_Delete");
+}
+
+void Insert(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int bank)
+{
+    const Run run = RunOf(c, record);
+    if (!ListKindEditable(record.kind) || !IsChannelKind(record.kind)) {
+        return;
+    }
+    const int category = c.cell != nullptr ? c.cell->category : 0;
+    for (int i = run.first; i <= run.last; ++i) {
+        if (!OpenChannelRow(env, category, bank, run.first)) {
+            break;
+        }
+    }
+    ShowSelected(c, run);
+    SendStatus(env, "GI_AppMess_S_Insert");
+}
+
+}  // namespace
+
+bool MoveRecordRun(datCh& record, int first, int last, int step, int lo, int hi)
+{
+    const Run run{first, last};
+    if (run.Empty() || (step != -1 && step != 1) || run.first < lo || run.last > hi) {
+        return false;
+    }
+    if ((step < 0 && run.first <= lo) || (step > 0 && run.last >= hi)) {
+        return false;
+    }
+    cmcEeprom* image = record.image;
+    if (image == nullptr) {
+        return false;
+    }
+    if (IsChannelKind(record.kind)) {
+        ShiftReferences(*image, run, step);
+    }
+    const int neighbour = step > 0 ? run.last + 1 : run.first - 1;
+    datClipCh neighbourClip;
+    datClipCh runClip;
+    neighbourClip.Copy(image, record.kind, neighbour, 1);
+    runClip.Copy(image, record.kind, run.first, run.Count());
+    runClip.Paste(image, record.kind, run.first + step, run.Count());
+    neighbourClip.Paste(image, record.kind, step > 0 ? run.first : run.last, 1);
+    return true;
+}
+
+bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index)
+{
+    cmcEeprom* image = env.conv.image;
+    if (image == nullptr) {
+        return false;
+    }
+    if (TotalChannels(*image) >= kChannelCount || !ChannelsFit(*image, category, 1)) {
+        AppMessages::Error(env.conv.texts, "GI_AppMess_ChErr_Overflow");
+        return false;
+    }
+    if (Bus(env) != nullptr) {
+        Bus(env)->Send(EV_InsertChannel, cmcEvObject(bank), index);
+    }
+    if (env.repack) {
+        env.repack();
+    }
+    return true;
+}
+
+void ChannelEditCommand(ChannelEditEnv& env, cmcCellCapsule& capsule, datCh& record, int lo, int hi, int bank)
+{
+    switch (capsule.editEvent) {
+    case EditCmd::kCopy:
+        Copy(env, capsule, record, lo, hi);
+        break;
+    case EditCmd::kPaste:
+        Paste(env, capsule, record, lo, hi);
+        break;
+    case EditCmd::kUp:
+        Move(capsule, record, lo, hi, -1);
+        break;
+    case EditCmd::kDown:
+        Move(capsule, record, lo, hi, +1);
+        break;
+    case EditCmd::kClear:
+        Clear(env, capsule, record, lo, hi);
+        break;
+    case EditCmd::kDelete:
+        Delete(env, capsule, record, lo, hi, bank);
+        break;
+    case EditCmd::kInsert:
+        Insert(env, capsule, record, bank);
+        break;
+    default:
+        return;
+    }
+    record.Reread();
+}

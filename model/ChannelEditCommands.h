@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+
+class cmcCellCapsule;
+class cmcEeprom;
+class datCh;
+class datClipCh;
+struct ConvEnv;
+
+// The seven edit commands of the record sheets (popup cells 81-87: copy,
+// paste, move up, move down, clear, delete, insert) on the current record or
+// the selected run of records.
+struct ChannelEditEnv {
+    ConvEnv& conv;                // texts, event bus, model type
+    cmcEeprom& templateImage;     // where cleared and inserted records come from
+    datClipCh& clipboard;         // the program's channel clipboard
+    std::function<void()> repack; // packs the working image into the radio layout again
+    bool deleting = false;        // on while the channel deletes of one command run
+};
+
+namespace EditCmd {
+constexpr int kCopy = 81;
+constexpr int kPaste = 82;
+constexpr int kUp = 83;
+constexpr int kDown = 84;
+constexpr int kClear = 85;
+constexpr int kDelete = 86;
+constexpr int kInsert = 87;
+}  // namespace EditCmd
+
+// Runs the command of the capsule's edit event on the record's kind, within
+// the list indexes lo..hi, and re-reads the record. bank names the bank of a
+// channel sheet for the channel insert and delete events. The run shown
+// selected afterwards goes back in the capsule (range and select-range bit);
+// a row the sheet should move to goes back as a go-to request.
+void ChannelEditCommand(ChannelEditEnv& env, cmcCellCapsule& capsule, datCh& record, int lo, int hi, int bank);
+
+// Moves records first..last of the record's kind by step (-1 or +1) within
+// lo..hi, swapping them with the neighbour record and keeping the scan lists'
+// channel references in step. False when the run cannot move.
+bool MoveRecordRun(datCh& record, int first, int last, int step, int lo, int hi);
+
+// Opens a channel in the empty row just after a bank (typing into that row):
+// refused with the overflow message when the banks already hold 128 channels
+// or the radio's memory has no room for another; otherwise EV_InsertChannel
+// is sent and the layout repacked. True when the channel was opened.
+bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index);
