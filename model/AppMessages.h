@@ -2,16 +2,15 @@
 #include <string>
 #include <string_view>
 
-class cmcTextSource;
+struct ConvEnv;
 
-// The program's ordinary message boxes, captioned with the program title and
-// showing an overlay entry whole (its lines up to the next key line).
+// Texts and boxes of the record commands beside the converters' ConfirmBox:
+// an overlay entry as one text, and the error box.
 namespace AppMessages {
 
-std::string WholeEntry(cmcTextSource& texts, std::string_view key);
-// A warning box with OK and Cancel; true for OK.
-bool Confirm(cmcTextSource& texts, std::string_view key);
-// An error box with OK.
-void Error(cmcTextSource& texts, std::string_view key);
+// The entry's lines up to its end, joined by "\n".
+std::string EntryText(const ConvEnv& env, std::string_view key);
+// An error box with OK, captioned with the program title.
+void ErrorBox(const ConvEnv& env, std::string_view key);
 
 }  // namespace AppMessages

@@ -66,7 +66,7 @@ cmcEvMan* Bus(ChannelEditEnv& env)
 
 std::string Text(ChannelEditEnv& env, const char* key)
 {
-    return AppMessages::WholeEntry(env.conv.texts, key);
+    return AppMessages::EntryText(env.conv, key);
 }
 
 void SendStatus(ChannelEditEnv& env, const char* key)
@@ -114,7 +114,7 @@ void Paste(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi
     if (n <= 0) {
         return;
     }
-    if (!AllUnused(record, run.first, run.last) && !AppMessages::Confirm(env.conv.texts, "GI_AppMess_Conv_Overwrite")) {
+    if (!AllUnused(record, run.first, run.last) && ConfirmBox(env.conv, "GI_AppMess_Conv_Overwrite") != 1) {
         return;
     }
     env.clipboard.PasteKeepAll(record.image, record.kind, run.first, n);
@@ -164,7 +164,7 @@ void Clear(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi
     if (!ListKindEditable(record.kind) || run.Empty()) {
         return;
     }
-    if (!AppMessages::Confirm(env.conv.texts, "GI_AppMess_Conv_Clear")) {
+    if (ConfirmBox(env.conv, "GI_AppMess_Conv_Clear") != 1) {
         return;
     }
     datClipCh fresh;
@@ -197,12 +197,12 @@ void Delete(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int h
     if (!ListKindEditable(record.kind) || !IsChannelKind(record.kind) || run.Empty()) {
         return;
     }
-    if (!AllUnused(record, run.first, run.last) && !AppMessages::Confirm(env.conv.texts, "GI_AppMess_Conv_Delete")) {
+    if (!AllUnused(record, run.first, run.last) && ConfirmBox(env.conv, "GI_AppMess_Conv_Delete") != 1) {
         return;
     }
     bool eMark = false;
     if (HoldsPriorityChannel(record, run, eMark) && env.conv.modelType != 3) {
-        AppMessages::Error(env.conv.texts, "GI_AppMess_ChErr_DelPrio");
+        AppMessages::ErrorBox(env.conv, "GI_AppMess_ChErr_DelPrio");
     } else {
         if (eMark) {
             datCh last(record.image);
@@ -275,7 +275,7 @@ bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index)
         return false;
     }
     if (TotalChannels(*image) >= kChannelCount || !ChannelsFit(*image, category, 1)) {
-        AppMessages::Error(env.conv.texts, "GI_AppMess_ChErr_Overflow");
+        AppMessages::ErrorBox(env.conv, "GI_AppMess_ChErr_Overflow");
         return false;
     }
     if (Bus(env) != nullptr) {
