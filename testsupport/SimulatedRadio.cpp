@@ -286,6 +286,9 @@ void SimulatedRadio::StreamMemory()
 
 void SimulatedRadio::SendAck()
 {
+    if (!acknowledgeWrites_) {
+        return;
+    }
     const int index = ackIndex_++;
     if (index == faults_.missingAck || faults_.silent || faults_.mute) {
         return;
@@ -330,9 +333,12 @@ void SimulatedRadio::StoreBlock(const std::vector<uint8_t>& frame)
 void SimulatedRadio::AnswerEnd(const std::vector<uint8_t>& frame)
 {
     writing_ = false;
-    std::vector<uint8_t> expected(kMaker, kMaker + 9);
-    AddHex(expected, static_cast<unsigned>(writeFrames_) & 0xFF, 2, false);
     const std::vector<uint8_t> got(frame.begin() + 4, frame.end());
+    // The frame count is optional; when it comes it must be right.
+    std::vector<uint8_t> expected(kMaker, kMaker + 9);
+    if (got.size() != 9) {
+        AddHex(expected, static_cast<unsigned>(writeFrames_) & 0xFF, 2, false);
+    }
     if (got.size() >= 9) {
         log_.lastEndCount.assign(got.begin() + 9, got.end());
     }

@@ -15,7 +15,8 @@ namespace testsupport {
 //   E0: E1 with the model code, sub-code and identity block;
 //   E2: the whole memory as E4 blocks, then E5 with the maker text and count;
 //   E3: FB, then each E4 block is stored and acknowledged with FB when it ends
-//       on an acknowledgement boundary (FA when it is malformed); E5 gets E6 00;
+//       on an acknowledgement boundary (FA when it is malformed); E5 gets E6 00
+//       when its maker text and, if it carries one, its frame count are right;
 //   E8 and anything else: no answer, unless a frame hook takes it.
 // Bytes go out paced at the host's line rate (10 bits a byte), on whatever
 // clock the line gives: virtual time in memory, real time over a pty.
@@ -60,6 +61,8 @@ public:
     const std::vector<uint8_t>& Identity() const { return identity_; }
     void SetBlockSize(int n) { blockSize_ = n; }
     void SetAckPeriod(int n) { ackPeriod_ = n; }
+    // Off: a write gets no FB at all (neither after E3 nor on boundaries).
+    void SetAcknowledgeWrites(bool on) { acknowledgeWrites_ = on; }
     // Extra FE bytes before each answer frame (the frame's own two not counted).
     void SetAnswerPreamble(int n) { answerPreamble_ = n; }
 
@@ -132,6 +135,7 @@ private:
     std::vector<uint8_t> identity_;
     int blockSize_ = 16;
     int ackPeriod_ = 128;
+    bool acknowledgeWrites_ = true;
     int answerPreamble_ = 0;
 
     bool pacing_ = true;

@@ -168,6 +168,16 @@ TEST_F(CloneFixture, ReadFaultsGiveTheirResultCodes)
     }
 }
 
+TEST_F(CloneFixture, ReadTimesOutWhenOnlyNoiseArrives)
+{
+    // Five seconds of bytes that never make a frame: only accepted frames
+    // count as progress, so the read gives up one timeout after E2.
+    radio.SetFrameHook(AnswerWith(0xE2, std::vector<uint8_t>(4800, 0x00)));
+    EXPECT_EQ(Read(Whole()), cmcCloneDrv::kNoAnswer);
+    EXPECT_LT(outcome.at - start, 1500u);
+    EXPECT_GT(drv->BytesMoved(), 500);
+}
+
 TEST_F(CloneFixture, DataFrameChecks)
 {
     // Each case answers E2 with one data frame, then E5 with count 01.
