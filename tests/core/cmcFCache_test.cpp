@@ -1,6 +1,7 @@
 #include "CellMarkupFakes.h"
 #include "core/cmcCellMarkup.h"
 #include "core/cmcFCache.h"
+#include "core/cmcGTex.h"
 #include "testsupport/FatalThrows.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +109,27 @@ TEST_F(FCacheTest, CountersRunAcrossTheLinesOfAList)
 TEST_F(FCacheTest, AMissingEntryEndsTheProgram)
 {
     EXPECT_FATAL(cache.Text("Nothing", kNar, 0), "GTEX Error !\nThe index 'Nothing_Cells' was not found.");
+}
+
+TEST(FCacheOverTheTextStore, ListsAndCellModelsComeFromOverlayEntries)
+{
+    cmcGTex store;
+    ASSERT_TRUE(store.UseStrings({
+        "#CellModel_Item",
+        "S(%CL_Mch_Nar[@ch0])",
+        "#Power_Cells",
+        "{(@ch0=2)($Item)}High|{(@ch0=0)($Item)}Low\\_",
+        "{(@ch0=1)($Item)}Mid",
+        "#End_Of_Ovl",
+    }));
+    FakeCellNames names;
+    cmcCellMarkup markup(names, store);
+    cmcFCache cache(markup, store);
+    EXPECT_EQ(cache.Text("Power", kNar, 0), "Low ");
+    EXPECT_EQ(cache.Text("Power", kNar, 1), "Mid");
+    EXPECT_EQ(cache.Text("Power", kNar, 2), "High");
+    // Display order: 2 (line 0), 1 (line 1), 0 (line 0, column 1).
+    EXPECT_EQ(cache.Step("Power", kNar, 2, 1), 1);
+    EXPECT_EQ(cache.Step("Power", kNar, 1, 1), 0);
+    EXPECT_EQ(cache.Step("Power", kNar, 0, 1), 2);
 }
