@@ -1,0 +1,17 @@
+#pragma once
+#include <QApplication>
+
+namespace testsupport {
+
+// The one QApplication of a gui test program, made on first use (run the
+// tests with QT_QPA_PLATFORM=offscreen).
+inline QApplication& QtTestApp()
+{
+    static int argc = 1;
+    static char name[] = "gui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+}  // namespace testsupport
