@@ -528,3 +528,40 @@ TEST(indRadioLayoutFuzz, RandomDirectoriesStayInsideTheirAreas)
         }
     }
 }
+
+// Random working areas and bank sizes: the pack fails exactly when the banks
+// hold more channels than the channel area, and it writes only the radio
+// area, the system block's working area and the first 8 bytes of each working
+// directory entry.
+TEST(indRadioLayoutFuzz, PackWritesOnlyTheRadioAreaAndItsOwnWorkingBytes)
+{
+    testsupport::FatalThrows fatal;
+    std::mt19937 rng(4105);
+    std::vector<bool> writable(L::kImageSize, false);
+    for (int a = 0; a < L::kRadioSize + 512; ++a) writable[static_cast<size_t>(a)] = true;
+    for (int e = 0; e < L::kDirectoryCopyEntries; ++e) {
+        for (int k = 0; k < 8; ++k) writable[static_cast<size_t>(L::kDirectoryCopy + 10 * e + k)] = true;
+    }
+    cmcEeprom image = NewImage();
+    std::vector<uint8_t> noise(L::kImageSize);
+    for (int n = 0; n < 300; ++n) {
+        if (n % 10 == 0) {
+            for (uint8_t& b : noise) b = static_cast<uint8_t>(rng());
+        }
+        image.WriteBlock(0, noise.data(), L::kImageSize);
+        int total = 0;
+        for (int bank = 0; bank < 8; ++bank) {
+            const int size = std::uniform_int_distribution<int>(0, n % 4 == 0 ? 300 : 16)(rng);
+            SetBankSize(image, bank, size);
+            total += size;
+        }
+        const int type = (n / 4) % 4;
+        const cmcEeprom before = image;
+        EXPECT_EQ(L::PackRadioLayout(image, type, n % 2 == 0), total > 128) << n;
+        for (int a = 0; a < L::kImageSize; ++a) {
+            if (!writable[static_cast<size_t>(a)] && image.Data()[a] != before.Data()[a]) {
+                FAIL() << "case " << n << " changed byte " << a;
+            }
+        }
+    }
+}
