@@ -137,10 +137,15 @@ void clsCmcZqf3Drv::read(const Bytes& input)
 
 Bytes clsCmcZqf3Drv::ReadEcho(const Bytes& data)
 {
+    // The echo is looked for in everything that came, and only what is kept
+    // for the next look is cut to the buffer's size: a burst that carries the
+    // echo and the answer behind it must not lose the echo.
     rxBuffer_.insert(rxBuffer_.end(), data.begin(), data.end());
-    KeepLast(rxBuffer_, kRxLimit);
     const auto at = std::search(rxBuffer_.begin(), rxBuffer_.end(), sendBuffer_.begin(), sendBuffer_.end());
-    if (sendBuffer_.empty() || at == rxBuffer_.end()) return {};
+    if (sendBuffer_.empty() || at == rxBuffer_.end()) {
+        KeepLast(rxBuffer_, kRxLimit);
+        return {};
+    }
     Bytes rest(at + static_cast<long>(sendBuffer_.size()), rxBuffer_.end());
     rxBuffer_.clear();
     AfterEcho();

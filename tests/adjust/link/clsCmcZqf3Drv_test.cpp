@@ -78,6 +78,20 @@ TEST_F(DriverTest, FramesThePayloadAndWaitsForItsEcho)
     EXPECT_EQ(drv.varLastE8Answer(), (Bytes{0x29, 0x26, 0x01, 0x00, 0x09, '5', 'A'}));
 }
 
+TEST_F(DriverTest, AnEchoFollowedByALongBurstIsStillSeen)
+{
+    drv.SetWorkMode(clsCmcZqf3Drv::kModeAdjust);
+    drv.SetWaitAnswer(true);
+    ASSERT_EQ(drv.Send(kE8Payload), 0);
+    Bytes burst = Cat(Bytes(300, 0x00), kE8Frame);
+    burst = Cat(burst, Bytes(400, 0x11));
+    burst = Cat(burst, E8Answer(0x09, "5A"));
+    drv.read(burst);
+    EXPECT_FALSE(drv.Running());
+    EXPECT_EQ(drv.nowError(), 0);
+    EXPECT_EQ(drv.varLastE8Answer().size(), 7u);
+}
+
 TEST_F(DriverTest, WithoutAnAwaitedAnswerTheDriverIsIdleAtOnce)
 {
     drv.SetWorkMode(clsCmcZqf3Drv::kModeAdjust);

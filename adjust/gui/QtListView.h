@@ -1,0 +1,24 @@
+#pragma once
+#include "adjust/model/MainView.h"
+
+class QListWidget;
+
+namespace adj {
+
+// A QListWidget seen as the logic's list box.
+class QtListView : public ListView {
+public:
+    explicit QtListView(QListWidget* list) : list_(list) {}
+    void Clear() override;
+    void AddItem(const std::string& text) override;
+    int Count() const override;
+    std::string Line(int index) const override;
+    void SetLine(int index, const std::string& text) override;
+    int Selected() const override;
+    void SetSelected(int index) override;
+
+private:
+    QListWidget* list_;
+};
+
+}  // namespace adj

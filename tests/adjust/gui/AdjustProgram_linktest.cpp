@@ -1,0 +1,153 @@
+#include "adjust/gui/AdjustProgram.h"
+#include "platform/qt/QtTimerHost.h"
+#include "testsupport/AdjustRadioSim.h"
+#include "testsupport/PtyHarness.h"
+#include "testsupport/ScriptedMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <QAction>
+
+using namespace adj;
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "KT4411R";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The program as it runs, offscreen, with COM1 on a pseudo-terminal whose far
+// end is the simulated radio.
+class ProgramOverPty : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ASSERT_TRUE(pty.Ok()) << pty.Error();
+        pty.MapPort(1);
+        previousHost = platform::SetCurrentTimerHost(&timers);
+        folder = std::filesystem::temp_directory_path() /
+                 ("kt4411r_pty_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        program.reset();
+        pty.Stop();
+        platform::SetCurrentTimerHost(previousHost);
+        std::filesystem::remove_all(folder);
+    }
+    void StartProgram()
+    {
+        radio.Peer().SetPacing(false);
+        pty.Start(radio.Peer());
+        program = std::make_unique<AdjustProgram>();
+        program->App().com.profMain().SetPath(folder.string() + "/");
+        program->Start();
+    }
+    bool Spin(const std::function<bool()>& done, int limitMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > limitMs) return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+    template <class T>
+    T FromRadio(const std::function<T()>& read)
+    {
+        T value{};
+        pty.WithPeer([&] { value = read(); });
+        return value;
+    }
+
+    testsupport::PtyHarness pty;
+    testsupport::AdjustRadioSim radio;
+    testsupport::ScriptedMessageBox boxes;
+    platform::QtTimerHost timers;
+    platform::TimerHost* previousHost = nullptr;
+    std::filesystem::path folder;
+    std::unique_ptr<AdjustProgram> program;
+};
+
+}  // namespace
+
+TEST_F(ProgramOverPty, ConnectReadsTheRadioAndASteppedItemReachesIt)
+{
+    StartProgram();
+    auto& window = program->Window();
+    EXPECT_EQ(window.windowTitle().toStdString(), "QS-L7410 ADJ Rev.1.0");
+    EXPECT_NE(window.TitleText().indexOf("not connected"), -1);
+    window.Button(0)->click();
+    ASSERT_TRUE(Spin([&] { return window.TitleText().contains("model 2926, sub-code 0100"); }, 20000))
+        << window.TitleText().toStdString() << " state " << program->App().rigOp.TaskState() << " adr "
+        << program->App().com.zqf3D().lastEeAdr() << " op " << program->App().sequence.OpRunning() << " reads "
+        << FromRadio<int>([&] { return radio.Reads(); }) << " ids " << FromRadio<int>([&] { return radio.Queries(); })
+        << " open " << program->App().com.comOpen() << " boxes " << boxes.History().size() << (boxes.History().empty() ? "" : boxes.History()[0].text);
+    EXPECT_TRUE(boxes.History().empty());
+    EXPECT_EQ(window.ComBusyText().toStdString(), "COM1: OPEN");
+    const auto memory = FromRadio<std::vector<uint8_t>>([&] { return radio.Memory(); });
+    const auto image = program->App().radio.eepImage().ReadBlock(0, 32112);
+    EXPECT_EQ(image, memory);
+    // Let the first cycle finish, then step Power(Hi) with the arrow key.
+    ASSERT_TRUE(Spin([&] { return FromRadio<int>([&] { return radio.LastValue(7); }) == 61; }, 10000));
+    QListWidget* console = window.ConsoleList();
+    console->setFocus();
+    console->setCurrentRow(1);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(console, &right);
+    EXPECT_TRUE(console->item(1)->text().startsWith(" Power(Hi): 201 ["));
+    EXPECT_TRUE(Spin([&] { return FromRadio<int>([&] { return radio.LastValue(9); }) == 201; }, 5000));
+    EXPECT_TRUE(boxes.History().empty());
+}
+
+TEST_F(ProgramOverPty, ASilentRadioGivesTheLinkErrorBoxAndClosesThePort)
+{
+    radio.answers = false;
+    StartProgram();
+    auto& window = program->Window();
+    window.Button(0)->click();
+    ASSERT_TRUE(Spin([&] { return !boxes.History().empty(); }, 10000));
+    EXPECT_EQ(boxes.History()[0].text,
+              "No answer from transceiver.\r\n\r\nCheck the following:\r\n- The COM port settings.\r\n"
+              "- Cloning cable connections.\r\n- Transceiver power is ON.");
+    EXPECT_EQ(boxes.History()[0].caption, "QS-L7410 ADJ Rev.1.0");
+    Spin([] { return false; }, 200);
+    EXPECT_FALSE(program->App().com.comOpen());
+    EXPECT_EQ(window.ComBusyText().toStdString(), "COM1: CLOSE");
+    EXPECT_EQ(boxes.History().size(), 1u);
+}
+
+TEST_F(ProgramOverPty, OptionsComeFromTheProfileAndGoBackOnClose)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "KT4411R.rs") << "[OPTION]\nComPort=3\nComAutoRelease=2\n";
+    StartProgram();
+    auto& window = program->Window();
+    Spin([] { return false; }, 150);
+    EXPECT_TRUE(window.PortAction(3)->isChecked());
+    EXPECT_FALSE(window.PortAction(1)->isChecked());
+    EXPECT_TRUE(window.ReleaseAction(2)->isChecked());
+    window.PortAction(2)->trigger();
+    window.close();
+    std::ifstream in(folder / "KT4411R.rs");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[OPTION]\r\nComPort=2\r\nComAutoRelease=2\r\n");
+}
