@@ -21,14 +21,20 @@ using namespace adj;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "KT4411R";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// One application for the test program, gone before the process exits.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[8] = "KT4411R";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // The program as it runs, offscreen, with COM1 on a pseudo-terminal whose far
 // end is the simulated radio.
@@ -36,7 +42,6 @@ class ProgramOverPty : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
         ASSERT_TRUE(pty.Ok()) << pty.Error();
         pty.MapPort(1);
         previousHost = platform::SetCurrentTimerHost(&timers);
