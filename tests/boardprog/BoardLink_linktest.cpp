@@ -1,0 +1,117 @@
+#include "boardprog/BoardLink.h"
+
+#include "BoardLinkRig.h"
+#include "platform/Clock.h"
+#include "platform/TermiosSerialPort.h"
+#include "testsupport/PtyHarness.h"
+#include "testsupport/SimBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace boardprog;
+using boardprog_test::CountingHost;
+using boardprog_test::LineOf;
+using boardprog_test::PatternImage;
+
+namespace {
+
+// Real time, but the engine's own pauses run four times faster: the simulated
+// board answers within a few milliseconds, so the protocol's waits still hold.
+class BriskClock : public platform::Clock {
+public:
+    uint32_t TickMs() override { return system_.TickMs(); }
+    void SleepMs(uint32_t ms) override { system_.SleepMs((ms + 3) / 4); }
+
+private:
+    platform::SystemClock system_;
+};
+
+class BoardLinkPtyTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty_.Ok()) << pty_.Error();
+        pty_.MapPort(1);
+        board_.FillPattern();
+        pty_.Start(board_);
+        ASSERT_TRUE(port_.Open(1, LineOf(GetParam())));
+        // A stalled transfer fails the test after a while instead of hanging it.
+        const uint32_t start = clock_.TickMs();
+        host_.cancelWhen = [this, start] { return clock_.TickMs() - start > 60000; };
+    }
+    void TearDown() override
+    {
+        port_.Close();
+        pty_.Stop();
+    }
+
+    int Product() const { return GetParam(); }
+    int LastWord() const { return boardprog::Product(GetParam()).lastWord; }
+
+    BriskClock clock_;
+    platform::ScopedClock scoped_{clock_};
+    testsupport::SimBoard board_{GetParam()};
+    testsupport::PtyHarness pty_;
+    platform::TermiosSerialPort port_;
+    CountingHost host_;
+};
+
+TEST_P(BoardLinkPtyTest, EstablishReadWriteAtTheProductsLineSettings)
+{
+    const auto line = pty_.HostSettings();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(*line, LineOf(Product()));
+
+    BoardLink link(port_, host_);
+    ASSERT_EQ(link.Establish(Product(), "60418"), EstablishResult::Established);
+
+    BoardImage image;
+    ASSERT_EQ(link.Read(Product(), image), TransferResult::Complete);
+    pty_.WithPeer([&] {
+        for (int w = 0; w <= LastWord(); ++w) {
+            ASSERT_EQ(image.Word(w), board_.Memory()[static_cast<size_t>(w)]) << w;
+        }
+    });
+
+    const BoardImage changed = PatternImage(Product(), 0x0F0F);
+    ASSERT_EQ(link.Write(Product(), changed), TransferResult::Complete);
+    pty_.WithPeer([&] {
+        for (int w = 0; w <= LastWord(); ++w) {
+            ASSERT_EQ(board_.Memory()[static_cast<size_t>(w)], changed.Word(w)) << w;
+        }
+    });
+}
+
+TEST_P(BoardLinkPtyTest, WrongCodeSilenceBurstAndCancel)
+{
+    BoardLink link(port_, host_);
+    pty_.WithPeer([&] { board_.SetAccessCode("22222"); });
+    EXPECT_EQ(link.Establish(Product(), "60418"), EstablishResult::InvalidAccessCode);
+
+    pty_.WithPeer([&] {
+        board_.PowerCycle();
+        board_.Unlock();
+        board_.SetBurst(true);
+    });
+    BoardImage image;
+    ASSERT_EQ(link.Read(Product(), image), TransferResult::Complete);
+    EXPECT_EQ(image.Word(LastWord()), board_.Memory()[static_cast<size_t>(LastWord())]);
+
+    pty_.WithPeer([&] { board_.SetSilent(true); });
+    EXPECT_EQ(link.Establish(Product(), "22222"), EstablishResult::NoLink);
+    const BoardImage before = image;
+    const uint32_t start = clock_.TickMs();
+    host_.cancelWhen = [this, start] { return clock_.TickMs() - start > 300; };
+    EXPECT_EQ(link.Read(Product(), image), TransferResult::Cancelled);
+    EXPECT_EQ(image, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, BoardLinkPtyTest, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Product" + std::to_string(info.param);
+                         });
+
+}  // namespace
