@@ -241,7 +241,7 @@ void cmcCloneDrv::Step()
     bool progress = true;
     const bool expired = stepTimer_.Remaining() == 0;
 
-    if (!EchoPart(next, progress)) {
+    if (!EchoPart(progress)) {
         return;  // the echo did not match: the run is already closing
     }
     // In state 11 the writer may run ahead of the echo by this much.
@@ -275,9 +275,8 @@ void cmcCloneDrv::Step()
     state_ = static_cast<uint8_t>(next);
 }
 
-bool cmcCloneDrv::EchoPart(int& next, bool& progress)
+bool cmcCloneDrv::EchoPart(bool& progress)
 {
-    (void)next;
     echoRan_ = false;
     if (!echoCheck_) {
         expectedEcho_.Clear();

@@ -18,6 +18,7 @@
 // sent comes back as an echo before the radio answers. A state machine stepped
 // every 10 ms by its own task; every frame is sent once, any fault ends the run
 // with a result code, and each run ends with exactly one completion callback.
+// The callback may start the next run; it must not destroy the engine.
 class cmcCloneDrv {
 public:
     // Result codes of a run.
@@ -100,7 +101,8 @@ private:
     void NewResult(uint8_t mode);
     void Complete();
     void Step();
-    bool EchoPart(int& next, bool& progress);
+    // Compares what came back with what was sent; false when it differed.
+    bool EchoPart(bool& progress);
     void Action(int& next, bool& progress);
     uint32_t TimeoutFor(int state) const;
     void Fail(uint8_t code, int& next);
