@@ -325,3 +325,39 @@ TEST(frmMain, ConsoleKeys)
     EXPECT_TRUE(rig.console().item(rig.Item("RSSI")).flgEnterOn);
     EXPECT_FALSE(rig.app.main.ConsoleKey(65, false));
 }
+
+TEST(AdjustTask, PanelReadingsAtTheirLimits)
+{
+    AdjustRig rig;
+    rig.radio.channelReading = [](int ch) { return ch == 3 ? 0 : ch == 13 ? 255 : ch == 0 ? 255 : 10; };
+    ASSERT_TRUE(rig.Connect());
+    EXPECT_EQ(rig.view.panels[0].Line(1), "VIN  :255:FFh: 10.00V");
+    EXPECT_EQ(rig.view.panels[0].Line(2), "TEMPS:  0:00h:*Error");
+    EXPECT_EQ(rig.view.panels[1].Line(6), "MOD BAL:255:FFh:100.00%");
+    EXPECT_EQ(rig.view.panels[1].Line(9), "SQL Lev: 10:0Ah:  3.92%");
+}
+
+TEST(AdjustTask, ARadioWithoutChannelsOffersChannelZeroOnly)
+{
+    AdjustRig rig;
+    auto& memory = rig.radio.Memory();
+    std::fill(memory.begin() + 0x1000, memory.begin() + 0x1000 + 42 * 32, 0);
+    ASSERT_TRUE(rig.Connect());
+    EXPECT_EQ(rig.op().AppearingChannels(), std::vector<int>{0});
+    EXPECT_EQ(rig.console().item(0).Max, 0);
+    EXPECT_EQ(rig.radio.LastValue(0), 1);
+}
+
+TEST(AdjustTask, ProgressWhileReading)
+{
+    AdjustRig rig;
+    rig.app.main.ClickCmd(0);
+    ASSERT_TRUE(rig.Run([&] { return rig.app.com.zqf3D().lastEeAdr() > 16000; }, 120000));
+    rig.Settle(50);
+    const std::string& bar = rig.view.progress;
+    ASSERT_EQ(bar.size(), 32u);
+    const auto done = std::count(bar.begin(), bar.end(), 'o');
+    EXPECT_GE(done, 16);
+    EXPECT_LE(done, 18);
+    EXPECT_EQ(bar.find('.'), static_cast<size_t>(done));
+}
