@@ -163,9 +163,14 @@ void SimulatedRadio::FromHost(uint32_t nowMs, const uint8_t* data, int count)
 void SimulatedRadio::ToHost(uint32_t nowMs, std::vector<uint8_t>& out)
 {
     Clock(nowMs);
+    int delivered = 0;
     while (!out_.empty() && out_.front().due <= nowUs_) {
+        if (faults_.burstBytes > 0 && delivered == faults_.burstBytes) {
+            break;
+        }
         out.push_back(out_.front().byte);
         out_.pop_front();
+        ++delivered;
     }
 }
 

@@ -40,6 +40,7 @@ public:
         uint8_t endStatus = 0x00;        // status byte of E6
         int echoMismatchByte = -1;       // the echo of this received byte is changed (counted from 0 at the last Hush)
         std::vector<uint8_t> garbage;    // sent between answer frames
+        int burstBytes = 0;              // at most this many bytes a delivery (> 0): frames split across reads
         int modelBytesOverride = -1;     // E1 model code bytes as given (e.g. 0x2A26)
     };
 

@@ -124,10 +124,22 @@ TEST_F(CloneFixture, ReadOfAnImageWithAShortLastBlock)
 
 TEST_F(CloneFixture, ReadSurvivesGarbageBetweenFramesAndInputInSmallPieces)
 {
-    radio.Fault().garbage = Bytes({0x00, 0x13, 0xFB, 0x41});
-    line.SetReadChunk(7);
-    ASSERT_EQ(Read(Whole()), cmcCloneDrv::kOk);
-    EXPECT_TRUE(outcome.image.Equals(RadioImage()));
+    struct Case {
+        const char* what;
+        int lineChunk;
+        int radioBurst;
+    } cases[] = {{"reads of at most 7 bytes", 7, 0}, {"deliveries of at most 5 bytes", 0, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        radio.Fault().garbage = Bytes({0x00, 0x13, 0xFB, 0x41});
+        radio.Fault().burstBytes = c.radioBurst;
+        line.SetReadChunk(c.lineChunk);
+        radio.SetPacing(false);  // everything at once, so only the piece sizes split the frames
+        ASSERT_EQ(Read(Whole()), cmcCloneDrv::kOk);
+        EXPECT_TRUE(outcome.image.Equals(RadioImage()));
+        EXPECT_EQ(Identify(), cmcCloneDrv::kOk);
+        EXPECT_EQ(outcome.identity.size(), 80u);
+    }
 }
 
 TEST_F(CloneFixture, ReadFaultsGiveTheirResultCodes)
