@@ -7,9 +7,11 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedMessageBox.h"
 #include "testsupport/SimulatedRadio.h"
+#include "platform/qt/QtTimerHost.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -141,6 +143,60 @@ TEST_F(CloneWindowTest, AWindowDestroyedFromOutsideIsForgotten)
     EXPECT_NE(ProgressWindow(), nullptr);
     Finish();
     EXPECT_EQ(ProgressWindow(), nullptr);
+}
+
+// The same on the program's own timers and the real clock: the engine's 10 ms
+// steps and the 30 ms repaints run from the Qt event loop.
+TEST(CloneWindowOnQtTimers, ReadOfASmallRadioRunsFromTheEventLoop)
+{
+    QApplication& app = testsupport::QtTestApp();
+    platform::QtTimerHost qtTimers;
+    platform::TimerHost* previous = platform::SetCurrentTimerHost(&qtTimers);
+    {
+        constexpr int kSize = 0x600;
+        testsupport::ScriptedMessageBox boxes;
+        testsupport::MemoryLine line;
+        testsupport::SimulatedRadio radio;
+        radio.SetModel(kModel, 0);
+        radio.SetMemorySize(kSize);
+        radio.FillPattern(3);
+        line.Attach(&radio);
+        QWidget mainForm;
+        mainForm.show();
+        QtCloneHost host(mainForm);
+        indCloneMan man(host, line.NewPort());
+        man.SetModel(kModel, 0);
+        man.SetImageSize(kSize);
+        man.SetLinkSettings([] { return indCloneMan::LinkSettings{1, true}; });
+        man.SetReadCheck([](void*, dst_CDrv_Result&) {}, nullptr);
+
+        const cmcRangeList ranges = {{0, kSize - 1}, {1, 0}};
+        int completions = 0;
+        cmcEeprom image;
+        ASSERT_TRUE(man.Read(
+            &ranges,
+            [&](void*, dst_CDrv_Result& result) {
+                ++completions;
+                EXPECT_EQ(result.error, 0);
+                image = result.image;
+            },
+            nullptr));
+        bool windowSeenLit = false;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (completions == 0 && elapsed.elapsed() < 20000) {
+            app.processEvents(QEventLoop::AllEvents, 20);
+            windowSeenLit = windowSeenLit || (man.HasProgressWindow() && man.LitCells() > 0);
+        }
+        ASSERT_EQ(completions, 1) << "no completion within 20 s";
+        EXPECT_TRUE(windowSeenLit);
+        EXPECT_FALSE(man.HasProgressWindow());
+        EXPECT_TRUE(mainForm.isEnabled());
+        ASSERT_EQ(image.Size(), kSize);
+        EXPECT_TRUE(std::equal(radio.Memory().begin(), radio.Memory().end(), image.Data()));
+        EXPECT_TRUE(boxes.History().empty());
+    }
+    platform::SetCurrentTimerHost(previous);
 }
 
 }  // namespace
