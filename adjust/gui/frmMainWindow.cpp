@@ -240,6 +240,11 @@ bool frmMainWindow::eventFilter(QObject* watched, QEvent* event)
 void frmMainWindow::keyPressEvent(QKeyEvent* event)
 {
     if (logic_ != nullptr && KeyCode(event) == frmMain::kKeyF5 && logic_->WindowKey(frmMain::kKeyF5)) return;
+    // While the parameter listing shows, its button is also the cancel button.
+    if (event->key() == Qt::Key_Escape && cmd_[2]->isDefault() && cmd_[2]->isEnabled()) {
+        cmd_[2]->click();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
 }
 

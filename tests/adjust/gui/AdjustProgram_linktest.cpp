@@ -119,6 +119,14 @@ TEST_F(ProgramOverPty, ConnectReadsTheRadioAndASteppedItemReachesIt)
     QApplication::sendEvent(console, &right);
     EXPECT_TRUE(console->item(1)->text().startsWith(" Power(Hi): 201 ["));
     EXPECT_TRUE(Spin([&] { return FromRadio<int>([&] { return radio.LastValue(9); }) == 201; }, 5000));
+    // The parameter listing, and Escape back to the console.
+    window.Button(2)->click();
+    ASSERT_TRUE(Spin([&] { return window.FrameVisible(3); }, 3000));
+    EXPECT_FALSE(window.FrameVisible(1));
+    EXPECT_TRUE(window.Button(2)->isDefault());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window, &escape);
+    EXPECT_TRUE(Spin([&] { return window.FrameVisible(1) && !window.FrameVisible(3); }, 3000));
     EXPECT_TRUE(boxes.History().empty());
 }
 
