@@ -30,8 +30,9 @@ const std::set<std::string> kAwaitingEntries = {
 };
 
 // A literal names either an entry of its own or a list or layout whose
-// entries carry a suffix; the choice-list cache reads name"_Cells".
-const char* const kEntrySuffixes[] = {"", "_Cells"};
+// entries carry a suffix; the choice-list cache reads name"_Cells", a menu
+// built from a name reads name"_Body".
+const char* const kEntrySuffixes[] = {"", "_Cells", "_Body"};
 
 // Every "GI_..." string literal in the program's sources, with one file that uses it.
 std::map<std::string, std::string> KeysUsedInCode()

@@ -15,7 +15,7 @@
 // A working image of labelled channels (channel i holds label i + 1 unless
 // said otherwise; 0 is an unused slot), a template of unused channels, the
 // bus with the frame's channel insert and delete, a scripted message box and
-// a log of every event in delivery order ("code:object:value", "q" after
+// a log of every event but the bank question in delivery order ("code:object:value", "q" after
 // posted ones, the text for status texts).
 class EditTest : public ConvTest {
 protected:
@@ -122,6 +122,9 @@ protected:
     static void Hear(void* user, const cmcEvMsg& m)
     {
         auto* self = static_cast<EditTest*>(user);
+        if (m.code == EV_AskBank) {
+            return;  // every dispatcher request asks for the bank in front
+        }
         std::string entry = std::to_string(m.code) + ":" + std::to_string(m.ObjectValue()) + ":" +
                             std::to_string(m.value);
         if (m.code == EV_StatusText) {

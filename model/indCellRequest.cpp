@@ -1,0 +1,45 @@
+#include "model/indCellRequest.h"
+
+#include "core/cmcCellObj.h"
+#include "core/cmcEeprom.h"
+#include "model/ConvEnv.h"
+#include "platform/FatalError.h"
+
+indCellRequest::indCellRequest(indCellContext& context, cmcCellCapsule& capsule)
+    : ctx(context), c(capsule), record(context.Conv().image), qros(context.Conv().image)
+{
+}
+
+cmcEeprom& indCellRequest::Image() const
+{
+    cmcEeprom* image = ctx.Conv().image;
+    if (image == nullptr) {
+        platform::Fatal("The cell dispatcher has no working image.");
+    }
+    return *image;
+}
+
+bool indCellRequest::Rendering() const
+{
+    return c.command == cmcCellCapsule::kRender && c.mode == cmcCellCapsule::kDisplay && c.editEvent == 0;
+}
+
+void indCellRequest::StoreRecord()
+{
+    if (!Rendering()) {
+        record.Store();
+    }
+}
+
+void indCellRequest::Decode(int recordKind, int recordIndex)
+{
+    record.Bind(ctx.Conv().image);
+    record.Read(recordKind, recordIndex);
+}
+
+void indCellRequest::SetState(uint8_t bits)
+{
+    if (c.cell != nullptr) {
+        c.cell->stateFlags |= bits;
+    }
+}
