@@ -177,6 +177,11 @@ cmcGTex::KeyNode* cmcGTex::FindKey(std::string_view key)
     return nullptr;
 }
 
+bool cmcGTex::HasKey(std::string_view key)
+{
+    return FindKey(key) != nullptr && open_;
+}
+
 std::string cmcGTex::GetLine(std::string_view key, int n)
 {
     KeyNode* node = FindKey(key);

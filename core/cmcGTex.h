@@ -41,6 +41,7 @@ public:
     // Line n of key's entry; fatal when there is no such key or line.
     std::string GetLine(std::string_view key, int n) override;
     std::string Get(std::string_view key) { return GetLine(key, 0); }
+    bool HasKey(std::string_view key) override;
     // Lines 0, 1, ... joined by "\n", up to the first non-empty line that
     // starts with "#".
     std::string GetMessage(std::string_view key);

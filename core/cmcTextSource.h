@@ -9,4 +9,12 @@ class cmcTextSource {
 public:
     virtual ~cmcTextSource() = default;
     virtual std::string GetLine(std::string_view key, int n) = 0;
+    // Whether key has an entry, for the few readers to whom a missing entry
+    // means "empty" (a sheet without style or basic cell). Sources that cannot
+    // tell say yes, so a lookup stays fatal as before.
+    virtual bool HasKey(std::string_view key)
+    {
+        (void)key;
+        return true;
+    }
 };

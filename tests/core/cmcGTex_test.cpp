@@ -83,6 +83,23 @@ TEST_P(GTexSources, MissingKeysAndLinesAreFatalWithTheKeyNamed)
     EXPECT_EQ(store.GetLine("A", 1), "#A");  // the store is still usable after a failure
 }
 
+TEST_P(GTexSources, HasKeyAnswersWithoutEndingTheProgram)
+{
+    Load({"#A", "x", "#B", "y", "#End_Of_Ovl", "#Late", "never"});
+    EXPECT_TRUE(store.HasKey("B"));
+    EXPECT_FALSE(store.HasKey("Late"));  // after the end marker
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_TRUE(store.HasKey("A"));  // found again after a scan to the end
+    EXPECT_EQ(store.Get("A"), "x");
+}
+
+TEST(GTexUnbound, HasKeyIsFalseWithoutAFile)
+{
+    cmcGTex store;
+    ASSERT_TRUE(store.Open("/nonexistent/folder/x.OVL"));
+    EXPECT_FALSE(store.HasKey("A"));
+}
+
 TEST_P(GTexSources, MessagesStopAtTheFirstHashLine)
 {
     Load({"#M", "one", "", "three", "#", "after", "#N", "only", "#End_Of_Ovl"});

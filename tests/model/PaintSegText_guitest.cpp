@@ -4,11 +4,11 @@
 #include "SegGeometryFixture.h"
 #include "model/SegPainter.h"
 #include "model/Segchar.h"
+#include "ui/QtSegPainter.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
-#include <QPolygon>
 
 #include <gtest/gtest.h>
 
@@ -16,41 +16,31 @@
 
 namespace {
 
-QColor FromBgr(uint32_t c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 uint32_t ToBgr(const QColor& c)
 {
-    return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
+    return QtSegPainter::ToBgr(c);
 }
 
-// A QPainter on an image behind the painter interface, as the sheet wraps its
-// own painter.
-class ImagePainter : public SegPainter {
+struct PainterHolder {
+    explicit PainterHolder(QImage& image) : qpainter(&image) {}
+    QPainter qpainter;
+};
+
+// The sheet's painter wrapper on an image, counting the polygons it fills.
+class ImagePainter : private PainterHolder, public QtSegPainter {
 public:
-    ImagePainter(QImage& image, uint32_t font) : painter_(&image), font_(font)
+    ImagePainter(QImage& image, uint32_t font) : PainterHolder(image), QtSegPainter(qpainter, font)
     {
-        painter_.setRenderHint(QPainter::Antialiasing, false);
-        painter_.setBrush(QColor(1, 2, 3));
-        painter_.setPen(QColor(4, 5, 6));
+        qpainter.setRenderHint(QPainter::Antialiasing, false);
+        qpainter.setBrush(QColor(1, 2, 3));
+        qpainter.setPen(QColor(4, 5, 6));
     }
-    uint32_t FontColour() const override { return font_; }
-    uint32_t BrushColour() const override { return ToBgr(painter_.brush().color()); }
-    uint32_t PenColour() const override { return ToBgr(painter_.pen().color()); }
-    void SetBrushColour(uint32_t c) override { painter_.setBrush(FromBgr(c)); }
-    void SetPenColour(uint32_t c) override { painter_.setPen(FromBgr(c)); }
     void FillPolygon(const std::array<SegPoint, 3>& p) override
     {
         ++polygons;
-        painter_.drawPolygon(QPolygon({QPoint(p[0].x, p[0].y), QPoint(p[1].x, p[1].y), QPoint(p[2].x, p[2].y)}));
+        QtSegPainter::FillPolygon(p);
     }
     int polygons = 0;
-
-private:
-    QPainter painter_;
-    uint32_t font_;
 };
 
 class PaintSegTextTest : public ::testing::Test {

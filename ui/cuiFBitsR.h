@@ -1,0 +1,85 @@
+#pragma once
+#include "core/cmcCellCapsule.h"
+#include "core/cmcCellMarkup.h"
+#include "core/cmcGTex.h"
+#include "model/ModelCellNames.h"
+#include "ui/cuiWindowEnv.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class cuiLayoutSheet;
+struct cmcEvMsg;
+
+// The drop-down editor of a bit-field cell: one column per bit under a heading
+// row, OK and Cancel. Space or a double click toggles a bit; OK, Enter on OK,
+// leaving the window or EV_CommitEdits hand the value back to the owner cell
+// (once) as a list choice with the value in decimal; Cancel, Escape and the
+// owner sheet closing drop it.
+//
+// The value is left-aligned: column k (from 1) shows bit 26 - k.
+class cuiFBitsR : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kFBitsCell = 102;  // CL_FBits
+    static constexpr int kColumnBitBase = 26;
+
+    struct Setup {
+        int value = 0;
+        int firstBit = 1;   // heading number of the first column
+        int lastBit = 8;    // heading number of the last column
+        int headingKind = 0;
+        int markStyle = 0;  // 0 "o", 1 a check mark
+        std::string layoutName;  // empty: the built-in layout
+        // The value handed back is value >> resultShift.
+        int resultShift = 0;
+    };
+
+    cuiFBitsR(const cmcCellCapsule& owner, const cuiWindowEnv& env, Setup setup);
+    ~cuiFBitsR() override;
+
+    // The 32 lines of the built-in layout for these headings.
+    static std::vector<std::string> BuildLayout(int firstBit, int lastBit, int headingKind);
+    static std::string HeadingLabel(int headingKind, int n, int lastBit);
+
+    int Value() const { return value_; }
+    cuiLayoutSheet& Sheet() { return *sheet_; }
+    QPushButton& OkButton() { return *ok_; }
+    QPushButton& CancelButton() { return *cancel_; }
+
+    int HandleCell(cmcCellCapsule& capsule, bool notify);
+    void Commit();
+    void Release();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    static void OnEvent(void* user, const cmcEvMsg& msg);
+    void LeaveWindow();
+    void PaintCheckMark(cmcCellCapsule& capsule) const;
+    int SetBitCount() const;
+    void BuildWindow();
+
+    cmcCellCapsule owner_;
+    void* ownerControl_;
+    const cuiWindowEnv& env_;
+    Setup setup_;
+    int value_;
+    // The built-in layout: its own text store and mark-up over it.
+    std::unique_ptr<cmcGTex> ownTexts_;
+    ModelCellNames names_;
+    std::unique_ptr<cmcCellMarkup> ownMarkup_;
+    std::unique_ptr<cuiWindowEnv> sheetEnv_;
+    cuiLayoutSheet* sheet_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    bool cancelled_ = false;
+    bool committed_ = false;
+    bool released_ = false;
+};

@@ -1,0 +1,70 @@
+#pragma once
+#include "core/cmcCellCapsule.h"
+#include "ui/cuiWindowEnv.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class cuiLayoutSheet;
+struct cmcEvMsg;
+
+// The drop-down editor of a segment-display text: a one-line memo holding the
+// text in its editable form, a preview in the display's segment font, and a
+// picker sheet of the displayable characters ("GI_Sheet_Sel_Text", cells
+// Flex0 whose index is the display code). OK, Enter, leaving the window or
+// EV_CommitEdits hand the memo's text back to the owner cell (once) as a list
+// choice; Cancel, Escape in the memo and the owner sheet closing drop it.
+class cuiFSegText : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMaxEditChars = 1024;
+    static constexpr int kPreviewColumns = 16;
+
+    cuiFSegText(const cmcCellCapsule& owner, const cuiWindowEnv& env, std::vector<uint8_t> text, bool selectAll,
+                int fieldLength, std::vector<uint8_t> userTable);
+    ~cuiFSegText() override;
+
+    QLineEdit& Memo() { return *memo_; }
+    QWidget& Preview() { return *preview_; }
+    cuiLayoutSheet& Picker() { return *picker_; }
+    QPushButton& OkButton() { return *ok_; }
+    QPushButton& CancelButton() { return *cancel_; }
+    const std::vector<uint8_t>& Text() const { return text_; }
+
+    int HandleCell(cmcCellCapsule& capsule, bool notify);
+    void InsertChar(int code);
+    void Commit();
+    void Release();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static void OnEvent(void* user, const cmcEvMsg& msg);
+    void BuildWindow(bool selectAll);
+    void MemoChanged();
+    void PaintPreview();
+    void LeaveWindow();
+    void Cancel();
+
+    cmcCellCapsule owner_;
+    void* ownerControl_;
+    const cuiWindowEnv& env_;
+    std::vector<uint8_t> userTable_;
+    int fieldLength_;
+    std::vector<uint8_t> text_;
+    QLineEdit* memo_ = nullptr;
+    QWidget* preview_ = nullptr;
+    cuiLayoutSheet* picker_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    bool committed_ = false;
+    bool cancelled_ = false;
+    bool released_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include "ui/cuiWindowEnv.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+class QPushButton;
+class cuiLayoutSheet;
+
+// A dialog with one sheet above an OK button (the clone information). The
+// owner control takes no input while it is open, and is enabled and focused
+// again when it goes. OK, Escape or closing end it; it deletes itself.
+class cuiInformation : public QWidget {
+    Q_OBJECT
+public:
+    cuiInformation(QWidget* owner, const std::string& caption, const cuiWindowEnv& env, const std::string& layoutName);
+    ~cuiInformation() override;
+
+    cuiLayoutSheet& Sheet() { return *sheet_; }
+    QPushButton& OkButton() { return *ok_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointer<QWidget> owner_;
+    cuiLayoutSheet* sheet_ = nullptr;
+    QPushButton* ok_ = nullptr;
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+
+class QWidget;
+class Segchar;
+class cmcCellCapsule;
+class cmcCellMarkup;
+class cmcEvMan;
+class cmcTextSource;
+namespace platform {
+class Desktop;
+}
+
+// The cell handler of a sheet: the cell dispatcher, or a window's own handler
+// in front of it. notify asks for the capsule's redraw callback.
+using cuiCellHandler = std::function<int(cmcCellCapsule& capsule, bool notify)>;
+
+// What the drop-downs, editors and dialogs reach: the texts and layouts, the
+// cell dispatcher, the event bus, the desktop's work area, the glyph geometry
+// of the segment font and the main window (disabled while a modal editor is
+// open). The application frame owns one for the life of the program.
+struct cuiWindowEnv {
+    cmcTextSource& texts;
+    const cmcCellMarkup& markup;
+    cuiCellHandler dispatch;
+    cmcEvMan* events = nullptr;
+    const platform::Desktop* desktop = nullptr;
+    const Segchar* glyphs = nullptr;
+    QWidget* mainWindow = nullptr;
+};
