@@ -294,3 +294,20 @@ TEST_F(EditTest, CommandsOnKindsThatAreNotEditableDoNothing)
     EXPECT_TRUE(TakeEvents().empty());
     EXPECT_TRUE(boxes.History().empty());
 }
+
+TEST_F(EditTest, CancelLeavesEveryByteAndSendsNothing)
+{
+    Banks({6, 2});
+    SetScanList(0, [](datCh& l) { l.txCh = 3; l.txMode = 5; });
+    clipboard.Copy(&image, Kind(), 0, 3);
+    for (int code : {82, 85, 86}) {
+        SCOPED_TRACE(code);
+        const cmcEeprom before = image;
+        boxes.Answer(MsgResult::Cancel);
+        Run(code, 2, 0, 5, 0, 2, 4);
+        EXPECT_TRUE(image.Equals(before));
+        EXPECT_TRUE(TakeEvents().empty());
+        EXPECT_EQ(repacks, 0);
+    }
+    EXPECT_EQ(boxes.History().size(), 3u);
+}
