@@ -144,7 +144,7 @@ TEST_F(CellMarkupTest, CellsInheritFromTheirParent)
     EXPECT_EQ(child.font, nullptr);
 }
 
-TEST_F(CellMarkupTest, FontSpecifications)
+TEST_F(CellMarkupTest, FontDescriptions)
 {
     struct FontCase {
         const char* attributes;
