@@ -1,0 +1,1129 @@
+#include "ui/cuiSheetCore.h"
+
+#include "core/CellMarkupTables.h"
+#include "core/cmcEvMan.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kPrintGrey = 0x606060;
+constexpr uint32_t kRuleGrey = 0x808080;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kHighlight = 0x8000000D;
+constexpr uint32_t kHighlightText = 0x8000000E;
+constexpr uint32_t kBtnFace = 0x8000000F;
+constexpr uint32_t kGrayText = 0x80000011;
+constexpr uint32_t kLtGray = 0xC0C0C0;
+
+int Sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+}  // namespace
+
+cuiSheetCore::cuiSheetCore(const cuiSheetEnv& env, const cmcCellCapsule* templateCapsule, int preselectCellId,
+                           int preselectIndex, std::string layoutName)
+    : cuiSheetLayout(env, templateCapsule, preselectCellId, preselectIndex, std::move(layoutName))
+{
+    if (env_.events) {
+        env_.events->Listen(&cuiSheetCore::OnEvent, this);
+    }
+}
+
+cuiSheetCore::~cuiSheetCore()
+{
+    if (env_.events) {
+        env_.events->Unlisten(&cuiSheetCore::OnEvent, this);
+        // Drop-downs and editors opened from this grid close with it.
+        env_.events->Send(EV_OwnerClosed, nullptr, cmcEvValue(gridHandle_));
+    }
+}
+
+// ---------------------------------------------------------------- building
+
+void cuiSheetCore::CreateControls()
+{
+    ReadStyle();
+    BuildGrid();
+}
+
+void cuiSheetCore::BuildGrid()
+{
+    BuildCells();
+    Grid().SetFixed(std::min(FixedColsOption(), ColCount() - 1), std::min(FixedRowsOption(), RowCount() - 1));
+    Grid().SetLeftCol(Grid().FixedCols());
+    Grid().SetTopRow(Grid().FixedRows());
+    SetCurrentDirect(0, 0);
+    MoveCursor(0, 1);
+    MoveCursor(0, -1);
+    MoveCursor(1, 0);
+    MoveCursor(-1, 0);
+}
+
+void cuiSheetCore::Build()
+{
+    if (!handler_) {
+        handler_ = env_.dispatch;
+    }
+    building_ = true;
+    CreateControls();
+    if (rememberCol_ >= ColCount() || rememberRow_ >= RowCount()) {
+        rememberCol_ = rememberRow_ = -1;
+    }
+    if (rememberCol_ < 0 || rememberRow_ < 0) {
+        if (preselectCellId_ != 0) {
+            bool found = false;
+            for (int r = 0; r < RowCount() && !found; ++r) {
+                for (int c = 0; c < ColCount() && !found; ++c) {
+                    const cmcCellObj& cell = CellAt(c, r);
+                    if (IsSelectable(c, r) && cell.cellId == preselectCellId_ && cell.index == preselectIndex_) {
+                        SetCurrent(c, r);
+                        found = true;
+                    }
+                }
+            }
+        }
+    } else if (IsSelectable(rememberCol_, rememberRow_)) {
+        Grid().SetLeftCol(rememberLeft_);
+        Grid().SetTopRow(rememberTop_);
+        SetCurrentDirect(rememberCol_, rememberRow_);
+    }
+    if (!IsSelectable(CursorCol(), CursorRow())) {
+        SetGridEnabled(false);
+    }
+    building_ = false;
+    InvalidateAll();
+    UpdatePopup(CursorCol(), CursorRow(), false);
+}
+
+void cuiSheetCore::ScrollHome()
+{
+    Grid().SetTopRow(0);
+    Grid().SetLeftCol(0);
+    InvalidateAll();
+    SetCurrentDirect(CursorCol(), CursorRow());
+}
+
+// ---------------------------------------------------------------- cursor
+
+void cuiSheetCore::MoveTo(int column, int row)
+{
+    if (!InGrid(column, row)) {
+        return;
+    }
+    const int oldCol = CursorCol();
+    const int oldRow = CursorRow();
+    const int oldLeft = Grid().LeftCol();
+    const int oldTop = Grid().TopRow();
+    Grid().SetCurrent(column, row);
+    Grid().ScrollIntoView(column, row);
+    if (Grid().LeftCol() != oldLeft || Grid().TopRow() != oldTop) {
+        InvalidateAll();
+        return;
+    }
+    if (InGrid(oldCol, oldRow)) {
+        InvalidateCellRun(oldCol, oldRow);
+    }
+    InvalidateCellRun(column, row);
+}
+
+void cuiSheetCore::SetCurrent(int column, int row)
+{
+    if (!InGrid(column, row)) {
+        return;
+    }
+    if (column != CursorCol()) {
+        settingColumn_ = true;
+        if (GridSelectCell(column, CursorRow())) {
+            MoveTo(column, CursorRow());
+        }
+        settingColumn_ = false;
+    }
+    if (row != CursorRow() && GridSelectCell(column, row)) {
+        MoveTo(column, row);
+    }
+    UpdateMultiSelection(CursorCol(), CursorRow());
+    UpdatePopup(CursorCol(), CursorRow(), false);
+}
+
+void cuiSheetCore::SetCurrentDirect(int column, int row)
+{
+    if (!InGrid(column, row)) {
+        return;
+    }
+    MoveTo(column, row);
+    UpdateMultiSelection(column, row);
+    UpdatePopup(column, row, false);
+}
+
+bool cuiSheetCore::StepFind(int& column, int& row, int dc, int dr, bool wrap) const
+{
+    int c = column;
+    int r = row;
+    while (true) {
+        c += dc;
+        r += dr;
+        if (wrap) {
+            c = (c + ColCount()) % ColCount();
+            r = (r + RowCount()) % RowCount();
+            if (c == column && r == row) {
+                return false;
+            }
+        } else if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount()) {
+            return false;
+        }
+        if (IsSelectable(c, r)) {
+            column = c;
+            row = r;
+            return true;
+        }
+    }
+}
+
+// Past the last selectable cell of a line, the nearest selectable cell to the
+// goal in the next column (row) that has one.
+bool cuiSheetCore::NearestBeyond(int& column, int& row, int dc, int dr) const
+{
+    if (dc != 0) {
+        for (int c = column + dc; c >= 0 && c < ColCount(); c += dc) {
+            int best = -1;
+            for (int r = 0; r < RowCount(); ++r) {
+                if (IsSelectable(c, r) && (best < 0 || std::abs(r - goalRow_) < std::abs(best - goalRow_))) {
+                    best = r;
+                }
+            }
+            if (best >= 0) {
+                column = c;
+                row = best;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (int r = row + dr; r >= 0 && r < RowCount(); r += dr) {
+        int best = -1;
+        for (int c = 0; c < ColCount(); ++c) {
+            if (IsSelectable(c, r) && (best < 0 || std::abs(c - goalCol_) < std::abs(best - goalCol_))) {
+                best = c;
+            }
+        }
+        if (best >= 0) {
+            column = best;
+            row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+void cuiSheetCore::MoveCursor(int dc, int dr)
+{
+    if (!HasSlots()) {
+        return;
+    }
+    if (dc != 0) {
+        dr = 0;
+    }
+    const bool wrap = std::abs(dc) <= 1 && std::abs(dr) <= 1 && Framed() && !ShowsScrollBars();
+    const int steps = std::abs(dc != 0 ? dc : dr);
+    const int sdc = Sign(dc);
+    const int sdr = Sign(dr);
+    int c = CursorCol();
+    int r = CursorRow();
+    for (int i = 0; i < steps; ++i) {
+        bool found = StepFind(c, r, sdc, sdr, wrap);
+        if (!found && !Framed()) {
+            found = NearestBeyond(c, r, sdc, sdr);
+        }
+        if (!found) {
+            break;
+        }
+        goalCol_ = c;
+        goalRow_ = r;
+    }
+    SetCurrent(c, r);
+    if (CursorCol() <= FirstSelectableCol()) {
+        Grid().SetLeftCol(Grid().FixedCols());
+    }
+    if (CursorRow() <= FirstSelectableRow()) {
+        Grid().SetTopRow(Grid().FixedRows());
+    }
+    InvalidateAll();
+}
+
+void cuiSheetCore::GoToCell(int category, int cellId, int index)
+{
+    const cmcCellIdentity wanted{category, cellId, index};
+    for (int r = 0; r < RowCount(); ++r) {
+        for (int c = 0; c < ColCount(); ++c) {
+            if (IsSelectable(c, r) && CellAt(c, r).GetIdentity() == wanted) {
+                SetCurrent(c, r);
+                return;
+            }
+        }
+    }
+}
+
+int cuiSheetCore::RunOwner(int column, int row)
+{
+    while (column > 0 && (CellAt(column, row).stateFlags & cmcCellObj::kJoined)) {
+        --column;
+    }
+    return column;
+}
+
+int cuiSheetCore::CellUnderPoint(int x, int y, int& row)
+{
+    const int c = Grid().ColumnAt(x);
+    row = Grid().RowAt(y);
+    if (c < 0 || row < 0 || !InGrid(c, row)) {
+        return -1;
+    }
+    return RunOwner(c, row);
+}
+
+bool cuiSheetCore::SelectAtPoint(int x, int y, bool probeOnly)
+{
+    int r = -1;
+    const int c = CellUnderPoint(x, y, r);
+    if (c < 0 || !IsSelectable(c, r)) {
+        return false;
+    }
+    if (!probeOnly) {
+        SetCurrent(c, r);
+    }
+    return true;
+}
+
+bool cuiSheetCore::IsHighlighted(int column, int row)
+{
+    if (column == CursorCol() && row == CursorRow()) {
+        return true;
+    }
+    const clsSheetCellId& slot = CellSlot(column, row);
+    return (slot.flags & clsSheetCellId::kMulti) &&
+           (slot.flags & (clsSheetCellId::kSelected | clsSheetCellId::kMarked));
+}
+
+// ---------------------------------------------------------------- selection
+
+bool cuiSheetCore::MultiSlot(int column, int row)
+{
+    return InGrid(column, row) && (CellSlot(column, row).flags & clsSheetCellId::kMulti);
+}
+
+void cuiSheetCore::SetSelected(int column, int row, bool on)
+{
+    clsSheetCellId& slot = CellSlot(column, row);
+    on = on && (slot.cell.stateFlags & cmcCellObj::kSelectable);
+    const uint8_t flags = on ? (slot.flags | clsSheetCellId::kSelected) : (slot.flags & ~clsSheetCellId::kSelected);
+    if (flags != slot.flags) {
+        slot.flags = flags;
+        InvalidateCellRun(column, row);
+    }
+}
+
+void cuiSheetCore::SetMarked(int column, int row, bool on)
+{
+    clsSheetCellId& slot = CellSlot(column, row);
+    const uint8_t flags = on ? (slot.flags | clsSheetCellId::kMarked) : (slot.flags & ~clsSheetCellId::kMarked);
+    if (flags != slot.flags) {
+        slot.flags = flags;
+        InvalidateCellRun(column, row);
+    }
+}
+
+void cuiSheetCore::ClearSelection()
+{
+    for (int r = 0; r < RowCount(); ++r) {
+        for (int c = 0; c < ColCount(); ++c) {
+            SetSelected(c, r, false);
+        }
+    }
+    selectionActive_ = false;
+    UpdateLineMarks();
+}
+
+void cuiSheetCore::UpdateLineMarks()
+{
+    if (!HasSlots()) {
+        return;
+    }
+    const bool lines = selectionActive_ && MultiSelectKind() == kMultiLine;
+    for (int r = 0; r < RowCount(); ++r) {
+        bool any = false;
+        for (int c = 0; c < ColCount() && lines && !any; ++c) {
+            any = (CellSlot(c, r).flags & clsSheetCellId::kSelected) != 0;
+        }
+        for (int c = 0; c < ColCount(); ++c) {
+            SetMarked(c, r, any && c >= Grid().FixedCols());
+        }
+    }
+}
+
+void cuiSheetCore::UpdateMultiSelection(int column, int row)
+{
+    if (!HasSlots() || !InGrid(column, row)) {
+        return;
+    }
+    bool extending = ShiftDown() || leftHeld_;
+    if (env_.bulkDeleteRunning && env_.bulkDeleteRunning()) {
+        leftHeld_ = false;
+        extending = false;
+    }
+    const int cc = CursorCol();
+    const int cr = CursorRow();
+    const bool moved = column != cc || row != cr;
+    const bool eligible = ((MultiSelectKind() != kMultiOff && moved) || selectionActive_) && MultiSlot(cc, cr) &&
+                          MultiSlot(column, row);
+    if (!eligible || !extending || anchorCol_ < 0) {
+        anchorCol_ = column;
+        anchorRow_ = row;
+    }
+    if (extending && eligible) {
+        const int c0 = std::min({anchorCol_, cc, column});
+        const int c1 = std::max({anchorCol_, cc, column});
+        const int r0 = std::min({anchorRow_, cr, row});
+        const int r1 = std::max({anchorRow_, cr, row});
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const bool inside = c >= std::min(anchorCol_, column) && c <= std::max(anchorCol_, column) &&
+                                    r >= std::min(anchorRow_, row) && r <= std::max(anchorRow_, row);
+                SetSelected(c, r, inside);
+            }
+        }
+        selectionActive_ = true;
+    } else if (selectionActive_) {
+        ClearSelection();
+    } else {
+        SetSelected(cc, cr, false);
+        SetMarked(cc, cr, false);
+    }
+    SetSelected(column, row, true);
+    UpdateLineMarks();
+}
+
+int cuiSheetCore::RowOfIndex(int cellId, int index)
+{
+    for (int r = 0; r < RowCount(); ++r) {
+        for (int c = 0; c < ColCount(); ++c) {
+            const cmcCellObj& cell = CellAt(c, r);
+            if (cell.cellId == cellId && cell.index == index) {
+                return r;
+            }
+        }
+    }
+    return -1;
+}
+
+void cuiSheetCore::SelectRange(const cmcCellCapsule& capsule)
+{
+    ClearSelection();
+    const cmcCellObj& cursor = CellAt(CursorCol(), CursorRow());
+    const int lo = std::min(capsule.rangeFirst, capsule.rangeLast);
+    const int hi = std::max(capsule.rangeFirst, capsule.rangeLast);
+    for (int r = 0; r < RowCount(); ++r) {
+        for (int c = 0; c < ColCount(); ++c) {
+            const cmcCellObj& cell = CellAt(c, r);
+            if (cell.cellId == cursor.cellId && cell.index >= lo && cell.index <= hi) {
+                SetSelected(c, r, true);
+            }
+        }
+    }
+    const int otherEnd = cursor.index == capsule.rangeFirst ? capsule.rangeLast : capsule.rangeFirst;
+    const int anchorRow = RowOfIndex(cursor.cellId, otherEnd);
+    anchorCol_ = CursorCol();
+    anchorRow_ = anchorRow >= 0 ? anchorRow : CursorRow();
+    selectionActive_ = true;
+    UpdateLineMarks();
+}
+
+// ---------------------------------------------------------------- commands
+
+void cuiSheetCore::FillCapsule(int column, int row, cmcCellCapsule& capsule)
+{
+    capsule.Clear();
+    capsule.grid = gridHandle_;
+    capsule.owner = gridHandle_;
+    capsule.cell = &CellAt(column, row);
+    lastRect_ = Grid().CellRect(column, row);
+    capsule.cellRect = &lastRect_;
+    capsule.imageList = const_cast<void*>(imageList_);
+    capsule.parent = TemplateCapsule();
+    capsule.redraw = &cuiSheetCore::RedrawThunk;
+    capsule.redrawContext = this;
+    capsule.answer = &cuiSheetCore::AnswerThunk;
+    capsule.answerContext = this;
+    if (column == CursorCol() && row == CursorRow()) {
+        capsule.flags |= cmcCellCapsule::kCurrentCell;
+    }
+    if (Printing()) {
+        capsule.flags |= cmcCellCapsule::kPrinting;
+    }
+    capsule.sheet = this;
+    if (selectionActive_) {
+        capsule.multiSelection |= cmcCellCapsule::kSelectionActive;
+        const int first = Grid().FixedCols();
+        const int a = InGrid(first, anchorRow_) ? CellAt(first, anchorRow_).index : 0;
+        const int b = InGrid(first, CursorRow()) ? CellAt(first, CursorRow()).index : 0;
+        capsule.rangeFirst = std::min(a, b);
+        capsule.rangeLast = std::max(a, b);
+    }
+}
+
+// A drop-down reports the chosen cell to its owner cell as a list choice and
+// hides; nothing else is done in it.
+bool cuiSheetCore::PassFramed(cmcCellCapsule& capsule)
+{
+    if (capsule.command != cmcCellCapsule::kExecute && capsule.command != cmcCellCapsule::kDoubleClick) {
+        return false;
+    }
+    cmcCellCapsule choice;
+    if (TemplateCapsule()) {
+        choice.Assign(*TemplateCapsule());
+    }
+    choice.parent = &capsule;
+    choice.mode = cmcCellCapsule::kListChoice;
+    if (handler_) {
+        handler_(choice, true);
+    }
+    HideParent();
+    return true;
+}
+
+void cuiSheetCore::SendCommand(int column, int row, int command, int editEvent, const std::string* text)
+{
+    if (!InGrid(column, row)) {
+        return;
+    }
+    cmcCellCapsule capsule;
+    int delay = 30;
+    int c = column;
+    int r = row;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        FillCapsule(c, r, capsule);
+        capsule.command = command;
+        capsule.editEvent = editEvent;
+        if (text && pass == 0) {
+            capsule.mode = cmcCellCapsule::kTyped;
+            capsule.command = 0;
+            capsule.input = *text;
+        }
+        if (Framed()) {
+            PassFramed(capsule);
+            break;
+        }
+        const int result = handler_ ? handler_(capsule, true) : 0;
+        const cmcCellRedirect redirect = capsule.redirect;
+        if (redirect.flag) {
+            GoToCell(redirect.category, redirect.cellId, redirect.index);
+            c = CursorCol();
+            r = CursorRow();
+            capsule.cell = &CellAt(c, r);
+        }
+        if (result == cmcCellCapsule::kDropDownOpened) {
+            ClearSelection();
+        } else if (result == cmcCellCapsule::kOpenEditor) {
+            OpenEditor(c, r, capsule.output, capsule.selectionStart, capsule.selectionLength);
+        }
+        if (redirect.repeatCommand == 0) {
+            break;
+        }
+        // A go-to that did not reach its target must not repeat the command
+        // on whatever cell the cursor rests on.
+        if (redirect.flag &&
+            CellAt(c, r).GetIdentity() != cmcCellIdentity{redirect.category, redirect.cellId, redirect.index}) {
+            break;
+        }
+        command = redirect.repeatCommand;
+        if (delay >= 1) {
+            FlushPaints();
+            platform::CurrentClock().SleepMs(static_cast<uint32_t>(delay));
+            delay -= 6;
+        }
+    }
+    if (!Framed()) {
+        if (MultiSelectKind() != kMultiOff && (capsule.multiSelection & cmcCellCapsule::kSelectRange)) {
+            SelectRange(capsule);
+        } else {
+            ClearSelection();
+            UpdateMultiSelection(CursorCol(), CursorRow());
+        }
+    }
+    if (env_.events) {
+        env_.events->Send(EV_RefreshMenu, nullptr, 0);
+    }
+}
+
+void cuiSheetCore::RedrawMatching(const cmcCellObj& probe, int flags)
+{
+    if (!HasSlots() || flags == 0) {
+        return;
+    }
+    const int lastRow = std::min(Grid().LastVisibleRow() + 1, RowCount() - 1);
+    const int lastCol = std::min(Grid().LastVisibleCol() + 1, ColCount() - 1);
+    const bool noCategory = probe.category == cmcCellObj::kNoCategory;
+    for (int r = 0; r <= lastRow; ++r) {
+        for (int c = 0; c <= lastCol; ++c) {
+            const cmcCellObj& cell = CellAt(c, r);
+            const bool real = cell.cellId != cmcCellObj::kNoCell;
+            const bool match =
+                ((flags & 0x01) && cell.cellId == probe.cellId && cell.index == probe.index) ||
+                ((flags & 0x02) && cell.category == probe.category) ||
+                ((flags & 0x04) && cell.cellId == probe.cellId) ||
+                ((flags & 0x08) && real && !noCategory && cell.index == probe.index) ||
+                ((flags & 0x10) && real && cell.category == probe.category && std::abs(cell.index - probe.index) <= 1) ||
+                ((flags & 0x20) && real) ||
+                ((flags & 0x40) && real && !noCategory && cell.index >= probe.index) ||
+                ((flags & 0x80) && real && !noCategory && cell.index <= probe.index);
+            if (match) {
+                InvalidateCell(c, r);
+            }
+        }
+    }
+}
+
+void cuiSheetCore::RedrawThunk(void* context, cmcCellCapsule& capsule, int flags)
+{
+    if (context && capsule.cell) {
+        static_cast<cuiSheetCore*>(context)->RedrawMatching(*capsule.cell, flags);
+    }
+}
+
+void cuiSheetCore::AnswerThunk(void* context, cmcCellCapsule& capsule, int flag)
+{
+    if (context) {
+        static_cast<cuiSheetCore*>(context)->OnCommandAnswer(capsule, flag);
+    }
+}
+
+void cuiSheetCore::OnCommandAnswer(cmcCellCapsule& capsule, int flag)
+{
+    if (flag == 0 && HasSlots() && capsule.cell == &CellAt(CursorCol(), CursorRow())) {
+        OpenEditor(CursorCol(), CursorRow(), capsule.output, capsule.selectionStart, capsule.selectionLength);
+    }
+}
+
+// ---------------------------------------------------------------- editor
+
+void cuiSheetCore::OpenEditor(int column, int row, const std::string& text, int selStart, int selLength)
+{
+    if (!InGrid(column, row)) {
+        return;
+    }
+    ClearSelection();
+    SetCurrent(column, row);
+    const platform::Rect cell = Grid().CellRect(column, row);
+    if (cell.width < 1 || cell.height - 1 <= 0) {
+        return;
+    }
+    const cmcCellObj& obj = CellAt(column, row);
+    platform::Rect rect = cell;
+    const int textHeight = MeasureLine(obj, "A").height;
+    if (textHeight < cell.height) {
+        rect.height = textHeight;
+        const int valign = (obj.layoutFlags & cmcCellObj::kAlignVMask) >> 2;
+        if (valign == 1) {
+            rect.top = cell.top + (cell.height - textHeight) / 2;
+        } else if (valign == 2) {
+            rect.top = cell.Bottom() - textHeight - 1;
+        }
+    }
+    std::string limited = text.substr(0, kEditorMaxLength);
+    ShowEditor(rect, obj, limited, selStart, selLength);
+    editorCol_ = column;
+    editorRow_ = row;
+}
+
+void cuiSheetCore::EditorExit()
+{
+    if (holdExit_ || !EditorShown()) {
+        return;
+    }
+    const std::string text = EditorText();
+    HideEditor();
+    SendCommand(editorCol_, editorRow_, 0, 0, &text);
+}
+
+void cuiSheetCore::CloseEditor(bool focusBack)
+{
+    if (!EditorShown()) {
+        return;
+    }
+    if (focusBack) {
+        if (EditorHasFocus()) {
+            EditorExit();
+        }
+        FocusGrid();
+    }
+    HideEditor();
+}
+
+bool cuiSheetCore::EditorKeyDown(int key, int shift)
+{
+    SendStatusClear();
+    switch (key) {
+    case kKeyReturn:
+    case kKeyUp:
+    case kKeyDown:
+        EditorExit();
+        FocusGrid();
+        if (key == kKeyUp) {
+            MoveCursor(0, -1);
+        } else if (key == kKeyDown) {
+            MoveCursor(0, 1);
+        }
+        return true;
+    case kKeyEscape:
+        holdExit_ = true;
+        HideEditor();
+        FocusGrid();
+        holdExit_ = false;
+        return true;
+    case kKeyPrior:
+    case kKeyNext:
+        EditorExit();
+        FocusGrid();
+        GridKeyDown(key, shift);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- grid events
+
+void cuiSheetCore::SendStatusClear()
+{
+    if (env_.events) {
+        env_.events->SendText(EV_StatusText, cmcEvObject(clWindowText), kBtnFace, "");
+    }
+}
+
+bool cuiSheetCore::GridSelectCell(int column, int row)
+{
+    SendStatusClear();
+    bool answer = true;
+    if (!settingColumn_) {
+        answer = IsSelectable(column, row) && (!selectionActive_ || MultiSlot(column, row));
+        if (answer) {
+            if (column != CursorCol() || row != CursorRow()) {
+                if (env_.events) {
+                    const cmcCellIdentity key = CellAt(column, row).GetIdentity();
+                    const int payload[3] = {key.category, key.cellId, key.index};
+                    env_.events->PostData(EV_CellChanged, payload, static_cast<int>(sizeof payload));
+                }
+            }
+            UpdatePopup(column, row, false);
+            UpdateMultiSelection(column, row);
+        }
+    }
+    CloseEditor(true);
+    return answer;
+}
+
+bool cuiSheetCore::GridKeyDown(int key, int shift)
+{
+    CloseEditor(true);
+    SendStatusClear();
+    const int c = CursorCol();
+    const int r = CursorRow();
+    switch (key) {
+    case kKeyPrior:
+        MoveCursor(0, -10);
+        return true;
+    case kKeyNext:
+        MoveCursor(0, 10);
+        return true;
+    case kKeyHome:
+    case kKeyEnd:
+        return true;
+    case kKeyLeft:
+    case kKeyRight:
+        MoveCursor(key == kKeyLeft ? -1 : 1, 0);
+        if (CursorCol() == c && CursorRow() == r) {
+            SendCommand(c, r, key == kKeyLeft ? kCmdLeftBlocked : kCmdRightBlocked);
+        }
+        return true;
+    case kKeyUp:
+    case kKeyDown:
+        if ((shift & (kShift | kAlt | kCtrl)) != kCtrl) {
+            MoveCursor(0, key == kKeyUp ? -1 : 1);
+        }
+        return true;
+    default:
+        if (key >= kKeyF1 && key <= kKeyF12) {
+            SendCommand(c, r, key * 256);
+            return true;
+        }
+        return false;
+    }
+}
+
+void cuiSheetCore::GridKeyPress(int character)
+{
+    if (HasSlots()) {
+        SendCommand(CursorCol(), CursorRow(), character);
+    }
+}
+
+void cuiSheetCore::GridKeyUp()
+{
+    SetAutoPopup(true);
+}
+
+void cuiSheetCore::GridPress(int button, int x, int y)
+{
+    if (button == kLeftButton) {
+        int r = -1;
+        const int c = CellUnderPoint(x, y, r);
+        if (c >= 0 && (c != CursorCol() || r != CursorRow()) && GridSelectCell(c, r)) {
+            MoveTo(c, r);
+        } else if (c >= 0) {
+            CloseEditor(true);
+        }
+    }
+    GridMouseDown(button, x, y);
+}
+
+void cuiSheetCore::GridMouseDown(int button, int x, int y)
+{
+    SetAutoPopup(false);
+    if (button != kRightButton) {
+        leftHeld_ = true;
+        return;
+    }
+    if (selectionActive_) {
+        ShowPopupAt(x, y);
+        return;
+    }
+    int r = -1;
+    const int c = CellUnderPoint(x, y, r);
+    if (c >= 0 && IsSelectable(c, r)) {
+        SetCurrent(c, r);
+        ShowPopupAt(x, y);
+    }
+}
+
+void cuiSheetCore::GridMouseUp(int button, int x, int y)
+{
+    SetAutoPopup(false);
+    leftHeld_ = false;
+    if (Framed() && button == kLeftButton) {
+        GridDblClick(x, y);
+    }
+}
+
+void cuiSheetCore::GridDblClick(int x, int y)
+{
+    int r = -1;
+    const int c = CellUnderPoint(x, y, r);
+    if (c >= 0 && c == CursorCol() && r == CursorRow()) {
+        SendCommand(c, r, cmcCellCapsule::kDoubleClick);
+    }
+}
+
+void cuiSheetCore::GridMouseMove(int x, int y, bool leftHeld)
+{
+    if (leftHeld && leftHeld_ && !Framed()) {
+        int r = -1;
+        const int c = CellUnderPoint(x, y, r);
+        if (c >= 0 && (c != CursorCol() || r != CursorRow()) && GridSelectCell(c, r)) {
+            MoveTo(c, r);
+        }
+    }
+    if (Framed() && (x != lastMouseX_ || y != lastMouseY_) && !EditorShown()) {
+        SelectAtPoint(x, y, false);
+    }
+    lastMouseX_ = x;
+    lastMouseY_ = y;
+}
+
+void cuiSheetCore::GridTimedScroll(int directions)
+{
+    const int dc = ((directions & kScrollRight) ? 1 : 0) - ((directions & kScrollLeft) ? 1 : 0);
+    const int dr = ((directions & kScrollDown) ? 1 : 0) - ((directions & kScrollUp) ? 1 : 0);
+    if (dc != 0 || dr != 0) {
+        MoveCursor(dc, dr);
+    }
+}
+
+void cuiSheetCore::RepaintHighlighted()
+{
+    for (int r = 0; r < RowCount(); ++r) {
+        for (int c = 0; c < ColCount(); ++c) {
+            if (IsHighlighted(c, r)) {
+                InvalidateCellRun(c, r);
+            }
+        }
+    }
+}
+
+void cuiSheetCore::GridGotFocus()
+{
+    if (!HasSlots()) {
+        return;
+    }
+    UpdatePopup(CursorCol(), CursorRow(), true);
+    RepaintHighlighted();
+}
+
+void cuiSheetCore::GridLostFocus()
+{
+    FreePopupMenu();
+    popupRoot_ = nullptr;
+    if (env_.events) {
+        env_.events->Send(EV_ClearMenuItem, nullptr, kEditMenuTop);
+        env_.events->Send(EV_RefreshMenu, nullptr, 0);
+    }
+    if (HasSlots()) {
+        RepaintHighlighted();
+    }
+}
+
+void cuiSheetCore::UpdatePopup(int column, int row, bool force)
+{
+    if (Printing() || !GridHasFocus() || !InGrid(column, row)) {
+        return;
+    }
+    if (column == popupCol_ && row == popupRow_ && !force) {
+        return;
+    }
+    popupCol_ = column;
+    popupRow_ = row;
+    const std::string name = CellAt(column, row).PopupMenuName();
+    if ((name == popupName_ || name.empty()) && !force) {
+        if (env_.events) {
+            env_.events->Send(EV_RefreshMenu, nullptr, 0);
+        }
+        return;
+    }
+    popupName_ = name;
+    FreePopupMenu();
+    popupRoot_ = nullptr;
+    if (env_.events) {
+        env_.events->Send(EV_ClearMenuItem, nullptr, kEditMenuTop);
+    }
+    if (!name.empty()) {
+        popupRoot_ = BuildPopupMenu(name);
+        if (env_.events) {
+            env_.events->SendText(EV_BuildMenuItem, popupRoot_, kEditMenuTop, name);
+        }
+    }
+    if (env_.events) {
+        env_.events->Send(EV_RefreshMenu, nullptr, 0);
+    }
+}
+
+void cuiSheetCore::PopupItemClick(int itemCellId)
+{
+    if (HasSlots()) {
+        SendCommand(CursorCol(), CursorRow(), 0, itemCellId);
+    }
+}
+
+// ---------------------------------------------------------------- bus
+
+void cuiSheetCore::OnEvent(void* user, const cmcEvMsg& msg)
+{
+    static_cast<cuiSheetCore*>(user)->HandleEvent(msg);
+}
+
+void cuiSheetCore::HandleEvent(const cmcEvMsg& msg)
+{
+    cmcCellObj probe;
+    probe.category = 0;
+    probe.cellId = 0;
+    probe.index = -1;
+    const int value = static_cast<int>(msg.value);
+    switch (msg.code) {
+    case EV_AskPopupCell:
+        if (popupRoot_ && msg.object == popupRoot_ && HasSlots() && env_.events) {
+            env_.events->AnswerItem(cmcCellObj(CellAt(CursorCol(), CursorRow())));
+        }
+        return;
+    case EV_RedrawAll:
+        RedrawMatching(probe, 1 << 5);
+        return;
+    case EV_RedrawCategory:
+        probe.category = value;
+        RedrawMatching(probe, 1 << 1);
+        return;
+    case EV_RedrawCellId:
+        probe.cellId = value;
+        RedrawMatching(probe, 1 << 2);
+        return;
+    case EV_RedrawIndex:
+        probe.index = value;
+        RedrawMatching(probe, 1 << 3);
+        return;
+    case EV_RedrawIndexUpTo:
+        probe.index = value;
+        RedrawMatching(probe, 1 << 7);
+        return;
+    case EV_RedrawIndexFrom:
+        probe.index = value;
+        RedrawMatching(probe, 1 << 6);
+        return;
+    case EV_CommitEdits:
+        EditorExit();
+        return;
+    default:
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- painting
+
+void cuiSheetCore::InvalidateCellRun(int column, int row)
+{
+    if (!InGrid(column, row)) {
+        return;
+    }
+    InvalidateCell(column, row);
+    for (int c = column + 1; c < ColCount() && (CellAt(c, row).stateFlags & cmcCellObj::kJoined); ++c) {
+        InvalidateCell(c, row);
+    }
+}
+
+void cuiSheetCore::PlaceText(cuiCellPaint& paint, const cmcCellObj& cell)
+{
+    const int scale = PrintScale();
+    const platform::Rect& t = paint.textRect;
+    const platform::Size extent = CaptionExtent(cell, paint.text);
+    const int valign = (cell.layoutFlags & cmcCellObj::kAlignVMask) >> 2;
+    const int halign = cell.layoutFlags & cmcCellObj::kAlignHMask;
+    int y = valign == 1   ? t.top + (t.Bottom() + 1 - t.top - extent.height) / 2
+            : valign == 2 ? t.Bottom() - extent.height - scale
+                          : t.top + scale;
+    size_t start = 0;
+    while (true) {
+        const size_t lf = paint.text.find('\n', start);
+        cuiCellPaint::Line line;
+        line.text = paint.text.substr(start, lf == std::string::npos ? lf : lf - start);
+        const platform::Size size = MeasureLine(cell, line.text);
+        line.width = size.width;
+        line.x = halign == 1   ? t.left + (t.Right() + 1 - t.left - size.width) / 2
+                 : halign == 2 ? t.Right() - size.width - 4 * scale + 1
+                               : t.left + 4 * scale;
+        line.y = y;
+        y += size.height;
+        paint.lines.push_back(std::move(line));
+        if (lf == std::string::npos) {
+            return;
+        }
+        start = lf + 1;
+    }
+}
+
+void cuiSheetCore::PlaceMark(cuiCellPaint& paint, const cmcCellCapsule& answer, const cmcCellObj& cell)
+{
+    if (!imageList_ || !(answer.flags & (cmcCellCapsule::kError | cmcCellCapsule::kWarning))) {
+        return;
+    }
+    const platform::Rect& r = paint.rect;
+    const int size = Printing() ? r.height / 2 : ImageHeight();
+    const int e = size / 8;
+    int position = answer.markPosition;
+    if (position == 0) {
+        position = (cell.layoutFlags & cmcCellObj::kAlignHMask) == 2 ? 1 : 3;
+    }
+    if (position == 1) {
+        paint.markX = r.left + e;
+    } else if (position == 3) {
+        const int pen = paint.lines.empty() ? r.left : paint.lines.back().x + paint.lines.back().width;
+        paint.markX = std::min(pen, r.Right() - size - 1);
+    } else {
+        paint.markX = r.Right() - size - 1;
+    }
+    paint.markY = Printing() ? r.Bottom() - size - e : r.Bottom() - ImageHeight() - 1;
+    paint.mark = (answer.flags & cmcCellCapsule::kError) ? 9 : 8;
+}
+
+cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, void* canvas)
+{
+    cuiCellPaint paint;
+    if (building_ || !HasSlots() || !InGrid(column, row) || Grid().ColWidth(column) < 1 ||
+        Grid().RowHeight(row) < 1) {
+        return paint;
+    }
+    paint.draw = true;
+    paint.rect = Grid().CellRect(column, row);
+    paint.textRect = paint.rect;
+    int owner = column;
+    while (owner > 0 && (CellAt(owner, row).layoutFlags & cmcCellObj::kContinued)) {
+        --owner;
+        paint.textRect.left -= Grid().ColWidth(owner);
+        paint.textRect.width += Grid().ColWidth(owner);
+    }
+    cmcCellObj& cell = CellAt(owner, row);
+    paint.cell = &cell;
+
+    paint.highlighted = IsHighlighted(column, row);
+    if (!paint.highlighted && row == CursorRow() && (CellAt(column, row).stateFlags & cmcCellObj::kJoined)) {
+        // A "T" run shows the highlight of the cell it belongs to.
+        paint.highlighted = RunOwner(column, row) == CursorCol();
+    }
+    const uint32_t colour = cell.colour;
+    const bool plain = colour == clWindow || colour == kWhite;
+    uint32_t textColour = kBlack;
+    bool btnFaceHighlight = false;
+    if (Printing()) {
+        paint.background = plain ? kWhite : kPrintGrey;
+        textColour = plain ? kBlack : kWhite;
+    } else if (!paint.highlighted || EditorShown()) {
+        paint.background = colour;
+    } else if (focused || Framed()) {
+        paint.background = kHighlight;
+    } else {
+        paint.background = kBtnFace;
+        btnFaceHighlight = true;
+    }
+    paint.fill = paint.background != kWhite;
+    if (cell.layoutFlags & cmcCellObj::kBottomRule) {
+        paint.bottomRule = true;
+        paint.ruleColour = plain ? (Printing() ? kBlack : kRuleGrey) : kWhite;
+    }
+    paint.font = cell.font ? *cell.font : (BasicCell().font ? *BasicCell().font : cmcFont{});
+    if (paint.background == kHighlight) {
+        paint.font.colour = kHighlightText;
+    }
+    if (Printing()) {
+        paint.font.colour = textColour;
+    } else if (btnFaceHighlight &&
+               (paint.font.colour == kBtnFace || paint.font.colour == kLtGray || paint.font.colour == kGrayText)) {
+        paint.font.colour = clWindow;
+    }
+
+    cmcCellCapsule& capsule = drawCapsule_;
+    capsule.Clear();
+    if (cell.cellId == cmcCellObj::kNoCell) {
+        paint.text = cell.Caption();
+    } else {
+        capsule.parent = TemplateCapsule();
+        capsule.grid = gridHandle_;
+        capsule.owner = gridHandle_;
+        capsule.cell = &cell;
+        capsule.canvas = canvas;
+        capsule.imageList = const_cast<void*>(imageList_);
+        lastRect_ = paint.textRect;
+        capsule.cellRect = &lastRect_;
+        capsule.sheet = this;
+        capsule.flags = static_cast<uint8_t>((paint.highlighted ? cmcCellCapsule::kCurrentCell : 0) |
+                                             (Printing() ? cmcCellCapsule::kPrinting : 0));
+        capsule.command = cmcCellCapsule::kRender;
+        if (handler_) {
+            handler_(capsule, false);
+        }
+        paint.text = capsule.output;
+    }
+    PlaceText(paint, cell);
+    PlaceMark(paint, capsule, cell);
+    capsule.flags &= static_cast<uint8_t>(~(cmcCellCapsule::kError | cmcCellCapsule::kWarning));
+    return paint;
+}
