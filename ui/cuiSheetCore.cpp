@@ -137,6 +137,8 @@ void cuiSheetCore::SetCurrent(int column, int row)
     if (!InGrid(column, row)) {
         return;
     }
+    const int fromCol = CursorCol();
+    const int fromRow = CursorRow();
     if (column != CursorCol()) {
         settingColumn_ = true;
         if (GridSelectCell(column, CursorRow())) {
@@ -147,7 +149,7 @@ void cuiSheetCore::SetCurrent(int column, int row)
     if (row != CursorRow() && GridSelectCell(column, row)) {
         MoveTo(column, row);
     }
-    UpdateMultiSelection(CursorCol(), CursorRow());
+    UpdateSelectionFrom(fromCol, fromRow, CursorCol(), CursorRow());
     UpdatePopup(CursorCol(), CursorRow(), false);
 }
 
@@ -156,8 +158,10 @@ void cuiSheetCore::SetCurrentDirect(int column, int row)
     if (!InGrid(column, row)) {
         return;
     }
+    const int fromCol = CursorCol();
+    const int fromRow = CursorRow();
     MoveTo(column, row);
-    UpdateMultiSelection(column, row);
+    UpdateSelectionFrom(fromCol, fromRow, column, row);
     UpdatePopup(column, row, false);
 }
 
@@ -368,7 +372,15 @@ void cuiSheetCore::UpdateLineMarks()
 
 void cuiSheetCore::UpdateMultiSelection(int column, int row)
 {
-    if (!HasSlots() || !InGrid(column, row)) {
+    UpdateSelectionFrom(CursorCol(), CursorRow(), column, row);
+}
+
+// The selection update for a move from (cc, cr) to (column, row). Moves that
+// set the cursor first and update afterwards pass the cell they came from, so
+// that cell loses its selection as it would before the move.
+void cuiSheetCore::UpdateSelectionFrom(int cc, int cr, int column, int row)
+{
+    if (!HasSlots() || !InGrid(column, row) || !InGrid(cc, cr)) {
         return;
     }
     bool extending = ShiftDown() || leftHeld_;
@@ -376,8 +388,6 @@ void cuiSheetCore::UpdateMultiSelection(int column, int row)
         leftHeld_ = false;
         extending = false;
     }
-    const int cc = CursorCol();
-    const int cr = CursorRow();
     const bool moved = column != cc || row != cr;
     const bool eligible = ((MultiSelectKind() != kMultiOff && moved) || selectionActive_) && MultiSlot(cc, cr) &&
                           MultiSlot(column, row);

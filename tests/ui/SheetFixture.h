@@ -26,6 +26,7 @@ struct SeenRequest {
     int mode = 0;
     std::string input;
     cmcCellIdentity cell{};
+    std::string caption;
     std::optional<cmcCellIdentity> parentCell;
     int multiSelection = 0;
     int rangeFirst = 0;
@@ -53,6 +54,7 @@ public:
         s.mode = c.mode;
         s.input = c.input;
         s.cell = c.cell ? c.cell->GetIdentity() : cmcCellIdentity{};
+        s.caption = c.cell ? c.cell->Caption() : std::string();
         if (c.parent && c.parent->cell) {
             s.parentCell = c.parent->cell->GetIdentity();
         }
@@ -181,6 +183,7 @@ protected:
     {
         auto sheet = std::make_unique<TestSheet>(env, templ, preId, preIndex, name);
         sheet->SetGridHandle(&gridToken);
+        sheet->Grid().SetClientSize(2000, 2000);
         return sheet;
     }
     std::unique_ptr<TestSheet> Built(const cmcCellCapsule* templ = nullptr, int preId = 0, int preIndex = 0)
