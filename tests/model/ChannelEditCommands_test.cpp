@@ -311,3 +311,30 @@ TEST_F(EditTest, CancelLeavesEveryByteAndSendsNothing)
     }
     EXPECT_EQ(boxes.History().size(), 3u);
 }
+
+TEST_F(EditTest, AliasListIsClearedButNeverInsertedIntoOrDeletedFrom)
+{
+    // The frame's insert and delete act on the channel list whatever sheet
+    // sent them, so on another list they would change channels.
+    Banks({6});
+    datCh alias(&image);
+    alias.Read(LK_MdcAlias, 1);
+    alias.id = 77;
+    alias.Write(LK_MdcAlias, 1);
+    ASSERT_EQ(alias.Read(LK_MdcAlias, 1).id, 77);
+    const cmcEeprom before = image;
+    for (int code : {86, 87}) {
+        capsule = cmcCellCapsule();
+        capsule.cell = &cell;
+        capsule.editEvent = code;
+        alias.Read(LK_MdcAlias, 1);
+        ChannelEditCommand(edit, capsule, alias, 0, 4, 0);
+    }
+    host.Advance(20);
+    EXPECT_TRUE(image.Equals(before));
+    EXPECT_TRUE(TakeEvents().empty());
+    capsule.editEvent = 85;
+    ChannelEditCommand(edit, capsule, alias, 0, 4, 0);
+    EXPECT_EQ(alias.id, 0) << "cleared from the template";
+    EXPECT_EQ(Labels(0, 5), (V{1, 2, 3, 4, 5, 6}));
+}
