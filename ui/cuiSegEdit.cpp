@@ -106,6 +106,8 @@ SegPoint cuiSegEdit::ToGlyph(int x, int y) const
 void cuiSegEdit::PaintGlyph()
 {
     QPainter painter(paintBox_);
+    // A grey ground, so that the segments that are off stand out in white.
+    painter.fillRect(paintBox_->rect(), QColor(0xC0, 0xC0, 0xC0));
     for (const Segment& segment : glyph_.segments) {
         if (!segment.editable) {
             continue;
