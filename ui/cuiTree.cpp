@@ -1,0 +1,258 @@
+#include "ui/cuiTree.h"
+
+#include "core/cmcCellMarkup.h"
+#include "core/cmcEvMan.h"
+#include "ui/cuiImageList.h"
+#include "ui/cuiLayoutBody.h"
+
+#include <QHeaderView>
+#include <QPalette>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <unordered_set>
+
+cuiTree::cuiTree(QWidget* panel, const cuiCommandEnv& env, std::string name, const cuiImageList* images)
+    : panel_(panel), env_(env), name_(std::move(name)), images_(images)
+{
+    view_ = new QTreeWidget(panel);
+    view_->setColumnCount(1);
+    view_->setHeaderHidden(true);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (images_ != nullptr) {
+        view_->setIconSize(images_->Size());
+    }
+    // The selected node stays marked when the tree loses the focus.
+    QPalette pal = view_->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 pal.color(QPalette::Active, QPalette::HighlightedText));
+    view_->setPalette(pal);
+    if (panel != nullptr && panel->layout() != nullptr) {
+        panel->layout()->addWidget(view_);
+    }
+    if (env_.events != nullptr) {
+        env_.events->Listen(&cuiTree::Hear, this);
+    }
+}
+
+cuiTree::~cuiTree()
+{
+    if (env_.events != nullptr) {
+        env_.events->Unlisten(&cuiTree::Hear, this);
+    }
+    if (view_ != nullptr) {
+        // Nodes go before the cells they point to.
+        view_->hide();
+        delete view_.data();
+    }
+}
+
+void cuiTree::Build()
+{
+    if (view_ == nullptr) {
+        return;
+    }
+    basic_.Parse(env_.markup, env_.texts.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
+    ApplyBasicLook();
+    ReadLevel(nullptr, name_ + "_Body", 0);
+    if (QTreeWidgetItem* first = view_->topLevelItem(0)) {
+        first->setExpanded(true);
+    }
+}
+
+int cuiTree::ReadLevel(QTreeWidgetItem* parent, std::string_view entry, int first)
+{
+    return cuiLayoutBody::ReadLevel<QTreeWidgetItem*>(
+        env_.texts, entry, first, parent,
+        [this](QTreeWidgetItem* p, const std::string& line) { return AddNode(p, line); });
+}
+
+QTreeWidgetItem* cuiTree::AddNode(QTreeWidgetItem* parent, std::string_view line)
+{
+    if (view_ == nullptr) {
+        return nullptr;
+    }
+    cmcCellObj* cell = KeepCell();
+    cell->Parse(env_.markup, cuiLayoutBody::Split(line).markup, &basic_, nullptr, false);
+    auto* node = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(view_.data());
+    node->setText(0, QString::fromStdString(cell->Caption()));
+    node->setData(0, kCellRole, QVariant::fromValue(static_cast<void*>(cell)));
+    node->setData(0, kOverlayRole, -1);
+    SetNodeImage(node, cell->imageIndex);
+    return node;
+}
+
+void cuiTree::DeleteChildren(QTreeWidgetItem* node)
+{
+    if (node == nullptr) {
+        return;
+    }
+    while (node->childCount() > 0) {
+        delete node->child(0);
+    }
+    PurgeCells();
+}
+
+int cuiTree::PurgeCells()
+{
+    std::unordered_set<const cmcCellObj*> used;
+    if (view_ != nullptr) {
+        for (QTreeWidgetItemIterator it(view_.data()); *it != nullptr; ++it) {
+            used.insert(NodeCell(*it));
+        }
+    }
+    return cells_.Purge([&used](const cmcCellObj* c) { return used.count(c) != 0; });
+}
+
+QTreeWidgetItem* cuiTree::FindNode(std::string_view link) const
+{
+    if (view_ == nullptr) {
+        return nullptr;
+    }
+    for (QTreeWidgetItemIterator it(view_.data()); *it != nullptr; ++it) {
+        const cmcCellObj* cell = NodeCell(*it);
+        if (cell != nullptr && cell->linkText && *cell->linkText == link) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+cmcCellObj* cuiTree::SelectedCell() const
+{
+    if (view_ == nullptr || view_->currentItem() == nullptr || !view_->currentItem()->isSelected()) {
+        return nullptr;
+    }
+    return NodeCell(view_->currentItem());
+}
+
+cmcCellObj* cuiTree::NodeCell(const QTreeWidgetItem* node)
+{
+    if (node == nullptr) {
+        return nullptr;
+    }
+    return static_cast<cmcCellObj*>(node->data(0, kCellRole).value<void*>());
+}
+
+void cuiTree::ClearOverlays(QTreeWidgetItem* node)
+{
+    if (node == nullptr) {
+        if (view_ != nullptr) {
+            for (int i = 0; i < view_->topLevelItemCount(); ++i) {
+                ClearOverlays(view_->topLevelItem(i));
+            }
+        }
+        return;
+    }
+    SetNodeOverlay(node, -1);
+    for (int i = 0; i < node->childCount(); ++i) {
+        ClearOverlays(node->child(i));
+    }
+}
+
+int cuiTree::MarkNodes(QTreeWidgetItem* node, const std::vector<std::string>& links, int overlay)
+{
+    if (node == nullptr) {
+        return 0;
+    }
+    const cmcCellObj* cell = NodeCell(node);
+    const bool listed = cell != nullptr && cell->linkText &&
+                        std::find(links.begin(), links.end(), *cell->linkText) != links.end();
+    int count = listed ? 1 : 0;
+    for (int i = node->childCount() - 1; i >= 0; --i) {
+        count += MarkNodes(node->child(i), links, overlay);
+    }
+    if (listed || (count > 0 && !node->isExpanded())) {
+        SetNodeOverlay(node, overlay);
+    }
+    return count;
+}
+
+int cuiTree::NodeOverlay(const QTreeWidgetItem* node)
+{
+    return node == nullptr ? -1 : node->data(0, kOverlayRole).toInt();
+}
+
+void cuiTree::SetNodeImage(QTreeWidgetItem* node, int image)
+{
+    if (node == nullptr) {
+        return;
+    }
+    node->setData(0, kImageRole, image);
+    UpdateIcon(node);
+}
+
+int cuiTree::NodeImage(const QTreeWidgetItem* node)
+{
+    return node == nullptr ? -1 : node->data(0, kImageRole).toInt();
+}
+
+void cuiTree::SetNodeOverlay(QTreeWidgetItem* node, int overlay)
+{
+    if (NodeOverlay(node) == overlay) {
+        return;
+    }
+    node->setData(0, kOverlayRole, overlay);
+    UpdateIcon(node);
+}
+
+void cuiTree::UpdateIcon(QTreeWidgetItem* node)
+{
+    if (images_ == nullptr) {
+        return;
+    }
+    node->setIcon(0, images_->Icon(NodeImage(node), NodeOverlay(node)));
+}
+
+void cuiTree::ApplyBasicLook()
+{
+    // Plain colours are 0x00BBGGRR; system colours (0x80000000 + n) keep the
+    // palette's own.
+    if ((basic_.colour & 0xFF000000u) == 0) {
+        const uint32_t c = basic_.colour;
+        QPalette pal = view_->palette();
+        pal.setColor(QPalette::Base, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+        view_->setPalette(pal);
+    }
+    if (basic_.font != nullptr) {
+        QFont f = view_->font();
+        if (!basic_.font->face.empty()) {
+            f.setFamily(QString::fromStdString(basic_.font->face));
+        }
+        const int pixels = basic_.font->height < 0 ? -basic_.font->height : basic_.font->height * 4 / 5;
+        if (pixels > 0) {
+            f.setPixelSize(pixels);
+        }
+        f.setBold((basic_.font->style & cmcFont::fsBold) != 0);
+        f.setItalic((basic_.font->style & cmcFont::fsItalic) != 0);
+        view_->setFont(f);
+    }
+}
+
+void cuiTree::Hear(void* user, const cmcEvMsg& msg)
+{
+    auto* self = static_cast<cuiTree*>(user);
+    if (msg.code == EV_OwnerClosed && msg.value == cmcEvValue(self->panel_)) {
+        self->Close();
+    }
+}
+
+void cuiTree::Close()
+{
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    if (env_.events != nullptr) {
+        env_.events->Unlisten(&cuiTree::Hear, this);
+    }
+    if (view_ != nullptr) {
+        view_->hide();
+        delete view_.data();
+    }
+    cells_.Clear();
+}
