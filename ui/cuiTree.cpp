@@ -2,6 +2,7 @@
 
 #include "core/cmcCellMarkup.h"
 #include "core/cmcEvMan.h"
+#include "ui/ClassicStyle.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiLayoutBody.h"
 
@@ -210,26 +211,11 @@ void cuiTree::UpdateIcon(QTreeWidgetItem* node)
 
 void cuiTree::ApplyBasicLook()
 {
-    // Plain colours are 0x00BBGGRR; system colours (0x80000000 + n) keep the
-    // palette's own.
-    if ((basic_.colour & 0xFF000000u) == 0) {
-        const uint32_t c = basic_.colour;
-        QPalette pal = view_->palette();
-        pal.setColor(QPalette::Base, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-        view_->setPalette(pal);
-    }
+    QPalette pal = view_->palette();
+    pal.setColor(QPalette::Base, ClassicColour(basic_.colour));
+    view_->setPalette(pal);
     if (basic_.font != nullptr) {
-        QFont f = view_->font();
-        if (!basic_.font->face.empty()) {
-            f.setFamily(QString::fromStdString(basic_.font->face));
-        }
-        const int pixels = basic_.font->height < 0 ? -basic_.font->height : basic_.font->height * 4 / 5;
-        if (pixels > 0) {
-            f.setPixelSize(pixels);
-        }
-        f.setBold((basic_.font->style & cmcFont::fsBold) != 0);
-        f.setItalic((basic_.font->style & cmcFont::fsItalic) != 0);
-        view_->setFont(f);
+        view_->setFont(ClassicFont(*basic_.font, view_->font()));
     }
 }
 
