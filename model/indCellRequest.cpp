@@ -2,6 +2,7 @@
 
 #include "core/cmcCellObj.h"
 #include "core/cmcEeprom.h"
+#include "core/cmcFont.h"
 #include "model/ConvEnv.h"
 #include "platform/FatalError.h"
 
@@ -42,4 +43,25 @@ void indCellRequest::SetState(uint8_t bits)
     if (c.cell != nullptr) {
         c.cell->stateFlags |= bits;
     }
+}
+
+void indCellRequest::SetFontColour(uint32_t colour)
+{
+    if (c.cell == nullptr) {
+        return;
+    }
+    if (!c.cell->font) {
+        const cmcCellObj* p = c.cell->parent;
+        c.cell->font = std::make_unique<cmcFont>(p != nullptr && p->font ? *p->font : cmcFont());
+    }
+    c.cell->font->colour = colour;
+}
+
+void indCellRequest::Lock()
+{
+    if (c.cell != nullptr) {
+        // Centred both ways.
+        c.cell->layoutFlags = static_cast<uint8_t>((c.cell->layoutFlags & ~0x0F) | 0x01 | 0x04);
+    }
+    Grey();
 }

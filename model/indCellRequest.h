@@ -21,6 +21,9 @@ public:
     static constexpr int kFlagRowState = 0x04;  // the bank header or the channel's row state changed
     static constexpr int kFlagRecord = 0x08;    // a list record was decoded
     static constexpr int kFlagEverything = 0x20;
+    // Font colours of cells (plain RGB, low byte red).
+    static constexpr uint32_t kGreyText = 0xC0C0C0;
+    static constexpr uint32_t kOliveText = 0x008080;
 
     indCellRequest(indCellContext& context, cmcCellCapsule& capsule);
     indCellRequest(const indCellRequest&) = delete;
@@ -64,5 +67,12 @@ public:
     void SetWarning() { c.flags |= cmcCellCapsule::kWarning; }
     void SetError() { c.flags |= cmcCellCapsule::kError; }
     void SetState(uint8_t bits);
+    // The cell's text colour; the cell gets a font of its own for it.
+    void SetFontColour(uint32_t colour);
+    // The value is shown in grey; it stays editable.
+    void Grey() { SetFontColour(kGreyText); }
+    // The cell is drawn centred and grey; its caller shows nothing and runs no
+    // converter.
+    void Lock();
     bool Execute() const { return c.command == cmcCellCapsule::kExecute; }
 };

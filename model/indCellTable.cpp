@@ -1,7 +1,9 @@
 #include "model/indCellTable.h"
 
 #include "core/cmcEeprom.h"
+#include "model/ConvEnv.h"
 #include "model/ListConverters.h"
+#include "model/TextConverters.h"
 #include "model/indCellRequest.h"
 #include "platform/FatalError.h"
 
@@ -27,16 +29,75 @@ void WritePlace(cmcEeprom& image, const CellPlace& p, int value)
 
 }  // namespace
 
+CellRecipe::Converter ListConverter(std::string listName, int dropDownCell)
+{
+    return [listName, dropDownCell](indCellRequest& r, int& value) {
+        return ListConv(r.Conv(), r.c, value, listName, dropDownCell);
+    };
+}
+
 CellRecipe ListCell(CellPlace place, std::string listName)
 {
-    return {place, [listName](indCellRequest& r, int& value) {
-                return ListConv(r.Conv(), r.c, value, listName, Flex0);
-            }};
+    return {place, ListConverter(std::move(listName))};
+}
+
+void RunRecordCell(indCellRequest& r, const RecordField& field, const CellRecipe::Converter& convert,
+                   int flagsOnChange)
+{
+    int value = field.get(r.record);
+    if (convert(r, value) != 0 && !r.Rendering()) {
+        field.set(r.record, value);
+        r.StoreRecord();
+        r.flags |= flagsOnChange;
+    }
+}
+
+std::function<void(indCellRequest&)> RecordCell(RecordField field, CellRecipe::Converter convert, int flagsOnChange)
+{
+    return [field = std::move(field), convert = std::move(convert), flagsOnChange](indCellRequest& r) {
+        RunRecordCell(r, field, convert, flagsOnChange);
+    };
+}
+
+void RunSegTextField(indCellRequest& r, int address, int length)
+{
+    cmcEeprom& image = r.Image();
+    std::vector<uint8_t> field(static_cast<size_t>(length));
+    image.ReadBlock(address, field.data(), length);
+    if (SegTextConv(r.Conv(), r.c, field, false) != 0 && !r.Rendering()) {
+        image.WriteBlock(address, field.data(), length);
+    }
+}
+
+std::function<void(indCellRequest&)> SegTextField(int address, int length)
+{
+    return [address, length](indCellRequest& r) { RunSegTextField(r, address, length); };
+}
+
+std::function<void(indCellRequest&)> FixedText(std::string text)
+{
+    return [text = std::move(text)](indCellRequest& r) { r.SetOutput(text); };
 }
 
 CellRecipe NumberCell(CellPlace place, IntConvArgs args)
 {
     return {place, [args](indCellRequest& r, int& value) { return IntConv(r.c, value, args); }};
+}
+
+CellRecipe NumberCell(CellPlace place, int lo, int hi)
+{
+    IntConvArgs args;
+    args.lo = lo;
+    args.hi = hi;
+    return NumberCell(place, args);
+}
+
+CellRecipe TimerByteCell(CellPlace place, int unitsPerSecond, bool off)
+{
+    TimerArgs args;
+    args.unitsPerSecond = unitsPerSecond;
+    args.off = off;
+    return TimerCell(place, args);
 }
 
 CellRecipe TimerCell(CellPlace place, TimerArgs args)
@@ -127,6 +188,10 @@ const indCellTable& indCellTable::Standard()
         RegisterCloneInfoCells(table);
         RegisterPopupCells(table);
         RegisterQrosAddressCells(table);
+        RegisterBankChannelCells(table);
+        RegisterSignallingCells(table);
+        RegisterKeyDisplayCells(table);
+        RegisterSetModeCells(table);
         return true;
     }();
     (void)built;

@@ -1,11 +1,13 @@
 #pragma once
 #include "model/CellId.h"
 #include "model/NumberConverters.h"
+#include "model/datCh.h"
 
 #include <array>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class indCellRequest;
 
@@ -28,8 +30,13 @@ struct CellRecipe {
 };
 
 // Recipes over the common converters.
+CellRecipe::Converter ListConverter(std::string listName, int dropDownCell = Flex0);
 CellRecipe ListCell(CellPlace place, std::string listName);
 CellRecipe NumberCell(CellPlace place, IntConvArgs args);
+// IntConv's byte form limited to lo..hi.
+CellRecipe NumberCell(CellPlace place, int lo, int hi);
+// The byte form of TimerConv in 1/unitsPerSecond seconds.
+CellRecipe TimerByteCell(CellPlace place, int unitsPerSecond, bool off = false);
 CellRecipe TimerCell(CellPlace place, TimerArgs args);
 
 // The per-cell work of the dispatcher, by cell identifier. Each cell group
@@ -55,6 +62,10 @@ public:
     // Runs the cell's entry; the placeholder text for a cell without one.
     void Run(indCellRequest& request) const;
 
+    // Runs a recipe on the request (for handlers that run one only under a
+    // condition).
+    static void RunRecipe(const CellRecipe& recipe, indCellRequest& request);
+
     // The table with every cell group registered.
     static const indCellTable& Standard();
 
@@ -67,10 +78,53 @@ private:
     };
 
     Entry& Claim(int cellId);
-    static void RunRecipe(const CellRecipe& recipe, indCellRequest& request);
 
     std::array<Entry, kNoCell + 1> entries_{};
 };
+
+// One field of the request's decoded record, as a number.
+struct RecordField {
+    std::function<int(const datCh&)> get;
+    std::function<void(datCh&, int)> set;
+};
+template <class T>
+RecordField Field(T datCh::*member)
+{
+    return {[member](const datCh& ch) { return static_cast<int>(ch.*member); },
+            [member](datCh& ch, int v) { ch.*member = static_cast<T>(v); }};
+}
+// The bits of a record field (bit k of the value is bit bits[k] of the field).
+template <class T>
+RecordField FieldBits(T datCh::*member, std::initializer_list<int> bits)
+{
+    const std::vector<int> order(bits);
+    return {[member, order](const datCh& ch) {
+                int v = 0;
+                for (size_t k = 0; k < order.size(); ++k) {
+                    v |= ((static_cast<int>(ch.*member) >> order[k]) & 1) << k;
+                }
+                return v;
+            },
+            [member, order](datCh& ch, int v) {
+                int f = static_cast<int>(ch.*member);
+                for (size_t k = 0; k < order.size(); ++k) {
+                    f = (f & ~(1 << order[k])) | (((v >> k) & 1) << order[k]);
+                }
+                ch.*member = static_cast<T>(f);
+            }};
+}
+
+// One converter over one field of the request's record: an accepted change is
+// stored back and adds flagsOnChange to the result flags.
+void RunRecordCell(indCellRequest& request, const RecordField& field, const CellRecipe::Converter& convert,
+                   int flagsOnChange = 0);
+std::function<void(indCellRequest&)> RecordCell(RecordField field, CellRecipe::Converter convert,
+                                                int flagsOnChange = 0);
+// Segment-display text of length characters over the image bytes from address.
+void RunSegTextField(indCellRequest& request, int address, int length);
+std::function<void(indCellRequest&)> SegTextField(int address, int length);
+// A cell that shows a fixed text and takes no input.
+std::function<void(indCellRequest&)> FixedText(std::string text);
 
 // The cell groups, each registering its own identifiers.
 void RegisterFreeAndMenuCells(indCellTable& table);    // 0-42
@@ -78,3 +132,7 @@ void RegisterCheckCells(indCellTable& table);          // 43-51, 974
 void RegisterCloneInfoCells(indCellTable& table);      // 52-61
 void RegisterPopupCells(indCellTable& table);          // 79-88
 void RegisterQrosAddressCells(indCellTable& table);    // the address-range group cell
+void RegisterBankChannelCells(indCellTable& table);     // 89-192
+void RegisterSignallingCells(indCellTable& table);      // 193-307 but the group cell
+void RegisterKeyDisplayCells(indCellTable& table);      // 308-374
+void RegisterSetModeCells(indCellTable& table);         // 375-445

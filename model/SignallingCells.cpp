@@ -1,0 +1,5 @@
+#include "model/indCellTable.h"
+
+void RegisterSignallingCells(indCellTable&)
+{
+}
