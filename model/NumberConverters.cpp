@@ -122,8 +122,9 @@ int DecimalConv(cmcCellCapsule& c, int& value, int width, int lo, int hi, bool n
     const int key = Key(c);
     const auto shown = [&] { return noPadding ? FormatInt(value) : FormatZeroPadded(value, width); };
     if (IsTyped(c)) {
+        // Text without a single digit ("x", "-") is refused: it would read as 0.
         const long long n = ParseRounded(c.input);
-        if (!TrimmedCopy(c.input).empty() && n >= lo && n <= hi) {
+        if (!FilterText(c.input, "").empty() && n >= lo && n <= hi) {
             value = static_cast<int>(n);
             result = 1;
         }

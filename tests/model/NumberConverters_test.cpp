@@ -165,7 +165,7 @@ TEST_F(NumberConv, DecimalPadsRefusesOutOfRangeAndWraps)
     auto unpadded = Render();
     DecimalConv(unpadded, v, 4, 0, 4095, true);
     EXPECT_EQ(unpadded.output, "7");
-    for (const char* refused : {"4096", "-1", ""}) {
+    for (const char* refused : {"4096", "-1", "", "x", " - "}) {
         auto c = Typed(refused);
         EXPECT_EQ(DecimalConv(c, v, 4, 0, 4095, false), 0) << refused;
         EXPECT_EQ(v, 7);
