@@ -1055,7 +1055,7 @@ void cuiSheetCore::PlaceMark(cuiCellPaint& paint, const cmcCellCapsule& answer, 
     paint.mark = (answer.flags & cmcCellCapsule::kError) ? 9 : 8;
 }
 
-cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, void* canvas)
+cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, const PaintPrepare& prepare)
 {
     cuiCellPaint paint;
     if (building_ || !HasSlots() || !InGrid(column, row) || Grid().ColWidth(column) < 1 ||
@@ -1110,6 +1110,7 @@ cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, void* can
         paint.font.colour = clWindow;
     }
 
+    void* canvas = prepare ? prepare(paint) : nullptr;
     cmcCellCapsule& capsule = drawCapsule_;
     capsule.Clear();
     if (cell.cellId == cmcCellObj::kNoCell) {

@@ -2,6 +2,7 @@
 #include "ui/cuiSheetLayout.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,11 @@ public:
     void PopupItemClick(int itemCellId);
     void PopupMenuPopup() { UpdatePopup(CursorCol(), CursorRow(), false); }
 
-    cuiCellPaint PlanCell(int column, int row, bool focused, void* canvas);
+    // Works out one cell's paint. prepare, when given, runs once the colours
+    // are known and before the handler renders the text: the widget fills
+    // the background there and answers the canvas the handler may draw on.
+    using PaintPrepare = std::function<void*(const cuiCellPaint&)>;
+    cuiCellPaint PlanCell(int column, int row, bool focused, const PaintPrepare& prepare = {});
     // The cell and its "T" run to the right.
     void InvalidateCellRun(int column, int row);
 

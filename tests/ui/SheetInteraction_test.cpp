@@ -546,7 +546,7 @@ TEST_F(Interaction, PaintPlanPlacesTextMarksAndHighlights)
     sheet->SetImageList(&images);
 
     // Captions of cells without an identifier are drawn as they are.
-    cuiCellPaint left = sheet->PlanCell(0, 0, true, nullptr);
+    cuiCellPaint left = sheet->PlanCell(0, 0, true);
     ASSERT_TRUE(left.draw);
     EXPECT_EQ(left.text, "Left");
     EXPECT_TRUE(left.highlighted);
@@ -556,15 +556,15 @@ TEST_F(Interaction, PaintPlanPlacesTextMarksAndHighlights)
     EXPECT_EQ(left.lines[0].x, left.rect.left + 4);
     EXPECT_EQ(left.lines[0].y, left.rect.top + 1);
 
-    cuiCellPaint unfocused = sheet->PlanCell(0, 0, false, nullptr);
+    cuiCellPaint unfocused = sheet->PlanCell(0, 0, false);
     EXPECT_EQ(unfocused.background, 0x8000000Fu);
 
-    cuiCellPaint right = sheet->PlanCell(1, 0, true, nullptr);
+    cuiCellPaint right = sheet->PlanCell(1, 0, true);
     EXPECT_FALSE(right.highlighted);
     EXPECT_EQ(right.background, clWindow);
     EXPECT_EQ(right.lines[0].x, right.rect.Right() - 5 * 7 - 4 + 1);
 
-    cuiCellPaint mid = sheet->PlanCell(2, 0, true, nullptr);
+    cuiCellPaint mid = sheet->PlanCell(2, 0, true);
     EXPECT_EQ(mid.lines[0].x, mid.rect.left + (mid.rect.Right() + 1 - mid.rect.left - 21) / 2);
     EXPECT_EQ(mid.lines[0].y, mid.rect.top + (mid.rect.Bottom() + 1 - mid.rect.top - 14) / 2);
 }
@@ -574,20 +574,20 @@ TEST_F(Interaction, ErrorAndWarningMarksSitAfterTheTextOrAtTheLeft)
     UseLayout("", {"{SWH(%CT_Mch.CL_Mch_FreqR[0])}|{SWH>(%CT_Mch.CL_Mch_Nar[0])}|{SWH(%CT_Mch.CL_Mch_Text[0])}"});
     handler.marks = {{109, cmcCellCapsule::kError}, {112, cmcCellCapsule::kError}, {116, cmcCellCapsule::kWarning}};
     auto sheet = Built();
-    EXPECT_EQ(sheet->PlanCell(0, 0, true, nullptr).mark, 0) << "no image list, no mark";
+    EXPECT_EQ(sheet->PlanCell(0, 0, true).mark, 0) << "no image list, no mark";
     int images = 0;
     sheet->SetImageList(&images);
 
-    const cuiCellPaint after = sheet->PlanCell(0, 0, true, nullptr);
+    const cuiCellPaint after = sheet->PlanCell(0, 0, true);
     EXPECT_EQ(after.mark, 9);
     EXPECT_EQ(after.markX, std::min(after.lines[0].x + after.lines[0].width, after.rect.Right() - 16 - 1));
     EXPECT_EQ(after.markY, after.rect.Bottom() - 16 - 1);
 
-    const cuiCellPaint leftMark = sheet->PlanCell(1, 0, true, nullptr);
+    const cuiCellPaint leftMark = sheet->PlanCell(1, 0, true);
     EXPECT_EQ(leftMark.mark, 9);
     EXPECT_EQ(leftMark.markX, leftMark.rect.left + 2);
 
-    EXPECT_EQ(sheet->PlanCell(2, 0, true, nullptr).mark, 8);
+    EXPECT_EQ(sheet->PlanCell(2, 0, true).mark, 8);
 }
 
 TEST_F(Interaction, JoinedAndContinuedCellsPaintWithTheirOwner)
@@ -595,18 +595,18 @@ TEST_F(Interaction, JoinedAndContinuedCellsPaintWithTheirOwner)
     UseLayout("", {"{SWH}Owner|{TW}tail|{TW}more|{S}x", "{SWH}Long text|{+W}....|{W}z"});
     auto sheet = Built();
     EXPECT_EQ(std::make_pair(sheet->CursorCol(), sheet->CursorRow()), std::make_pair(0, 0));
-    EXPECT_TRUE(sheet->PlanCell(1, 0, true, nullptr).highlighted);
-    EXPECT_TRUE(sheet->PlanCell(2, 0, true, nullptr).highlighted);
-    EXPECT_FALSE(sheet->PlanCell(3, 0, true, nullptr).highlighted);
+    EXPECT_TRUE(sheet->PlanCell(1, 0, true).highlighted);
+    EXPECT_TRUE(sheet->PlanCell(2, 0, true).highlighted);
+    EXPECT_FALSE(sheet->PlanCell(3, 0, true).highlighted);
     sheet->SetCurrent(3, 0);
-    EXPECT_FALSE(sheet->PlanCell(1, 0, true, nullptr).highlighted);
+    EXPECT_FALSE(sheet->PlanCell(1, 0, true).highlighted);
     // Moving the cursor repaints the run of the cell it left.
     sheet->invalidated.clear();
     sheet->SetCurrentDirect(0, 0);
     EXPECT_TRUE(sheet->invalidated.count({1, 0}) && sheet->invalidated.count({2, 0}));
 
     // A "+" cell shows its owner's text, with the text rectangle reaching left.
-    const cuiCellPaint cont = sheet->PlanCell(1, 1, true, nullptr);
+    const cuiCellPaint cont = sheet->PlanCell(1, 1, true);
     EXPECT_EQ(cont.cell, &sheet->CellAt(0, 1));
     EXPECT_EQ(cont.text, "Long text");
     EXPECT_EQ(cont.textRect.left, sheet->Grid().CellRect(0, 1).left);

@@ -1,0 +1,341 @@
+#include "ui/cuiSheet.h"
+
+#include "ui/ClassicStyle.h"
+#include "ui/QtSegPainter.h"
+#include "ui/cuiCellEditor.h"
+#include "ui/cuiGrid.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+cuiSheet::cuiSheet(QWidget* parent, const cuiSheetEnv& env, const cmcCellCapsule* templateCapsule,
+                   int preselectCellId, int preselectIndex, std::string layoutName, const cuiImageList* images)
+    : QWidget(parent),
+      cuiSheetCore(env, templateCapsule, preselectCellId, preselectIndex, std::move(layoutName)),
+      images_(images)
+{
+    SetImageList(images_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    gridPanel_ = new QFrame(this);
+    gridPanel_->hide();
+    layout->addWidget(gridPanel_, 1);
+    grid_ = new cuiGrid(gridPanel_, &Grid());
+    auto* panelLayout = new QVBoxLayout(gridPanel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(grid_);
+    SetGridHandle(grid_);
+}
+
+cuiSheet::~cuiSheet()
+{
+    // The widgets outlive this part of the sheet by a little: nothing they
+    // report while they go may reach it.
+    grid_->SetOnGotFocus({});
+    grid_->SetOnLostFocus({});
+    grid_->SetOnKeyDown({});
+    grid_->SetOnKeyUp({});
+    grid_->SetOnKeyPress({});
+    grid_->SetOnMouseDown({});
+    grid_->SetOnMouseUp({});
+    grid_->SetOnDblClick({});
+    grid_->SetOnMouseMove({});
+    grid_->SetOnTimedScroll({});
+    grid_->SetOnSelectCell({});
+    grid_->SetOnDrawCell({});
+    grid_->SetOnContextKey({});
+    if (editor_) {
+        editor_->SetOnKeyDown({});
+        editor_->SetOnExit({});
+    }
+    if (popup_) {
+        popup_->disconnect(this);
+    }
+}
+
+QWidget* cuiSheet::TitlePanel() const
+{
+    return titlePanel_;
+}
+
+QFont cuiSheet::FontOf(const cmcCellObj& cell) const
+{
+    const cmcFont* font = cell.font ? cell.font.get() : BasicCell().font.get();
+    return font ? ClassicFont(*font, QApplication::font()) : QApplication::font();
+}
+
+platform::Size cuiSheet::MeasureLine(const cmcCellObj& cell, std::string_view line) const
+{
+    const QFontMetrics metrics(FontOf(cell));
+    return {metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))),
+            metrics.height()};
+}
+
+// ---------------------------------------------------------------- controls
+
+void cuiSheet::MakeTitlePanel()
+{
+    const std::string title = TitleString();
+    if (title.empty()) {
+        return;
+    }
+    titlePanel_ = new QFrame(this);
+    titlePanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    titlePanel_->setLineWidth(2);
+    titlePanel_->hide();
+    titleLabel_ = new QLabel(QString::fromStdString(title), titlePanel_);
+    titleLabel_->setTextFormat(Qt::PlainText);
+    titleLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (TitleFont()) {
+        titleLabel_->setFont(ClassicFont(*TitleFont(), titleLabel_->font()));
+    }
+    titleLabel_->setAutoFillBackground(true);
+    QPalette pal = titleLabel_->palette();
+    pal.setColor(QPalette::Window, ClassicColour(TitleColour().value_or(kDefaultTitleColour)));
+    titleLabel_->setPalette(pal);
+    auto* inner = new QVBoxLayout(titlePanel_);
+    inner->setContentsMargins(2, 2, 2, 2);
+    inner->addWidget(titleLabel_);
+    titlePanel_->setFixedHeight(QFontMetrics(titleLabel_->font()).height() + 2 + 8);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, titlePanel_);
+}
+
+void cuiSheet::CreateControls()
+{
+    ReadStyle();
+    MakeTitlePanel();
+    if (Framed()) {
+        gridPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        gridPanel_->setLineWidth(1);
+        gridPanel_->layout()->setContentsMargins(2, 2, 2, 2);
+    } else {
+        gridPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        gridPanel_->setLineWidth(2);
+    }
+    BuildGrid();
+    grid_->SetGridColour(ClassicColour(BasicCell().colour));
+    gridPanel_->setFont(FontOf(BasicCell()));
+    popup_ = new QMenu(grid_);
+    connect(popup_, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(); });
+    BindGrid();
+    if (titlePanel_) {
+        titlePanel_->show();
+    }
+    gridPanel_->show();
+    grid_->LayoutChanged();
+}
+
+void cuiSheet::BindGrid()
+{
+    grid_->SetOnGotFocus([this] { GridGotFocus(); });
+    grid_->SetOnLostFocus([this] { GridLostFocus(); });
+    grid_->SetOnKeyDown([this](int key, int shift) {
+        keyShift_ = shift;
+        const bool taken = GridKeyDown(key, shift);
+        keyShift_ = 0;
+        return taken;
+    });
+    grid_->SetOnKeyUp([this] { GridKeyUp(); });
+    grid_->SetOnKeyPress([this](int ch) { GridKeyPress(ch); });
+    grid_->SetOnMouseDown([this](int button, int x, int y) { GridPress(button, x, y); });
+    grid_->SetOnMouseUp([this](int button, int x, int y) { GridMouseUp(button, x, y); });
+    grid_->SetOnDblClick([this](int x, int y) { GridDblClick(x, y); });
+    grid_->SetOnMouseMove([this](int x, int y, bool left) { GridMouseMove(x, y, left); });
+    grid_->SetOnTimedScroll([this](int directions) { GridTimedScroll(directions); });
+    grid_->SetOnSelectCell([this](int column, int row) { return GridSelectCell(column, row); });
+    grid_->SetOnDrawCell([this](QPainter& painter, int column, int row, const QRect&) { DrawCell(painter, column, row); });
+    grid_->SetOnContextKey([this] {
+        if (autoPopup_) {
+            const QRect r = grid_->GetCellRect(CursorCol(), CursorRow());
+            ShowPopupAt(r.left(), r.bottom());
+        }
+    });
+}
+
+int cuiSheet::NaturalWidth() const
+{
+    const QWidget* outer = parentWidget() ? parentWidget() : this;
+    return outer->width() + Grid().TotalWidth() - grid_->viewport()->width();
+}
+
+int cuiSheet::NaturalHeight() const
+{
+    const QWidget* outer = parentWidget() ? parentWidget() : this;
+    return outer->height() + Grid().TotalHeight() - grid_->viewport()->height();
+}
+
+QPoint cuiSheet::CellCentre(int column, int row) const
+{
+    return grid_->GetCellRect(column, row).center();
+}
+
+// ---------------------------------------------------------------- painting
+
+void cuiSheet::DrawCell(QPainter& painter, int column, int row)
+{
+    std::unique_ptr<QtSegPainter> segments;
+    auto prepare = [&](const cuiCellPaint& paint) -> void* {
+        const QRect r(paint.rect.left, paint.rect.top, paint.rect.width, paint.rect.height);
+        if (paint.fill) {
+            painter.fillRect(r, ClassicColour(paint.background));
+        }
+        if (paint.bottomRule) {
+            painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), ClassicColour(paint.ruleColour));
+        }
+        painter.setPen(ClassicColour(paint.font.colour));
+        painter.setBrush(ClassicColour(paint.font.colour));
+        segments = std::make_unique<QtSegPainter>(painter, ClassicColourToBgr(paint.font.colour));
+        return static_cast<SegPainter*>(segments.get());
+    };
+    const cuiCellPaint paint = PlanCell(column, row, grid_->hasFocus(), prepare);
+    if (!paint.draw) {
+        return;
+    }
+    QFont font = FontOf(*paint.cell);
+    painter.setFont(font);
+    painter.setPen(ClassicColour(paint.font.colour));
+    painter.setBrush(Qt::NoBrush);
+    const QFontMetrics metrics(font);
+    for (const auto& line : paint.lines) {
+        painter.drawText(QPoint(line.x, line.y + metrics.ascent()), QString::fromStdString(line.text));
+    }
+    DrawMark(painter, paint);
+}
+
+void cuiSheet::DrawMark(QPainter& painter, const cuiCellPaint& paint)
+{
+    if (paint.mark == 0 || !images_ || static_cast<int>(images_->size()) <= paint.mark) {
+        return;
+    }
+    painter.drawPixmap(paint.markX, paint.markY, (*images_)[static_cast<size_t>(paint.mark)]);
+}
+
+// ---------------------------------------------------------------- view
+
+void cuiSheet::InvalidateCell(int column, int row)
+{
+    grid_->InvalidateCell(column, row);
+}
+
+void cuiSheet::InvalidateAll()
+{
+    grid_->LayoutChanged();
+}
+
+bool cuiSheet::GridHasFocus() const
+{
+    return grid_->hasFocus();
+}
+
+bool cuiSheet::ShowsScrollBars() const
+{
+    return grid_->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
+           grid_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
+bool cuiSheet::ShiftDown() const
+{
+    return (keyShift_ & kShift) != 0 || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+}
+
+void cuiSheet::FlushPaints()
+{
+    grid_->viewport()->repaint();
+}
+
+void cuiSheet::HideParent()
+{
+    if (parentWidget()) {
+        parentWidget()->hide();
+    } else {
+        hide();
+    }
+}
+
+void cuiSheet::SetGridEnabled(bool enabled)
+{
+    grid_->setEnabled(enabled);
+}
+
+void cuiSheet::ShowEditor(const platform::Rect& rect, const cmcCellObj& cell, const std::string& text, int selStart,
+                          int selLength)
+{
+    if (!editor_) {
+        editor_ = new cuiCellEditor(gridPanel_);
+        editor_->SetOnKeyDown([this](int key, int shift) { return EditorKeyDown(key, shift); });
+        editor_->SetOnExit([this] { EditorExit(); });
+    }
+    const QPoint origin = grid_->viewport()->mapTo(gridPanel_, QPoint(0, 0));
+    editor_->setGeometry(rect.left + origin.x(), rect.top + origin.y(), rect.width, rect.height);
+    editor_->setFont(FontOf(cell));
+    editor_->setText(QString::fromStdString(text));
+    editor_->setSelection(selStart, selLength);
+    if (selLength == 0) {
+        editor_->setCursorPosition(selStart);
+    }
+    editor_->show();
+    editor_->raise();
+    if (editor_->isVisible()) {
+        editor_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void cuiSheet::HideEditor()
+{
+    if (editor_) {
+        editor_->hide();
+    }
+}
+
+bool cuiSheet::EditorShown() const
+{
+    return editor_ && !editor_->isHidden();
+}
+
+bool cuiSheet::EditorHasFocus() const
+{
+    return editor_ && editor_->hasFocus();
+}
+
+std::string cuiSheet::EditorText() const
+{
+    return editor_ ? editor_->text().toStdString() : std::string();
+}
+
+void cuiSheet::FocusGrid()
+{
+    grid_->setFocus(Qt::OtherFocusReason);
+}
+
+void cuiSheet::ShowPopupAt(int x, int y)
+{
+    if (popup_ && !popup_->actions().isEmpty()) {
+        popup_->popup(grid_->viewport()->mapToGlobal(QPoint(x, y)));
+    }
+}
+
+void* cuiSheet::BuildPopupMenu(const std::string&)
+{
+    // The menus of the overlay entries come with the menu framework; until
+    // then the sheet keeps an empty popup and tells the bus the name.
+    return nullptr;
+}
+
+void cuiSheet::FreePopupMenu()
+{
+    if (popup_) {
+        popup_->clear();
+    }
+}
+
+int cuiSheet::ImageHeight() const
+{
+    return images_ && !images_->empty() ? images_->front().height() : 16;
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include "ui/cuiSheetCore.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QPainter;
+class cuiCellEditor;
+class cuiGrid;
+
+// The images a sheet takes its marks from (image 8 warning, 9 error); the
+// tree's image list.
+using cuiImageList = std::vector<QPixmap>;
+
+// The generic sheet on screen: a title panel over a grid panel holding the
+// grid, every cell read from the layout entries and every action handed to
+// the cell handler (cuiSheetCore holds the behaviour). Model sheets derive
+// from it and override the layout steps.
+class cuiSheet : public QWidget, public cuiSheetCore {
+    Q_OBJECT
+public:
+    cuiSheet(QWidget* parent, const cuiSheetEnv& env, const cmcCellCapsule* templateCapsule, int preselectCellId,
+             int preselectIndex, std::string layoutName, const cuiImageList* images = nullptr);
+    ~cuiSheet() override;
+
+    cuiGrid* GridControl() const { return grid_; }
+    QLabel* TitleLabel() const { return titleLabel_; }
+    QWidget* TitlePanel() const;
+    cuiCellEditor* Editor() const { return editor_; }
+    QMenu* PopupMenu() const { return popup_; }
+    // The parent size that shows every column / row.
+    int NaturalWidth() const;
+    int NaturalHeight() const;
+    // The viewport point at the middle of a cell.
+    QPoint CellCentre(int column, int row) const;
+    // The cell's font (else the basic cell's) on Qt.
+    QFont FontOf(const cmcCellObj& cell) const;
+
+protected:
+    void CreateControls() override;
+    platform::Size MeasureLine(const cmcCellObj& cell, std::string_view line) const override;
+    void InvalidateCell(int column, int row) override;
+    void InvalidateAll() override;
+    bool GridHasFocus() const override;
+    bool ShowsScrollBars() const override;
+    bool ShiftDown() const override;
+    void FlushPaints() override;
+    void HideParent() override;
+    void SetGridEnabled(bool enabled) override;
+    void ShowEditor(const platform::Rect& rect, const cmcCellObj& cell, const std::string& text, int selStart,
+                    int selLength) override;
+    void HideEditor() override;
+    bool EditorShown() const override;
+    bool EditorHasFocus() const override;
+    std::string EditorText() const override;
+    void FocusGrid() override;
+    void ShowPopupAt(int x, int y) override;
+    void SetAutoPopup(bool on) override { autoPopup_ = on; }
+    void* BuildPopupMenu(const std::string& name) override;
+    void FreePopupMenu() override;
+    int ImageHeight() const override;
+
+private:
+    void MakeTitlePanel();
+    void BindGrid();
+    void DrawCell(QPainter& painter, int column, int row);
+    void DrawMark(QPainter& painter, const cuiCellPaint& paint);
+
+    const cuiImageList* images_;
+    QFrame* titlePanel_ = nullptr;
+    QLabel* titleLabel_ = nullptr;
+    QFrame* gridPanel_ = nullptr;
+    cuiGrid* grid_ = nullptr;
+    cuiCellEditor* editor_ = nullptr;
+    QMenu* popup_ = nullptr;
+    bool autoPopup_ = false;
+    int keyShift_ = 0;  // shift state of the key being handled
+};
