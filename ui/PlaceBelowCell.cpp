@@ -3,6 +3,7 @@
 #include "core/cmcCellCapsule.h"
 
 #include <QWidget>
+#include <QWindow>
 
 PlacedPoint PlaceBelowCellAt(const platform::Rect& work, int originX, int originY, const platform::Rect& cell,
                              int width, int height)
@@ -51,4 +52,17 @@ void PlaceBelowCell(const cmcCellCapsule& capsule, QWidget& window, const platfo
     const PlacedPoint p =
         PlaceBelowCellAt(work, origin.x(), origin.y(), *capsule.cellRect, window.width(), window.height());
     window.move(p.x, p.y);
+}
+
+void StayAbove(QWidget& window, QWidget* owner)
+{
+    if (owner == nullptr) {
+        return;
+    }
+    window.winId();  // makes the native window
+    QWindow* above = window.windowHandle();
+    QWindow* below = owner->window()->windowHandle();
+    if (above != nullptr && below != nullptr) {
+        above->setTransientParent(below);
+    }
 }

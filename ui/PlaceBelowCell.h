@@ -26,3 +26,7 @@ QWidget* CapsuleOwnerWidget(const cmcCellCapsule& capsule);
 // Moves window below the capsule's cell (see PlaceBelowCellAt). Without an
 // owner widget or a cell rectangle the window is centred on the work area.
 void PlaceBelowCell(const cmcCellCapsule& capsule, QWidget& window, const platform::Desktop& desktop);
+
+// Keeps a parentless window (one whose owner is disabled while it is open, so
+// it must not be the owner's child) above the owner's window.
+void StayAbove(QWidget& window, QWidget* owner);

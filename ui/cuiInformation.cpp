@@ -1,6 +1,7 @@
 #include "ui/cuiInformation.h"
 
 #include "core/cmcTextSource.h"
+#include "ui/PlaceBelowCell.h"
 #include "ui/cuiLayoutSheet.h"
 
 #include <QFrame>
@@ -11,11 +12,11 @@
 
 cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, const cuiWindowEnv& env,
                                const std::string& layoutName)
-    : QWidget(owner != nullptr ? owner->window() : nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       owner_(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    StayAbove(*this, owner);
     setWindowTitle(QString::fromStdString(caption));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

@@ -28,11 +28,12 @@ QWidget* WindowOf(const cmcCellCapsule& owner, QWidget* fallback)
 }  // namespace
 
 cuiSegEdit::cuiSegEdit(const cmcCellCapsule& owner, const cuiWindowEnv& env, int pattern)
-    : QWidget(WindowOf(owner, env.mainWindow), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                   Qt::WindowCloseButtonHint),
       owner_(owner), env_(env), glyph_(env.texts), mainWindow_(env.mainWindow)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    StayAbove(*this, WindowOf(owner, env.mainWindow));
     setWindowTitle(QString::fromStdString(env_.texts.GetLine("GI_AppInd_CharacterEditorCaption", 0)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -42,6 +42,10 @@ protected:
 
 TEST_F(SegEditTest, AClickSwitchesTheSegmentAndOkHandsThePatternBack)
 {
+    // The owner cell's sheet lives in the main window, which the editor disables.
+    grid.setParent(&mainWindow);
+    mainWindow.show();
+    grid.show();
     cuiSegEdit* editor = Open(0x3F24);  // "0"
     ASSERT_NE(editor, nullptr);
     EXPECT_FALSE(mainWindow.isEnabled()) << "the main window takes no input meanwhile";
