@@ -14,6 +14,16 @@
 
 #include <unordered_set>
 
+namespace {
+
+std::unordered_set<const void*>& LiveMenus()
+{
+    static std::unordered_set<const void*> menus;
+    return menus;
+}
+
+}  // namespace
+
 cuiMenu::cuiMenu(QWidget* parent, QWidget* root, const cuiCommandEnv& env, std::string name, ClickHandler click)
     : parent_(parent),
       root_(root),
@@ -25,6 +35,7 @@ cuiMenu::cuiMenu(QWidget* parent, QWidget* root, const cuiCommandEnv& env, std::
     if (!click_) {
         click_ = [this](cuiMenuItem& item) { OnClick(item); };
     }
+    LiveMenus().insert(this);
     if (env_.events != nullptr) {
         env_.events->Listen(&cuiMenu::Hear, this);
     }
@@ -32,6 +43,7 @@ cuiMenu::cuiMenu(QWidget* parent, QWidget* root, const cuiCommandEnv& env, std::
 
 cuiMenu::~cuiMenu()
 {
+    LiveMenus().erase(this);
     if (env_.events != nullptr) {
         env_.events->Unlisten(&cuiMenu::Hear, this);
     }
@@ -162,6 +174,17 @@ cuiMenuItem* cuiMenu::ContainsItem(cuiMenuItem* start, const cuiMenuItem* item) 
     return nullptr;
 }
 
+int cuiMenu::SubItemCount(int cellId) const
+{
+    const cuiMenuItem* item = FindItem(nullptr, cellId);
+    return item == nullptr ? -1 : static_cast<int>(item->SubItems().size());
+}
+
+bool cuiMenu::IsLive(const void* menu)
+{
+    return LiveMenus().count(menu) != 0;
+}
+
 void cuiMenu::RefreshStates(cuiMenuItem* item)
 {
     ownerCached_ = false;
@@ -273,11 +296,15 @@ void cuiMenu::OnEvent(const cmcEvMsg& msg)
     case EV_ClearMenuItem:
         ClearItem(FindItem(nullptr, static_cast<int>(msg.value)));
         break;
-    case EV_BuildMenuItem:
+    case EV_BuildMenuItem: {
+        if (msg.object != nullptr && !IsLive(msg.object)) {
+            break;
+        }
         if (cuiMenuItem* item = FindItem(nullptr, static_cast<int>(msg.value))) {
             ReadLevel(item, std::string(msg.Text()) + "_Body", 0, static_cast<cuiMenu*>(msg.object));
         }
         break;
+    }
     default:
         break;
     }

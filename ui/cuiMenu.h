@@ -33,6 +33,9 @@ struct cmcEvMsg;
 // cell its popup menu was opened on, which becomes the parent capsule.
 //
 // The menu owns the cells of its items; the items belong to their owners.
+// EV_BuildMenuItem carries the sending cuiMenu as its object (none: this
+// menu); a message from a menu that no longer exists is ignored, and items
+// whose click handler's menu went away no longer click.
 class cuiMenu {
 public:
     using ClickHandler = std::function<void(cuiMenuItem& item)>;
@@ -69,6 +72,12 @@ public:
     // The default click: command 13 on the item's cell, with the cell a popup
     // menu was opened on (if any) as parent capsule; then every state again.
     void OnClick(cuiMenuItem& item);
+
+    // Number of sub-items of the first item with cellId; -1 without such an item.
+    int SubItemCount(int cellId) const;
+    // Whether menu is a live cuiMenu (EV_BuildMenuItem names its sender by
+    // an untyped pointer, and a queued message may outlive the sender).
+    static bool IsLive(const void* menu);
 
     QWidget* Root() const { return root_; }
     QWidget* ParentControl() const { return parent_; }

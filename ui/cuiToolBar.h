@@ -2,6 +2,7 @@
 #include "core/cmcCellObj.h"
 #include "ui/cuiCommandEnv.h"
 
+#include <QFrame>
 #include <QPointer>
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class QFrame;
+
 class QToolButton;
 class QWidget;
 class cuiImageList;

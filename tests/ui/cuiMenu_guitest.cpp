@@ -233,3 +233,25 @@ TEST_F(MenuGuiTest, ClickingAPlainBarItemWithTheMouseRunsIt)
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].cellId, CL_Menu_View_ToolBar);
 }
+
+TEST_F(MenuGuiTest, AQueuedBuildFromAMenuThatIsGoneIsDroppedAndOneFromItselfRunsHere)
+{
+    QMenu popupRoot;
+    auto popup = std::make_unique<cuiMenu>(&form, &popupRoot, env, "GI_PMenu_T");
+    bus.PostText(EV_BuildMenuItem, popup.get(), CL_Menu_Edit_Top, "GI_PMenu_T");
+    popup.reset();
+    host.Advance(20);
+    EXPECT_EQ(menu->SubItemCount(CL_Menu_Edit_Top), 0);
+    EXPECT_EQ(menu->CellCount(), 7);
+
+    // The frame fills the edit item's placeholder through the main menu itself.
+    bus.PostText(EV_BuildMenuItem, menu.get(), CL_Menu_Edit_Top, "GI_PMenu_T");
+    host.Advance(20);
+    ASSERT_EQ(menu->SubItemCount(CL_Menu_Edit_Top), 2);
+    EXPECT_EQ(menu->SubItemCount(CL_Mch_No), -1);
+    cuiMenuItem* insert = Item(CL_Menu_Clone_Read);
+    EXPECT_EQ(insert->Owner(), bar);
+    insert->trigger();
+    ASSERT_EQ(dispatcher.Executed().size(), 1u);
+    EXPECT_EQ(dispatcher.Executed()[0].cellId, CL_Menu_Clone_Read);
+}
