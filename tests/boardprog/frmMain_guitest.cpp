@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -311,6 +312,83 @@ TEST_F(frmMainTest, ReadAndWriteInVirtualTime)
     EXPECT_EQ(board.Memory()[9], "0507");
     EXPECT_EQ(board.Memory()[42], "AFFF");
     EXPECT_EQ(window->transfer->Status(), "Transfer Complete");
+}
+
+TEST_F(frmMainTest, LinkCommandsReportTheirFailures)
+{
+    WriteFile("Config.ini", "1\r\n5\r\n");
+    testsupport::SimBoard board(5);
+    board.SetAccessCode("11111");
+    line_.Attach(&board);
+    auto window = Start();
+
+    window->mnuEstablishLink_Click();
+    EXPECT_EQ(Shown().back(),
+              "Communications Error: The Access Code entered is invalid.\r\nRe-cycle Power to Logic Board, and try again.");
+    EXPECT_EQ(boxes_.History().back().icon, platform::MsgIcon::Error);
+
+    // A half-typed field stops the write before anything reaches the board.
+    board.PowerCycle();
+    board.Unlock();
+    window->GroupCode[0]->setText("12");
+    window->mnuOperWrite_Click();
+    EXPECT_EQ(Shown().back(), "Error Message: Group Code 1: enter four digits, or leave the field empty.");
+    EXPECT_EQ(board.WordsWritten(), 0);
+    window->GroupCode[0]->clear();
+
+    // The device going away in the middle of a read ends it with the link error.
+    const BoardImage before = window->boardImage;
+    board.SetSilent(true);
+    QTimer::singleShot(30, [&] { window->Port().Close(); });
+    window->mnuOperRead_Click();
+    board.SetSilent(false);
+    EXPECT_EQ(Shown().back(), kCommLinkError);
+    EXPECT_EQ(window->boardImage, before);
+    EXPECT_FALSE(window->transfer->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(window->mnuFile->isEnabled());
+    EXPECT_FALSE(window->Busy());
+
+    // Force Initialization opens the port again by itself.
+    window->mnuForce_Click();
+    clock_.Advance(100);
+    EXPECT_TRUE(window->Port().IsOpen());
+    EXPECT_EQ(board.ForceInitCount(), 1);
+}
+
+TEST_F(frmMainTest, MenusCarryTheirCaptions)
+{
+    auto window = Start();
+    const auto items = [](QMenu* menu) {
+        std::vector<std::string> texts{menu->title().toStdString()};
+        for (QAction* action : menu->actions()) texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        return texts;
+    };
+    EXPECT_EQ(items(window->mnuFile),
+              (std::vector<std::string>{"  &File  ", "&Open...", "&Save As...", "-", "&Print Screen", "-", "&Exit"}));
+    EXPECT_EQ(items(window->mnuClone),
+              (std::vector<std::string>{" &Clone  ", "Establish Comm Link to Logic Board", "-", "Read from Logic Board",
+                                        "Write to Logic Board", "-", "Increment Primary Code", "Force Initialization"}));
+    EXPECT_EQ(items(window->mnuProductMenu),
+              (std::vector<std::string>{"  &Product  ", "Alinco EJ-39D", "Tyvo MB-192", "Tyvo MB-204 (3G)",
+                                        "Vertex VT-60 (3G)", "Vertex VTP-50"}));
+    EXPECT_EQ(items(window->mnuSerialMenu),
+              (std::vector<std::string>{"  &Serial Port  ", "Select COM1:", "Select COM2:", "Select COM3:",
+                                        "Select COM4:"}));
+    EXPECT_EQ(window->windowTitle(), "PL-MB204 - 3G QUIL Logic Board Programmer");
+}
+
+TEST_F(frmMainTest, PrintScreenWithoutAPrinterWritesAPdf)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull()) {
+        GTEST_SKIP() << "a default printer exists; not printing on it from a test";
+    }
+    auto window = Start();
+    window->show();
+    window->mnuFilePrintScreen_Click();
+    const std::string pdf = ReadFile("PLMB204 Screen.pdf");
+    ASSERT_GT(pdf.size(), 1000u);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
 }
 
 TEST_F(frmMainTest, FieldRoutines)
