@@ -1,5 +1,7 @@
 #include "model/indCellRequest.h"
 
+#include "model/indFrameCommands.h"
+
 #include "core/cmcCellObj.h"
 #include "core/cmcEeprom.h"
 #include "core/cmcFont.h"
@@ -64,4 +66,15 @@ void indCellRequest::Lock()
         c.cell->layoutFlags = static_cast<uint8_t>((c.cell->layoutFlags & ~0x0F) | 0x01 | 0x04);
     }
     Grey();
+}
+
+void indCellRequest::ShowNotApplicable()
+{
+    SetOutput("----");
+    Grey();
+}
+
+bool indCellRequest::MakerMode() const
+{
+    return ctx.settings != nullptr && ctx.settings->makerMode;
 }

@@ -74,5 +74,9 @@ public:
     // The cell is drawn centred and grey; its caller shows nothing and runs no
     // converter.
     void Lock();
+    // A cell that does not apply now: "----" in grey, no input taken.
+    void ShowNotApplicable();
+    // Whether the main logic's maker mode is on.
+    bool MakerMode() const;
     bool Execute() const { return c.command == cmcCellCapsule::kExecute; }
 };

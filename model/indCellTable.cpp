@@ -105,6 +105,49 @@ CellRecipe TimerCell(CellPlace place, TimerArgs args)
     return {place, [args](indCellRequest& r, int& value) { return TimerConv(r.Conv(), r.c, value, args); }};
 }
 
+CellRecipe DecimalCell(CellPlace place, FixedPointArgs args)
+{
+    return {place, [args](indCellRequest& r, int& value) { return FixedPointConv(r.c, value, args); }};
+}
+
+CellTest ImageBitSet(int address, int bit)
+{
+    return [address, bit](const indCellRequest& r) { return ((r.Image().GetByte(address) >> bit) & 1) != 0; };
+}
+
+CellTest ImageBitClear(int address, int bit)
+{
+    return [address, bit](const indCellRequest& r) { return ((r.Image().GetByte(address) >> bit) & 1) == 0; };
+}
+
+CellRecipe GreyedWhen(CellRecipe recipe, CellTest greyed)
+{
+    recipe.convert = [inner = std::move(recipe.convert), greyed = std::move(greyed)](indCellRequest& r, int& value) {
+        if (greyed(r)) {
+            r.Grey();
+        }
+        return inner(r, value);
+    };
+    return recipe;
+}
+
+CellRecipe EmptyUnless(CellRecipe recipe, CellTest applies)
+{
+    recipe.convert = [inner = std::move(recipe.convert), applies = std::move(applies)](indCellRequest& r, int& value) {
+        return applies(r) ? inner(r, value) : 0;
+    };
+    return recipe;
+}
+
+CellRecipe FlagsAlways(CellRecipe recipe, int flags)
+{
+    recipe.convert = [inner = std::move(recipe.convert), flags](indCellRequest& r, int& value) {
+        r.flags |= flags;
+        return inner(r, value);
+    };
+    return recipe;
+}
+
 indCellTable::Entry& indCellTable::Claim(int cellId)
 {
     if (cellId < 0 || cellId >= static_cast<int>(entries_.size())) {
@@ -192,6 +235,7 @@ const indCellTable& indCellTable::Standard()
         RegisterSignallingCells(table);
         RegisterKeyDisplayCells(table);
         RegisterSetModeCells(table);
+        RegisterCommonSettingCells(table);
         return true;
     }();
     (void)built;

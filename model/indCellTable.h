@@ -38,6 +38,19 @@ CellRecipe NumberCell(CellPlace place, int lo, int hi);
 // The byte form of TimerConv in 1/unitsPerSecond seconds.
 CellRecipe TimerByteCell(CellPlace place, int unitsPerSecond, bool off = false);
 CellRecipe TimerCell(CellPlace place, TimerArgs args);
+CellRecipe DecimalCell(CellPlace place, FixedPointArgs args);
+
+// Conditions on a request, and recipes changed by them.
+using CellTest = std::function<bool(const indCellRequest& request)>;
+// Whether bit `bit` of the working image's byte at `address` is set.
+CellTest ImageBitSet(int address, int bit);
+CellTest ImageBitClear(int address, int bit);
+// The text is grey while greyed holds; the value stays editable.
+CellRecipe GreyedWhen(CellRecipe recipe, CellTest greyed);
+// Shows nothing and takes no input unless applies holds.
+CellRecipe EmptyUnless(CellRecipe recipe, CellTest applies);
+// The result flags get `flags` on every request, changed or not.
+CellRecipe FlagsAlways(CellRecipe recipe, int flags);
 
 // The per-cell work of the dispatcher, by cell identifier. Each cell group
 // registers its cells: recipes where a cell is one converter over one place,
@@ -136,3 +149,4 @@ void RegisterBankChannelCells(indCellTable& table);     // 89-192
 void RegisterSignallingCells(indCellTable& table);      // 193-307 but the group cell
 void RegisterKeyDisplayCells(indCellTable& table);      // 308-374
 void RegisterSetModeCells(indCellTable& table);         // 375-445
+void RegisterCommonSettingCells(indCellTable& table);   // 446-563

@@ -65,4 +65,7 @@ struct indCellSettings {
     int fontSizePercent = 100;
     int comPort = 1;
     int highSpeed = 0;
+    // The maker mode of the main logic: the maker setting cells work only
+    // while it is on.
+    bool makerMode = false;
 };

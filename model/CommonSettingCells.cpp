@@ -1,0 +1,289 @@
+// The radio's common, emergency and extended settings: cells over bytes of
+// the working image (no list record).
+#include "core/StringHelpers.h"
+#include "core/cmcEeprom.h"
+#include "core/cmcTextSource.h"
+#include "model/CodeConverters.h"
+#include "model/ConvEnv.h"
+#include "model/ListConverters.h"
+#include "model/SettingCellKit.h"
+#include "model/TextConverters.h"
+
+#include <array>
+#include <vector>
+
+using namespace cellkit;
+
+namespace {
+
+constexpr int kEverything = indCellRequest::kFlagEverything;
+
+struct ListPlace {
+    int cellId;
+    const char* list;
+    int address;
+    int lowBit;
+    int width;
+};
+
+// Cells that are one list over some bits of one byte.
+constexpr ListPlace kLists[] = {
+    {CL_Comm_PwrOnPassword, "GI_Sheet_Sel_Misc_OnOff", 40449, 5, 1},
+    {CL_Comm_IniSetModeAccess, "GI_Sheet_Sel_Comm_SetModeAccess", 40510, 7, 1},
+    {CL_Comm_KeyChgModeAccess, "GI_Sheet_Sel_Comm_SetModeAccess", 40510, 6, 1},
+    {CL_Comm_AllClearAccess, "GI_Sheet_Sel_Comm_SetModeAccess", 40510, 5, 1},
+    {CL_Comm_SetModeAccess, "GI_Sheet_Sel_Comm_SetModeAccess", 40447, 3, 1},
+    {CL_Comm_Tot_ID_Out, "GI_Sheet_Sel_Misc_OnOff", 40447, 5, 1},
+    {CL_Comm_Tot_Dtmf_ID_Out, "GI_Sheet_Sel_Misc_OnOff", 40447, 5, 1},
+    {CL_Comm_Tot_Beep, "GI_Sheet_Sel_Misc_OnOff", 40447, 4, 1},
+    {CL_Comm_LockoutAna, "GI_Sheet_Sel_Mch_Lockout_Ana", 44127, 2, 2},
+    {CL_Comm_LockoutDig, "GI_Sheet_Sel_Mch_Lockout_Dig", 44127, 0, 2},
+    {CL_Comm_LockoutOverride, "GI_Sheet_Sel_Misc_OnOff", 40449, 1, 1},
+    {CL_Comm_Ctcss_ToneBurst, "GI_Sheet_Sel_Comm_Ctcss_BurstType", 40446, 3, 1},
+    {CL_Comm_Ctcss_RxAfFilt, "GI_Sheet_Sel_Comm_RxAfSw", 40446, 2, 1},
+    {CL_Comm_Ctcss_ChMuteCont, "GI_Sheet_Sel_Exp_ChMuteCont", 40445, 3, 1},
+    {CL_Comm_RS232C_SPPED, "GI_Sheet_Sel_Comm_RS232C_SPEED", 40444, 0, 4},
+    {CL_Comm_RS232C_Mode, "GI_Sheet_Sel_Comm_RS232C_Mode", 40444, 4, 2},
+    {CL_Comm_Dig_Rs232c_Speed, "GI_Sheet_Sel_Dig_RS232C_SPEED", 44126, 0, 2},
+    {CL_Comm_Dig_Rs232c_Mode, "GI_Sheet_Sel_Misc_OnOff", 44126, 4, 1},
+    {CL_Comm_LowBatt1_TX_End, "GI_Sheet_Sel_Misc_OnOff", 40520, 7, 1},
+    {CL_Comm_LowBatt2_TX_End, "GI_Sheet_Sel_Misc_OnOff", 40520, 6, 1},
+    // Bit 2 and bits 0-1 of the byte together make the 3-bit value.
+    {CL_Comm_Vellring_Beep, "GI_Sheet_Sel_VRing_Beep", 40510, 0, 3},
+    {CL_Comm_AllSelect, "GI_Sheet_Sel_Comm_SelAll", 328, 2, 1},
+    {CL_Comm_TRDataOut, "GI_Sheet_Sel_Comm_SetModeAccess", 40447, 2, 1},
+    {CL_Comm_Wide, "GI_Sheet_Sel_Comm_Wide", 40449, 7, 1},
+    {CL_Comm_PTTSide, "GI_Sheet_Sel_Misc_OnOff", 44126, 6, 1},
+    {CL_Comm_PTTOver, "GI_Sheet_Sel_Misc_OnOff", 44126, 5, 1},
+    {CL_Comm_PTTwithRinger, "GI_Sheet_Sel_Misc_OnOff", 44126, 7, 1},
+    {CL_Comm_Strv_Stun_Type, "GI_Sheet_Sel_Comm_Stun_Type", 44468, 0, 4},
+    {CL_Comm_Strv_TRDataOut, "GI_Sheet_Sel_Misc_Enable_I", 44466, 7, 1},
+    {CL_Comm_Strv_PSW_Inhibit, "GI_Sheet_Sel_Misc_Enable_I", 44466, 6, 1},
+    {CL_Comm_Strv_Text_ON, "GI_Sheet_Sel_Misc_Enable", 44466, 4, 1},
+    {CL_Comm_Strv_Beep_ON, "GI_Sheet_Sel_Misc_OnOff", 44466, 1, 1},
+    {CL_Comm_Strv_DecAll, "GI_Sheet_Sel_Misc_Enable_I", 44466, 3, 1},
+    {CL_Comm_Strv_RevAll, "GI_Sheet_Sel_Misc_Enable_I", 44466, 2, 1},
+    {CL_Emer_Setting_MicGain, "GI_Sheet_Sel_SetM_MicGain", 40430, 0, 8},
+    {CL_Emer_Setting_Silent, "GI_Sheet_Sel_Comm_Silent", 40446, 7, 1},
+    {CL_Emer_Signal_2TDec, "GI_Sheet_Sel_Misc_Enable4", 40521, 2, 1},
+    {CL_Emer_Signal_5TDec, "GI_Sheet_Sel_Misc_Enable4", 40521, 2, 1},
+    {CL_Exp_DtcsInv_Tx, "GI_Sheet_Sel_Exp_DtcsInv", 40445, 7, 1},
+    {CL_Exp_DtcsInv_Rx, "GI_Sheet_Sel_Exp_DtcsInv", 40445, 6, 1},
+    {CL_Exp_ClShift, "GI_Sheet_Sel_Exp_ClShift", 40448, 0, 2},
+    {CL_Exp_PttSw, "GI_Sheet_Sel_Misc_Enable_D", 40449, 6, 1},
+};
+
+// Switches whose change reshapes the sheet: the result flags ask for
+// everything to be redrawn on every request.
+constexpr ListPlace kSwitches[] = {
+    {CL_Comm_Scrm_Type, "GI_Sheet_Sel_Comm_Scrm_Type", 40417, 3, 1},
+    {CL_Comm_ManDown_ON, "GI_Sheet_Sel_Misc_OnOff", 40445, 2, 1},
+    {CL_Comm_LowBatt1, "GI_Sheet_Sel_Misc_OnOff", 40520, 5, 1},
+    {CL_Comm_LowBatt2, "GI_Sheet_Sel_Misc_OnOff", 40520, 4, 1},
+    {CL_Comm_Strv_LCD_OFF, "GI_Sheet_Sel_Misc_OnOff", 44466, 5, 1},
+    {CL_Emer_Signal_CodeEna, "GI_Sheet_Sel_Misc_Enable3", 40510, 4, 1},
+};
+
+struct TimerPlace {
+    int cellId;
+    int address;
+    int unitsPerSecond;
+    bool off;
+};
+
+constexpr TimerPlace kTimers[] = {
+    {CL_Comm_AtResetTimer_A, 40476, 1, true},    {CL_Comm_AtResetTimer_B, 40477, 1, true},
+    {CL_Comm_InactiveTimer, 40478, 1, false},    {CL_Comm_Tot_PenaltyTimer, 40473, 1, true},
+    {CL_Comm_LockoutPenaltyTimer, 40474, 1, true}, {CL_Comm_Ctcss_ReverseBurst, 40454, 100, true},
+    {CL_Comm_PwrSave_Timer1, 40484, 10, false},  {CL_Comm_PwrSave_Timer2, 40485, 1, false},
+    {CL_Emer_LoneWorker_Timeout, 40522, 1, false}, {CL_Emer_LoneWorker_PreAlarm, 40523, 1, false},
+    {CL_Emer_LoneWorker_RepeatAlarm, 40524, 1, false}, {CL_Emer_LoneWorker_Pttdelay, 40525, 10, false},
+    {CL_Emer_Timer_Start, 40437, 1, false},      {CL_Exp_Emer_SwOnTimer, 40469, 10, false},
+    {CL_Exp_Emer_SwOffTimer, 40470, 10, false},  {CL_Exp_Emer_StartRepeat, 40471, 1, false},
+};
+
+// Cells of the man-down alarm, grey while it is off.
+void RegisterManDown(indCellTable& t)
+{
+    const CellTest manDownOff = ImageBitClear(40445, 2);
+    t.AddRecipe(CL_Comm_ManDown_Timer, GreyedWhen(TimerByteCell({40486, 0, 8}, 10), manDownOff));
+    t.AddRecipe(CL_Comm_ManDown_TS1, GreyedWhen(TimerByteCell({42203, 0, 8}, 10), manDownOff));
+    t.AddRecipe(CL_Comm_ManDown_TS2, GreyedWhen(TimerByteCell({42204, 0, 8}, 10), manDownOff));
+    t.AddRecipe(CL_Comm_ManDown_TS3, GreyedWhen(TimerByteCell({42205, 0, 8}, 10), manDownOff));
+    t.AddRecipe(CL_Comm_ManDown_Sairen, GreyedWhen(ListCell({40446, 7, 1}, "GI_Sheet_Sel_Comm_Sairen"), manDownOff));
+    t.AddRecipe(CL_Comm_ManDown_ReCycle, GreyedWhen(NumberCell({42201, 0, 8}, Range(1, 8)), manDownOff));
+}
+
+void RegisterScramblerAndBattery(indCellTable& t)
+{
+    const CellTest rolling = ImageBitSet(40417, 3);
+    t.AddRecipe(CL_Comm_Scrm_SyncCapture,
+                GreyedWhen(ListCell({40417, 6, 2}, "GI_Sheet_Sel_Comm_Scrm_SyncCapture"), rolling));
+    t.AddRecipe(CL_Comm_Scrm_GroupCode, GreyedWhen(ListCell({40417, 0, 2}, "GI_Sheet_Sel_Comm_Scrm_GroupCode"), rolling));
+    t.AddRecipe(CL_Comm_Scrm_TStartTiming,
+                GreyedWhen(ListCell({40417, 4, 2}, "GI_Sheet_Sel_Comm_Scrm_ToneStartTiming"), rolling));
+    t.AddRecipe(CL_Comm_LowBatt1_Periods, GreyedWhen(TimerByteCell({40518, 0, 8}, 1, true), ImageBitClear(40520, 5)));
+    t.AddRecipe(CL_Comm_LowBatt2_Periods, GreyedWhen(TimerByteCell({40519, 0, 8}, 1, true), ImageBitClear(40520, 4)));
+    t.AddRecipe(CL_Comm_Strv_LCD_OFF_Timer, GreyedWhen(TimerByteCell({44467, 0, 8}, 10), ImageBitClear(44466, 5)));
+}
+
+// Decimal digits kept one per nibble from the byte at address.
+indCellTable::Handler NibbleDigits(int address, int count)
+{
+    return [address, count](indCellRequest& r) {
+        cmcEeprom& image = r.Image();
+        const int bytes = (count + 1) / 2;
+        std::vector<uint8_t> packed(static_cast<size_t>(bytes));
+        for (int i = 0; i < bytes; ++i) {
+            packed[static_cast<size_t>(i)] = image.GetByte(address + i);
+        }
+        std::vector<uint8_t> digits(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            digits[static_cast<size_t>(i)] = static_cast<uint8_t>(GetNibble(packed.data(), i));
+        }
+        if (HexNibblesConv(r.c, digits, false) == 0 || r.Rendering()) {
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            SetNibble(packed.data(), i, digits[static_cast<size_t>(i)]);
+        }
+        for (int i = 0; i < bytes; ++i) {
+            image.SetByte(address + i, packed[static_cast<size_t>(i)]);
+        }
+    };
+}
+
+// A 16-character comment kept as plain text.
+indCellTable::Handler CommentText(int address)
+{
+    return [address](indCellRequest& r) {
+        cmcEeprom& image = r.Image();
+        std::array<uint8_t, 16> field{};
+        for (size_t i = 0; i < field.size(); ++i) {
+            field[i] = image.GetByte(address + static_cast<int>(i));
+        }
+        if (TextConv(r.c, field) == 0 || r.Rendering()) {
+            return;
+        }
+        for (size_t i = 0; i < field.size(); ++i) {
+            const uint8_t b = field[i];
+            image.SetByte(address + static_cast<int>(i), b >= 0x20 && b <= 0x7E ? b : ' ');
+        }
+    };
+}
+
+// A decimal number cell that shows the "off" text for 0 when it only renders.
+CellRecipe OffWhenZero(CellRecipe recipe)
+{
+    recipe.convert = [inner = std::move(recipe.convert)](indCellRequest& r, int& value) {
+        const int changed = inner(r, value);
+        if (r.Rendering() && value == 0) {
+            r.SetOutput(r.Conv().texts.GetLine("GI_AppInd_TimerOff", 0));
+        }
+        return changed;
+    };
+    return recipe;
+}
+
+void RegisterTimeOutAndMisc(indCellTable& t)
+{
+    t.AddHandler(CL_Comm_UserPassword, NibbleDigits(40412, 4));
+    t.AddHandler(CL_Comm_DealerPasscode, NibbleDigits(40414, 6));
+    // The time-out switch exists only on radios whose hardware byte says so.
+    t.AddRecipe(CL_Comm_Tot, EmptyUnless(ListCell({44127, 7, 1}, "GI_Sheet_Sel_Misc_OnOff"), ImageBitSet(11, 4)));
+    t.AddHandler(CL_Comm_Tot_Timer, [](indCellRequest& r) {
+        const int hi = r.modelType == 3 ? 180 : 255;
+        indCellTable::RunRecipe(TimerCell({40472, 0, 8}, TimerArgs{1, 0, hi, false, 0}), r);
+    });
+    t.AddRecipe(CL_Comm_Tot_Reset, OffWhenZero(DecimalCell({40489, 0, 8}, FixedPointArgs{0, 3, 0, 15.0, 1, true, false})));
+    t.AddHandler(CL_Comm_CloneComment1, CommentText(40526));
+    t.AddHandler(CL_Comm_CloneComment2, CommentText(40542));
+    t.AddRecipe(CL_Comm_Vellring_BeepTimer, DecimalCell({40475, 0, 8}, FixedPointArgs{0, 3, 0, 60.0, 1, true, false}));
+    t.AddRecipe(CL_Comm_Sql_Tight_Ofs, NumberCell({40513, 0, 8}, IntConvArgs{}));
+    const FixedPointArgs msk{2, 2, 0, 2.55, 1, true, false};
+    t.AddRecipe(CL_Comm_Msk_DosTimer, DecimalCell({40516, 0, 8}, msk));
+    t.AddRecipe(CL_Comm_Msk_CoastTimer, DecimalCell({40517, 0, 8}, msk));
+    // An identity of 0 is not a valid identity: a warning that the check list collects.
+    t.AddHandler(CL_Comm_Msk_Mdc_SelfID, WordCell(40514, [](indCellRequest& r, int& value) {
+                     const int changed = HexDigitsConv(r.c, value, 4, true);
+                     if (value == 0) {
+                         r.SetWarning();
+                     }
+                     return changed;
+                 }));
+    t.AddHandler(CL_Comm_Strv_Text, SegTextField(44458, 8));
+}
+
+void RegisterEmergency(indCellTable& t)
+{
+    // The level is the low nibble plus 100 for the "maximum" range of bit 6.
+    t.AddHandler(CL_Emer_Setting_MaxAlert, [](indCellRequest& r) {
+        cmcEeprom& image = r.Image();
+        const uint8_t byte = image.GetByte(40433);
+        int value = (byte & 0x0F) + 100 * ((byte >> 6) & 1);
+        if (ListConv(r.Conv(), r.c, value, "GI_Sheet_Sel_SetM_BeepLev", Flex0) == 0 || r.Rendering()) {
+            return;
+        }
+        const int high = (value / 100) & 1;
+        const int low = (value % 100) & 0x0F;
+        image.SetByte(40433, static_cast<uint8_t>((byte & 0xB0) | (high << 6) | low));
+    });
+    t.AddRecipe(CL_Emer_Setting_Sql, NumberCell({40431, 0, 8}, IntConvArgs{}));
+    t.AddRecipe(CL_Emer_Setting_RptCycle, [] {
+        CellRecipe recipe = NumberCell({40432, 0, 8}, IntConvArgs{});
+        recipe.convert = [inner = std::move(recipe.convert)](indCellRequest& r, int& value) {
+            const int changed = inner(r, value);
+            // On paper (no grid) a count of 0 reads as "repeat for ever".
+            if (r.Rendering() && r.c.grid == nullptr && value == 0) {
+                r.SetOutput(r.Conv().texts.GetLine("GI_AppInd_CounterInfinite", 0));
+            }
+            return changed;
+        };
+        return recipe;
+    }());
+    const CellTest codeOff = ImageBitClear(40510, 4);
+    t.AddRecipe(CL_Emer_Signal_Code, GreyedWhen(CellRecipe{{40438, 0, 7}, [](indCellRequest& r, int& value) {
+                                                    return ListTextConv(r.Conv(), r.c, value, "GI_Sheet_Sel_RxC_EmgCode",
+                                                                        Flex0, ListMatch::PrefixThenNumber);
+                                                }},
+                                                codeOff));
+    t.AddRecipe(CL_Emer_Signal_CodeLong, GreyedWhen(ListCell({40438, 7, 1}, "GI_Sheet_Sel_Misc_OnOff"), codeOff));
+}
+
+void RegisterExtended(indCellTable& t)
+{
+    t.AddHandler(CL_Exp_UserCtcss, WordCell(40712, Decimal(FixedPointArgs{1, 1, 60.0, 300.0, 1, false, false})));
+    t.AddHandler(CL_Exp_Emer_Text, SegTextField(41718, 8));
+    // Beep frequencies are kept in tenths of a hertz and edited in hertz.
+    const auto hertz = [](indCellRequest& r, int& value) {
+        int shown = value / 10;
+        const int changed = IntConv(r.c, shown, Range(400, 3000));
+        if (changed != 0) {
+            value = shown * 10;
+        }
+        return changed;
+    };
+    t.AddHandler(CL_Exp_BeepFreq_Low, WordCell(40422, hertz));
+    t.AddHandler(CL_Exp_BeepFreq_High, WordCell(40424, hertz));
+    t.AddHandler(CL_Exp_BattTypeChange, ScatteredBitsList("GI_Sheet_Sel_Comm_Batt_Type", {{40448, 2}, {40448, 3}}));
+}
+
+}  // namespace
+
+void RegisterCommonSettingCells(indCellTable& t)
+{
+    for (const ListPlace& p : kLists) {
+        t.AddRecipe(p.cellId, ListCell({p.address, p.lowBit, p.width}, p.list));
+    }
+    for (const ListPlace& p : kSwitches) {
+        t.AddRecipe(p.cellId, FlagsAlways(ListCell({p.address, p.lowBit, p.width}, p.list), kEverything));
+    }
+    for (const TimerPlace& p : kTimers) {
+        t.AddRecipe(p.cellId, TimerByteCell({p.address, 0, 8}, p.unitsPerSecond, p.off));
+    }
+    RegisterManDown(t);
+    RegisterScramblerAndBattery(t);
+    RegisterTimeOutAndMisc(t);
+    RegisterEmergency(t);
+    RegisterExtended(t);
+}

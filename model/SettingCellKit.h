@@ -1,0 +1,55 @@
+#pragma once
+#include "model/NumberConverters.h"
+#include "model/datCh.h"
+#include "model/indCellRequest.h"
+#include "model/indCellTable.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Building blocks of the setting cells: cells over fields of the request's
+// record, over scattered bits, 16-bit words and text runs of the working image.
+namespace cellkit {
+
+using Conv = std::function<int(indCellRequest& request, int& value)>;
+
+// The request's record as kind `kind`: decoded again when the dispatcher
+// decoded another kind (a cell asked under another category).
+datCh& RecordOf(indCellRequest& r, int kind);
+
+Conv Decimal(FixedPointArgs args);
+
+// A fixed-point cell with d decimals shown as stored (at least one shown).
+FixedPointArgs Decimals(int d, double lo, double hi, int step = 1);
+
+// One bit of the image; bits of a value are given from its highest bit down.
+struct BitRef {
+    int address;
+    int bit;
+};
+// A list cell whose value is made of bits spread over image bytes; a change
+// writes exactly those bits.
+indCellTable::Handler ScatteredBitsList(std::string listName, std::vector<BitRef> highToLow);
+
+// A cell over the 16-bit big-endian word at address.
+indCellTable::Handler WordCell(int address, Conv conv);
+
+// The handler runs only while the maker mode is on; otherwise the cell shows
+// nothing and takes no input.
+indCellTable::Handler MakerOnly(indCellTable::Handler handler);
+indCellTable::Handler MakerOnly(CellRecipe recipe);
+
+}  // namespace cellkit
+
+namespace cellkit {
+// Plain numbers lo..hi (offset shown on top of the stored value).
+inline IntConvArgs Range(int lo, int hi, int offset = 0)
+{
+    IntConvArgs args;
+    args.lo = lo;
+    args.hi = hi;
+    args.offset = offset;
+    return args;
+}
+}  // namespace cellkit
