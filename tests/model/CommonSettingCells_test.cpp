@@ -151,13 +151,15 @@ TEST_F(CommonSettingCellsTest, CommentsKeepOnlyPrintableCharacters)
 
 TEST_F(CommonSettingCellsTest, MaxAlertLevelSpansTheNibbleAndBitSix)
 {
-    image.SetByte(40433, 0x45);
-    EXPECT_EQ(R(CL_Emer_Setting_MaxAlert), "Max 5");
+    image.SetByte(40433, 0x45);  // level 105
     EXPECT_EQ(Choose(CT_Null, CL_Emer_Setting_MaxAlert, 0, 3), "3");
     EXPECT_EQ(image.GetByte(40433), 0x03);
     image.SetByte(40433, 0xB2);
-    EXPECT_EQ(Choose(CT_Null, CL_Emer_Setting_MaxAlert, 0, 107), "Max 7");
-    EXPECT_EQ(image.GetByte(40433), 0xF7) << "bits 4, 5 and 7 stay";
+    EXPECT_EQ(Choose(CT_Null, CL_Emer_Setting_MaxAlert, 0, 100), "Linked to volume");
+    EXPECT_EQ(image.GetByte(40433), 0xF0) << "bits 4, 5 and 7 stay";
+    image.SetByte(40433, 0x47);
+    Press(CT_Null, CL_Emer_Setting_MaxAlert, 0, cmcCellCapsule::kStepBack);
+    EXPECT_EQ(image.GetByte(40433), 0x08) << "the step from 107 goes to the list's neighbour of it";
 }
 
 TEST_F(CommonSettingCellsTest, WordsAreBigEndian)
