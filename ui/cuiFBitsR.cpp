@@ -142,6 +142,10 @@ cuiFBitsR::~cuiFBitsR()
     if (env_.events != nullptr) {
         env_.events->Unlisten(&cuiFBitsR::OnEvent, this);
     }
+    // The sheet reads the built-in layout's store and mark-up, which go with
+    // this object's members, before the widget base deletes its children.
+    delete sheet_;
+    sheet_ = nullptr;
 }
 
 void cuiFBitsR::BuildWindow()
