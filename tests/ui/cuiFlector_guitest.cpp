@@ -131,6 +131,23 @@ TEST_F(FlectorTest, AnotherSheetClosingLeavesItOpen)
     EXPECT_TRUE(flector->isVisible());
 }
 
+// A list opened from a cell of a sheet closes when that sheet goes.
+TEST_F(FlectorTest, ClosingTheOwnerSheetClosesItsList)
+{
+    auto* sheet = new cuiLayoutSheet(&grid, windowEnv, kList, {});
+    sheet->Build();
+    cmcCellCapsule c = OwnerRequest(cmcCellCapsule::kExecute);
+    c.owner = sheet->Grid();
+    c.grid = sheet->Grid();
+    ListConv(env, c, value, kList, Flex0);
+    QPointer<cuiFlector> flector = OpenWindow<cuiFlector>();
+    ASSERT_NE(flector, nullptr);
+    delete sheet;
+    FlushDeletes();
+    EXPECT_EQ(flector, nullptr);
+    EXPECT_TRUE(received.empty());
+}
+
 TEST_F(FlectorTest, ItSitsBelowTheCellOrAboveItNearTheBottom)
 {
     cuiFlector* flector = OpenList();
