@@ -74,3 +74,16 @@ indCellTable::Handler MakerOnly(CellRecipe recipe)
 }
 
 }  // namespace cellkit
+
+namespace cellkit {
+
+indCellTable::Handler RecordNameText()
+{
+    return [](indCellRequest& r) {
+        if (SegTextConv(r.Conv(), r.c, r.record.name, false) != 0) {
+            r.StoreRecord();
+        }
+    };
+}
+
+}  // namespace cellkit

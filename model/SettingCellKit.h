@@ -53,3 +53,8 @@ inline IntConvArgs Range(int lo, int hi, int offset = 0)
     return args;
 }
 }  // namespace cellkit
+
+namespace cellkit {
+// A segment-text cell over the 8-character name of the request's record.
+indCellTable::Handler RecordNameText();
+}  // namespace cellkit

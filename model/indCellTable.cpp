@@ -236,6 +236,7 @@ const indCellTable& indCellTable::Standard()
         RegisterKeyDisplayCells(table);
         RegisterSetModeCells(table);
         RegisterCommonSettingCells(table);
+        RegisterTextDtmfScanCells(table);
         return true;
     }();
     (void)built;

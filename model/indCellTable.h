@@ -150,3 +150,4 @@ void RegisterSignallingCells(indCellTable& table);      // 193-307 but the group
 void RegisterKeyDisplayCells(indCellTable& table);      // 308-374
 void RegisterSetModeCells(indCellTable& table);         // 375-445
 void RegisterCommonSettingCells(indCellTable& table);   // 446-563
+void RegisterTextDtmfScanCells(indCellTable& table);    // 564-600
