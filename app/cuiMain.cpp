@@ -1,0 +1,1065 @@
+#include "app/cuiMain.h"
+
+#include "app/indEnviron.h"
+#include "app/indRadioLayout.h"
+#include "core/TextStores.h"
+#include "core/cmcCellCapsule.h"
+#include "core/cmcCellObj.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "core/cmcZqfFile.h"
+#include "model/ChannelSlots.h"
+#include "model/indCellTable.h"
+#include "model/TextConverters.h"
+#include "platform/FatalError.h"
+#include "platform/MessageBoxService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr int kBanks = 8;
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string WithSeparator(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+std::string StartFolder(const std::string& setting)
+{
+    if (!setting.empty()) {
+        return setting;
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return home;
+    }
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Overlay texts are never used as formats: only the first "%s" (or "%d") is
+// filled in.
+std::string FillFirst(std::string text, const char* placeholder, const std::string& value)
+{
+    const size_t at = text.find(placeholder);
+    if (at != std::string::npos) {
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::string Printable(const cmcEeprom& image, int address, int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t b = image.IsValid(address + i) ? image.GetByte(address + i) : ' ';
+        text += b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : ' ';
+    }
+    return Trim(text);
+}
+
+bool BytesAre(const cmcEeprom& image, int address, const char* text, int n)
+{
+    if (!image.IsBlockInside(address, n)) {
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (image.GetByte(address + i) != static_cast<uint8_t>(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// What the menu and command cells ask of the frame.
+class cuiMain::FrameCommands : public indFrameCommands {
+public:
+    explicit FrameCommands(cuiMain& m) : m_(m) {}
+    void FileNew() override { m_.FileNew(); }
+    void FileOpen() override { m_.FileOpen(); }
+    bool IsUntitled() override { return m_.IsUntitled(); }
+    void FileSaveAs() override { (void)m_.FileSaveAs(); }
+    void SaveFile(const std::string& path) override { (void)m_.SaveFile(path); }
+    std::string FilePath() override { return m_.FilePath(); }
+    void LoadFile(const std::string& path) override { (void)m_.LoadFile(path); }
+    void StartPrint(int) override {}
+    bool CanPrintCurrent() override { return false; }
+    void CloseMainForm() override
+    {
+        if (m_.view_ != nullptr) {
+            m_.view_->CloseForm();
+        }
+    }
+    std::string CurrentFolder() override { return m_.defaultFolder_; }
+    void RefreshView() override { m_.RefreshView(); }
+    void ToggleToolBar() override { m_.ToggleToolBar(); }
+    bool ToolBarVisible() override { return m_.env_.toolbarVisible != 0; }
+    void ComNumberDialog() override
+    {
+        if (m_.view_ != nullptr) {
+            m_.view_->ShowPortDialog();
+        }
+    }
+    void CloneRead() override { m_.CloneRead(); }
+    void CloneWrite() override { m_.CloneWrite(); }
+    void CloneInfo() override { m_.CloneInfo(); }
+    void ChangeModel(int modelType) override { m_.ChangeModel(modelType, true); }
+    void OpenSheet(const std::string& link) override { m_.OpenSheet(link); }
+    int MenuSubItemCount(int) override { return -1; }
+    void* MainMenu() override { return nullptr; }
+    std::string ProgramFolder() override { return m_.programFolder_; }
+    int HelpContextOf(const cmcCellCapsule& capsule) override { return m_.HelpContextOf(capsule); }
+    void ShowHelp(const std::string& helpFile, int command, int context) override
+    {
+        if (m_.view_ != nullptr) {
+            m_.view_->ShowHelp(helpFile, command, context);
+        }
+    }
+    void ScheduleCheck() override { m_.ScheduleCheck(); }
+    void CheckModified() override { (void)m_.CheckModified(); }
+    void RepackPlain() override { (void)m_.PackPlain(m_.working_); }
+
+private:
+    cuiMain& m_;
+};
+
+void cuiMain::WindowsRelay::OpenList(const cmcCellCapsule& owner, std::string_view list, int cell, int row)
+{
+    if (target != nullptr) {
+        target->OpenList(owner, list, cell, row);
+    }
+}
+
+void cuiMain::WindowsRelay::OpenChannelList(const cmcCellCapsule& owner, std::string_view list, int cell, int bank,
+                                            int row)
+{
+    if (target != nullptr) {
+        target->OpenChannelList(owner, list, cell, bank, row);
+    }
+}
+
+void cuiMain::WindowsRelay::OpenBitField(const cmcCellCapsule& owner, int value, int lo, int hi, int heading,
+                                         std::string_view table)
+{
+    if (target != nullptr) {
+        target->OpenBitField(owner, value, lo, hi, heading, table);
+    }
+}
+
+void cuiMain::WindowsRelay::OpenSegTextEditor(const cmcCellCapsule& owner, int length, std::span<const uint8_t> user,
+                                              std::span<const uint8_t> text)
+{
+    if (target != nullptr) {
+        target->OpenSegTextEditor(owner, length, user, text);
+    }
+}
+
+void cuiMain::WindowsRelay::OpenCharEditor(const cmcCellCapsule& owner, int pattern)
+{
+    if (target != nullptr) {
+        target->OpenCharEditor(owner, pattern);
+    }
+}
+
+cuiMain::cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMan& events,
+                 const std::string& dataId, int imageSize, std::unique_ptr<platform::SerialPort> port)
+    : env_(environ), texts_(texts), help_(help), events_(events), imageSize_(imageSize),
+      programFolder_(platform::ProgramFolder()), markup_(names_, texts), lists_(markup_, texts),
+      conv_{texts, lists_, markup_, windowsRelay_, &events, &working_, 0, nullptr},
+      edit_{conv_, template_, clipboard_, [this] { (void)PackPlain(working_); }},
+      commands_(std::make_unique<FrameCommands>(*this)), context_{edit_, commands_.get(), &env_, &env_.recent, &identity_},
+      task_(new cmcTask)
+{
+    // Bound already when the caller opened them itself.
+    texts_.Open(texts::OverlayPath(programFolder_, dataId));
+    help_.Open(texts::HelpOverlayPath(programFolder_, dataId));
+    glyphs_ = std::make_unique<Segchar>(texts_);
+    conv_.glyphs = glyphs_.get();
+    conv_.modelType = env_.modelType;
+    defaultFolder_ = StartFolder(env_.currentDirectory);
+
+    cloneMan_ = std::make_unique<indCloneMan>(static_cast<indCloneHost&>(*this), std::move(port));
+    cloneMan_->SetIdentifyCheck([this](void*, dst_CDrv_Result& r) { IdentifyCheck(r); }, nullptr);
+    cloneMan_->SetReadCheck([this](void*, dst_CDrv_Result& r) { ReadCheck(r); }, nullptr);
+    cloneMan_->SetLinkSettings([this] {
+        return indCloneMan::LinkSettings{env_.comPort, env_.highSpeed != 0};
+    });
+
+    working_.Resize(imageSize_);
+    template_ = working_;
+
+    task_->SetCallback([this](void*, cmcTask*) { OnTick(); }, nullptr);
+    task_->SetInterval(-1);
+    events_.Listen(&cuiMain::Hear, this);
+    cuiMain::InitModelParameters();
+}
+
+cuiMain::~cuiMain()
+{
+    task_.reset();
+    events_.Unlisten(&cuiMain::Hear, this);
+    cloneMan_.reset();
+}
+
+void cuiMain::Hear(void* user, const cmcEvMsg& msg)
+{
+    static_cast<cuiMain*>(user)->OnEvent(msg);
+}
+
+void cuiMain::SetModelParameters(int lastAddress, int sizeValue, int modelCode, int subCode)
+{
+    lastAddress_ = lastAddress;
+    sizeValue_ = sizeValue;
+    modelCode_ = modelCode;
+    subCode_ = subCode;
+}
+
+void cuiMain::InitModelParameters()
+{
+    SetModelParameters(0, 16, 0, 0);
+}
+
+int cuiMain::ModelType() const
+{
+    return env_.modelType;
+}
+
+void cuiMain::SetModelType(int modelType)
+{
+    env_.modelType = static_cast<uint8_t>(modelType);
+    conv_.modelType = modelType;
+}
+
+// ---- texts and boxes ----
+
+std::string cuiMain::Line(const char* key, int n)
+{
+    return texts_.GetLine(key, n);
+}
+
+void cuiMain::ErrorBox(const char* key)
+{
+    platform::MessageBoxes().Show(texts::AppTitle(), texts_.GetMessage(key), platform::MsgIcon::Error,
+                                  platform::MsgButtons::Ok);
+}
+
+void cuiMain::InfoBox(const char* key)
+{
+    platform::MessageBoxes().Show(texts::AppTitle(), texts_.GetMessage(key), platform::MsgIcon::Information,
+                                  platform::MsgButtons::Ok);
+}
+
+bool cuiMain::ConfirmBox(const char* key)
+{
+    return platform::MessageBoxes().Show(texts::AppTitle(), texts_.GetMessage(key), platform::MsgIcon::Warning,
+                                         platform::MsgButtons::OkCancel) == platform::MsgResult::Ok;
+}
+
+void cuiMain::PackFailedBox()
+{
+    ErrorBox("GI_AppMess_PackFailed");
+}
+
+// ---- set-up ----
+
+void cuiMain::Setup(cuiMainView& view)
+{
+    if (env_.modelType > 3) {
+        SetModelType(0);
+    }
+    SetModelType(env_.modelType);
+    LoadInitialFile();
+    indRadioLayout::UnpackRadioLayout(template_);
+    working_ = template_;
+    (void)PackPlain(working_);
+    view_ = &view;
+    ClearModified();
+    CloseSheet();
+    compare_ = template_;
+
+    view.BuildMenusAndToolBar();
+    view.ShowToolBar(env_.toolbarVisible != 0);
+    events_.Send(EV_RefreshCommands, nullptr, 0);
+    CreateTree();
+    if (imageSize_ < kMinImageSize) {
+        platform::Fatal("Self Check Error.\nEEPROM Map is too large.");
+    }
+    task_->SetInterval(kTickMs);
+    view.ShowForm();
+    RefreshCaption();
+}
+
+void cuiMain::CreateTree()
+{
+    if (view_ == nullptr) {
+        return;
+    }
+    view_->BuildTree();
+    CountDataErrors(nullptr, nullptr);
+    CloseSheet();
+    events_.Send(EV_ImageChanged, nullptr, 0);
+    view_->SelectFirstNode();
+}
+
+void cuiMain::LoadInitialFile()
+{
+    const std::string path = programFolder_ + Line("GI_App_InitialFile", ModelType());
+    cmcEeprom image;
+    image.Resize(imageSize_);
+    cmcZqfFile file;
+    file.AttachImage(image);
+    file.SetModelId(modelCode_);
+    file.SetSubId(subCode_);
+    file.SetMapRevCallback([this](void*, int rev) { return CheckMapRevision(rev); }, nullptr);
+    file.SetHeaderCallback([this](void*, int model, int sub, int& code) { return CheckFileHeader(model, sub, code); },
+                           nullptr);
+    const cmcRangeList ranges = RangeList(3);
+    if (file.Read(path, &ranges) != cmcZqfFile::kOk) {
+        platform::Fatal("Cannot open '" + path + "'.");
+    }
+    template_ = image;
+}
+
+// ---- virtual operations: the base rules ----
+
+int cuiMain::CheckImage(const cmcEeprom& image, bool full)
+{
+    if (!BytesAre(image, 0, ")&", 2) || !image.IsBlockInside(0, 276)) {
+        return 1;
+    }
+    if (image.GetByte(2) != 1 || image.GetByte(264) > 6) {
+        return 1;
+    }
+    if (!full) {
+        return 0;
+    }
+    const int end = image.GetWord(indRadioLayout::kEndAddress);
+    if (!BytesAre(image, 256, "TYVO Inc", 8) || !BytesAre(image, 266, ")&", 2) ||
+        !BytesAre(image, end - 8, "TYVO Inc", 8)) {
+        return 1;
+    }
+    return 0;
+}
+
+bool cuiMain::IsNewerDataLocked(const cmcEeprom&)
+{
+    return false;
+}
+
+void cuiMain::AfterRead(cmcEeprom&) {}
+
+bool cuiMain::NormaliseImage(cmcEeprom&, int)
+{
+    return false;
+}
+
+void cuiMain::BeforeCloneWrite(cmcEeprom&) {}
+
+bool cuiMain::PackPlain(cmcEeprom& image)
+{
+    return indRadioLayout::PackRadioLayoutPlain(image, ModelType());
+}
+
+bool cuiMain::CheckFileHeader(int modelCode, int subCode, int& error)
+{
+    if (modelCode != modelCode_) {
+        error = cmcZqfFile::kModelDiffers;
+        return false;
+    }
+    if (subCode != subCode_) {
+        error = cmcZqfFile::kSubDiffers;
+        return false;
+    }
+    return true;
+}
+
+cmcRangeList cuiMain::RangeList(int)
+{
+    return {{0, 32127}, {1, 0}};
+}
+
+void cuiMain::KeyListener(char) {}
+
+void cuiMain::ChangeModel(int, bool) {}
+
+int cuiMain::HelpContextOf(const cmcCellCapsule&)
+{
+    return 0;
+}
+
+// ---- the data check ----
+
+void cuiMain::EvaluateCheckCell(const std::string& line, int index, int* errors, int* warnings,
+                                std::vector<std::string>& errorLinks, std::vector<std::string>& warningLinks,
+                                bool& lastHasLink)
+{
+    cmcCellObj cell;
+    markup_.Parse(cell, line, nullptr, nullptr, false);
+    if (index >= 0) {
+        cell.index = index;
+    }
+    cmcCellCapsule capsule;
+    capsule.cell = &cell;
+    capsule.command = 0;
+    capsule.owner = view_;
+    Dispatch(capsule, false);
+    const std::string link = cell.linkText ? *cell.linkText : std::string();
+    lastHasLink = !link.empty();
+    if (capsule.flags & cmcCellCapsule::kError) {
+        errorLinks.push_back(link);
+        if (errors != nullptr) {
+            ++*errors;
+        }
+    } else if (capsule.flags & cmcCellCapsule::kWarning) {
+        warningLinks.push_back(link);
+        if (warnings != nullptr) {
+            ++*warnings;
+        }
+    }
+}
+
+void cuiMain::CountDataErrors(int* errors, int* warnings)
+{
+    if (errors != nullptr) {
+        *errors = 0;
+    }
+    if (warnings != nullptr) {
+        *warnings = 0;
+    }
+    if (view_ == nullptr) {
+        return;
+    }
+    std::vector<std::string> errorLinks;
+    std::vector<std::string> warningLinks;
+    bool lastHasLink = false;
+    for (int n = 0;; ++n) {
+        const std::string line = Line("GI_WarningCheckList", n);
+        if (!line.empty() && line[0] == '#') {
+            break;
+        }
+        EvaluateCheckCell(line, -1, errors, warnings, errorLinks, warningLinks, lastHasLink);
+    }
+    static const char* const kModelWords[] = {"Lmr", "Pmr", "PmrB", "DPmr446"};
+    const char* word = kModelWords[std::clamp(ModelType(), 0, 3)];
+    for (int b = 0; b < kBanks; ++b) {
+        char line[160];
+        std::snprintf(line, sizeof line, "{(%%CL_Check_Mch:[St_ChBank]GI_Sheet_Mch_%s,Bank %d)}", word, b);
+        EvaluateCheckCell(line, b, errors, warnings, errorLinks, warningLinks, lastHasLink);
+    }
+    if (lastHasLink) {
+        view_->MarkTree(errorLinks, warningLinks);
+    }
+}
+
+// ---- file name, caption and the modified flag ----
+
+std::string cuiMain::FilePath() const
+{
+    return fileName_.empty() ? WithSeparator(defaultFolder_) + "Untitled" : fileName_;
+}
+
+std::string cuiMain::FileNamePart() const
+{
+    const std::string path = FilePath();
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void cuiMain::SetFileName(const std::string& name)
+{
+    fileName_ = name;
+    RefreshCaption();
+}
+
+void cuiMain::RefreshCaption()
+{
+    if (view_ != nullptr) {
+        view_->SetCaption(FileNamePart() + " - " + Line("GI_Sys_AppTitle"));
+    }
+}
+
+bool cuiMain::CheckModified()
+{
+    if (!modified_ && working_.Differs(reference_)) {
+        SetModified();
+    }
+    return modified_;
+}
+
+void cuiMain::ClearModified()
+{
+    reference_ = working_;
+    modified_ = false;
+    RefreshCaption();
+}
+
+void cuiMain::SetModified()
+{
+    modified_ = true;
+    RefreshCaption();
+}
+
+int cuiMain::ConfirmSave(bool another)
+{
+    constexpr int kYes = 6;
+    constexpr int kNo = 7;
+    constexpr int kCancel = 2;
+    FlushEdits();
+    if (!modified_) {
+        return kYes;
+    }
+    const std::string text = another ? Line("GI_Mess_Confirm_WriteAnother")
+                                     : FillFirst(Line("GI_Mess_Confirm_WriteFile"), "%s", FileNamePart());
+    const platform::MsgResult answer = platform::MessageBoxes().Show(
+        texts::AppTitle(), text, platform::MsgIcon::Warning, platform::MsgButtons::YesNoCancel);
+    if (answer == platform::MsgResult::No) {
+        return kNo;
+    }
+    if (answer != platform::MsgResult::Yes) {
+        return kCancel;
+    }
+    const int failed = IsUntitled() || another ? FileSaveAs() : SaveFile(FilePath());
+    return failed != 0 ? kCancel : kYes;
+}
+
+// ---- file commands ----
+
+void cuiMain::PostBankLabels()
+{
+    for (int b = 0; b < kBanks; ++b) {
+        events_.PostText(EV_BankLabel, nullptr, b, BankLabelText(working_, b));
+    }
+}
+
+void cuiMain::FileNew()
+{
+    if (ConfirmSave(false) == 2) {
+        return;
+    }
+    working_ = template_;
+    if (PackPlain(working_)) {
+        PackFailedBox();
+    }
+    ClearModified();
+    SetFileName("");
+    CloseSheet();
+    PostBankLabels();
+    events_.Send(EV_ImageChanged, nullptr, 0);
+}
+
+void cuiMain::FileOpen()
+{
+    FlushEdits();
+    if (view_ == nullptr) {
+        return;
+    }
+    const auto path = view_->AskOpenPath(Line("GI_Sys_Dialog_FOpen", 0), Line("GI_Sys_Dialog_FOpen", 1),
+                                         defaultFolder_);
+    if (path) {
+        (void)LoadFile(*path);
+    }
+}
+
+int cuiMain::LoadFile(const std::string& path)
+{
+    if (ConfirmSave(SameTextIgnoringCase(path, FilePath())) == 2) {
+        return 1;
+    }
+    cmcEeprom scratch;
+    scratch.Resize(working_.Size());
+    cmcZqfFile file;
+    file.AttachImage(scratch);
+    file.SetModelId(modelCode_);
+    file.SetSubId(subCode_);
+    file.SetMapRevCallback([this](void*, int rev) { return CheckMapRevision(rev); }, nullptr);
+    file.SetHeaderCallback([this](void*, int model, int sub, int& code) { return CheckFileHeader(model, sub, code); },
+                           nullptr);
+    const cmcRangeList ranges = RangeList(3);
+    if (view_ != nullptr) {
+        view_->SetBusyCursor(true);
+    }
+    const int result = file.Read(path, &ranges);
+    if (view_ != nullptr) {
+        view_->SetBusyCursor(false);
+    }
+    if (result != cmcZqfFile::kOk) {
+        return 1;
+    }
+    if (CheckImage(scratch, false) != 0) {
+        file.ShowFileResult(cmcZqfFile::kOutside);
+        return 1;
+    }
+    if (IsNewerDataLocked(scratch)) {
+        file.ShowFileResult(cmcZqfFile::kNewer);
+        return 1;
+    }
+    if (const int coverage = file.CheckCoverage(&ranges); coverage != 0) {
+        file.ShowFileResult(coverage);
+        return 1;
+    }
+    defaultFolder_ = FolderOf(path);
+    env_.currentDirectory = defaultFolder_;
+    env_.recent.Push(path);
+    working_ = scratch;
+    SetFileName(path);
+    AfterRead(working_);
+    ClearModified();
+    CloseSheet();
+    events_.Send(EV_ImageChanged, nullptr, 0);
+    return 0;
+}
+
+int cuiMain::FileSaveAs()
+{
+    if (view_ == nullptr) {
+        return 1;
+    }
+    const auto path = view_->AskSavePath(Line("GI_Sys_Dialog_FOpen", 0), Line("GI_Sys_Dialog_FOpen", 1),
+                                         FileNamePart(), defaultFolder_);
+    return path ? SaveFile(*path) : 1;
+}
+
+std::string cuiMain::CommentOf(const cmcEeprom& image)
+{
+    return Trim(Printable(image, kCommentAddress, kCommentLength) +
+                Printable(image, kCommentAddress + kCommentLength, kCommentLength));
+}
+
+int cuiMain::SaveFile(const std::string& path)
+{
+    FlushEdits();
+    // A half-packed image must never reach a file.
+    if (NormaliseImage(working_, 1)) {
+        PackFailedBox();
+        return 1;
+    }
+    cmcZqfFile file;
+    file.AttachImage(working_);
+    file.SetModelId(modelCode_);
+    file.SetSubId(subCode_);
+    file.SetMapRev(kSaveMapRev);
+    file.SetComment(CommentOf(working_));
+    if (view_ != nullptr) {
+        view_->SetBusyCursor(true);
+    }
+    const int result = file.Write(path, RangeList(2));
+    if (view_ != nullptr) {
+        view_->SetBusyCursor(false);
+    }
+    if (result != cmcZqfFile::kOk) {
+        return 1;
+    }
+    defaultFolder_ = FolderOf(path);
+    env_.currentDirectory = defaultFolder_;
+    SetFileName(path);
+    env_.recent.Push(path);
+    ClearModified();
+    return 0;
+}
+
+// ---- clone commands ----
+
+void cuiMain::SetMainFormEnabled(bool enabled)
+{
+    if (view_ != nullptr) {
+        view_->SetFormEnabled(enabled);
+    }
+}
+
+std::unique_ptr<indProgressView> cuiMain::OpenProgressWindow(indCloneMan& manager)
+{
+    return view_ != nullptr ? view_->OpenProgressWindow(manager) : nullptr;
+}
+
+void cuiMain::IdentifyCheck(dst_CDrv_Result& result)
+{
+    if (result.mode != dst_CDrv_Result::kIdentify || result.error != 0) {
+        return;
+    }
+    const bool ourModel = result.modelCode == modelCode_;
+    if (ourModel) {
+        idModel_ = result.modelCode;
+        idSub_ = result.subCode;
+    }
+    const bool block = result.identity.Length() == kIdentityLength && *result.identity.At(0) == kIdentityLength;
+    if (!ourModel || !block) {
+        result.error = kErrWrongIdentity;
+        return;
+    }
+    identity_.assign(result.identity.At(0), result.identity.At(0) + kIdentityLength);
+    if (identity_[35] > 6) {
+        result.error = kErrMapRevision;
+    }
+}
+
+void cuiMain::ReadCheck(dst_CDrv_Result& result)
+{
+    if (result.mode != dst_CDrv_Result::kRead || result.error != 0) {
+        return;
+    }
+    if (CheckImage(result.image, true) != 0) {
+        result.error = kErrBadImage;
+    } else if (IsNewerDataLocked(result.image)) {
+        result.error = kErrNewerData;
+    }
+}
+
+int cuiMain::ReadEndAddress(const std::vector<uint8_t>& identity)
+{
+    int value = 0;
+    for (int i = 58; i < 62; ++i) {
+        const int c = i < static_cast<int>(identity.size()) ? std::toupper(identity[static_cast<size_t>(i)]) : 0;
+        int digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        }
+        value = value * 16 + digit;
+    }
+    return (value & ~0xF) + 15;
+}
+
+void cuiMain::StartIdentify(indCloneMan::Completion completion)
+{
+    cloneMan_->SetModel(modelCode_, 0);
+    cloneMan_->Identify(std::move(completion), nullptr);
+}
+
+void cuiMain::CloneRead()
+{
+    if (ConfirmSave(false) == 2 || cloneMan_->IsBusy()) {
+        return;
+    }
+    StartIdentify([this](void*, dst_CDrv_Result& r) { OnReadIdentified(r); });
+}
+
+void cuiMain::OnReadIdentified(dst_CDrv_Result& result)
+{
+    if (result.error != 0 || cloneMan_->IsBusy()) {
+        return;
+    }
+    rangeList_ = RangeList(1);
+    // The radio has nothing past its own last address; a larger end in its
+    // identity would read into the editor's working areas.
+    rangeList_[0].last = std::min(ReadEndAddress(identity_), lastAddress_);
+    cloneMan_->SetImageSize(working_.Size());
+    cloneMan_->Read(&rangeList_, [this](void*, dst_CDrv_Result& r) { OnReadDone(r); }, nullptr);
+}
+
+void cuiMain::OnReadDone(dst_CDrv_Result& result)
+{
+    rangeList_.clear();
+    if (result.error != 0) {
+        return;
+    }
+    cmcEeprom image;
+    image.Resize(working_.Size());
+    image.WriteBlock(0, result.image.Data(), std::min(image.Size(), result.image.Size()));
+    working_ = image;
+    AfterRead(working_);
+    SetModified();
+    SetFileName("");
+    CloseSheet();
+    events_.Send(EV_ImageChanged, nullptr, 0);
+}
+
+void cuiMain::CloneWrite()
+{
+    FlushEdits();
+    if (cloneMan_->IsBusy()) {
+        return;
+    }
+    StartIdentify([this](void*, dst_CDrv_Result& r) { ConfirmCloneWrite(r); });
+}
+
+void cuiMain::ConfirmCloneWrite(dst_CDrv_Result& answer)
+{
+    if (answer.error != 0 || cloneMan_->IsBusy()) {
+        return;
+    }
+    cloneMan_->SetImageSize(working_.Size());
+    if (NormaliseImage(working_, 1)) {
+        PackFailedBox();
+        return;
+    }
+    cmcRangeList ranges = RangeList(makerMode_ ? 1 : 0);
+    ranges[0].last = indRadioLayout::WriteRangeLast(working_);
+    WriteImage(working_, ranges);
+}
+
+void cuiMain::WriteImage(const cmcEeprom& image, const cmcRangeList& ranges)
+{
+    rangeList_ = ranges;
+    cloneMan_->Write(image, rangeList_, [this](void*, dst_CDrv_Result& r) { OnWriteDone(r); }, nullptr);
+}
+
+void cuiMain::OnWriteDone(dst_CDrv_Result& result)
+{
+    rangeList_.clear();
+    if (result.error != 0) {
+        return;
+    }
+    CloseSheet();
+    InfoBox("GI_Mess_CloneWrite_Succeeded");
+}
+
+void cuiMain::CloneInfo()
+{
+    if (cloneMan_->IsBusy()) {
+        return;
+    }
+    StartIdentify([this](void*, dst_CDrv_Result& r) {
+        if (r.error == 0 && view_ != nullptr) {
+            view_->ShowCloneInfo();
+        }
+    });
+}
+
+std::optional<int> cuiMain::ParsePortNumber(const std::string& text)
+{
+    const std::string trimmed = Trim(text);
+    if (trimmed.empty() || trimmed.size() > 4) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char c : trimmed) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 256) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool cuiMain::AcceptPortText(const std::string& text)
+{
+    const auto port = ParsePortNumber(text);
+    if (!port) {
+        ErrorBox("GI_AppInd_Opt_ComSel_OutofRange");
+        return false;
+    }
+    env_.comPort = *port;
+    events_.Send(EV_RefreshCommands, nullptr, 0);
+    return true;
+}
+
+// ---- debug compare ----
+
+std::vector<std::string> cuiMain::CompareLines(const cmcEeprom& before, const cmcEeprom& after)
+{
+    if (before.Size() != after.Size()) {
+        return {"Not match size !"};
+    }
+    std::vector<std::string> lines;
+    for (int a = 0; a < before.Size(); ++a) {
+        if (before.GetByte(a) != after.GetByte(a)) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%04X : %02X -> %02X", a, before.GetByte(a), after.GetByte(a));
+            lines.emplace_back(line);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> cuiMain::DebugCompareLines()
+{
+    std::vector<std::string> lines = CompareLines(compare_, working_);
+    compare_ = working_;
+    return lines;
+}
+
+// ---- sheets, tick and events ----
+
+void cuiMain::OpenSheet(const std::string& link)
+{
+    if (view_ != nullptr) {
+        view_->OpenSheet(link);
+    }
+}
+
+void cuiMain::CloseSheet()
+{
+    if (view_ != nullptr) {
+        view_->CloseSheet();
+    }
+}
+
+void cuiMain::ReopenSelection()
+{
+    if (view_ != nullptr) {
+        view_->ReopenSelection();
+    }
+}
+
+void cuiMain::RefreshView()
+{
+    CloseSheet();
+}
+
+void cuiMain::ToggleToolBar()
+{
+    env_.toolbarVisible = env_.toolbarVisible != 0 ? 0 : 1;
+    if (view_ != nullptr) {
+        view_->ShowToolBar(env_.toolbarVisible != 0);
+    }
+}
+
+void cuiMain::ScheduleCheck()
+{
+    if (!checkTimer_) {
+        checkTimer_.emplace();
+    }
+    checkTimer_->Start(kCheckDelayMs);
+}
+
+void cuiMain::FlushEdits()
+{
+    events_.Send(EV_CommitEdits, nullptr, 0);
+}
+
+bool cuiMain::QueryClose()
+{
+    if (view_ == nullptr) {
+        return true;
+    }
+    if (!view_->FormEnabled() || ConfirmSave(false) == 2) {
+        return false;
+    }
+    const platform::Rect placement = view_->Placement();
+    env_.left = placement.left;
+    env_.top = placement.top;
+    env_.width = placement.width;
+    env_.height = placement.height;
+    env_.splitterV = view_->TreePanelWidth();
+    return true;
+}
+
+void cuiMain::FormClosed()
+{
+    task_->SetInterval(-1);
+    CloseSheet();
+    view_ = nullptr;
+}
+
+void cuiMain::OnTick()
+{
+    if (view_ != nullptr && !view_->HasOpenSheet()) {
+        ReopenSelection();
+    }
+    if (checkTimer_ && checkTimer_->Remaining() == 0) {
+        checkTimer_.reset();
+        CountDataErrors(nullptr, nullptr);
+        events_.Post(EV_EeDebugRedraw, nullptr, 0);
+    }
+}
+
+void cuiMain::OnEvent(const cmcEvMsg& msg)
+{
+    switch (msg.code) {
+    case EV_RefreshCommands:
+        events_.Send(EV_RefreshMenu, nullptr, 0);
+        events_.Send(EV_RefreshToolBar, nullptr, 0);
+        break;
+    case EV_ShowAbout:
+        if (view_ != nullptr) {
+            view_->ShowAbout();
+        }
+        break;
+    case EV_StatusText:
+        statusColour_ = msg.ObjectValue();
+        statusBack_ = msg.value;
+        statusText_ = std::string(msg.Text());
+        if (view_ != nullptr) {
+            view_->RepaintStatusBar();
+        }
+        break;
+    case EV_OpenDebugWin:
+    case EV_OpenEeDebugWin:
+        if (view_ != nullptr) {
+            view_->OpenDebugWindow(msg.code);
+        }
+        break;
+    case EV_DebugCompare:
+        if (view_ != nullptr) {
+            view_->ShowCompare(DebugCompareLines());
+        }
+        break;
+    case EV_SetCompare:
+        compare_ = working_;
+        break;
+    case EV_InsertChannel: {
+        const int bank = static_cast<int>(msg.ObjectValue());
+        if (InsertBankChannel(working_, template_, ModelType(), bank, static_cast<int>(msg.value))) {
+            events_.Send(EV_AddBankRow, nullptr, 0);
+            events_.Send(EV_RefreshBankHeader, nullptr, 0);
+        }
+        break;
+    }
+    case EV_DeleteChannel: {
+        const int bank = static_cast<int>(msg.ObjectValue());
+        const int channel = static_cast<int>(msg.value);
+        if (RemoveBankChannel(working_, template_, ModelType(), bank, channel)) {
+            events_.Send(EV_RemoveBankRow, nullptr, 0);
+            events_.Send(EV_RefreshBankHeader, nullptr, 0);
+            events_.Send(EV_RedrawIndexFrom, nullptr, channel);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- the dispatcher ----
+
+uint8_t cuiMain::Dispatch(cmcCellCapsule& capsule, bool notify)
+{
+    indActiveCell dispatcher(context_, indCellTable::Standard());
+    return dispatcher.Handle(capsule, notify);
+}
+
+CellHandler cuiMain::Dispatcher()
+{
+    return [this](cmcCellCapsule& capsule) { return Dispatch(capsule, false); };
+}
+
+indFrameCommands& cuiMain::Commands()
+{
+    return *commands_;
+}

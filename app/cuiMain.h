@@ -1,0 +1,259 @@
+#pragma once
+#include "app/cuiMainView.h"
+#include "app/indCloneHost.h"
+#include "app/indCloneMan.h"
+#include "core/cmcCellMarkup.h"
+#include "core/cmcEeprom.h"
+#include "core/cmcFCache.h"
+#include "core/cmcRange.h"
+#include "core/cmcTask.h"
+#include "core/cmcTick.h"
+#include "model/ChannelEditCommands.h"
+#include "model/ConvEnv.h"
+#include "model/ConvWindows.h"
+#include "model/ModelCellNames.h"
+#include "model/Segchar.h"
+#include "model/datClipCh.h"
+#include "model/indActiveCell.h"
+#include "model/indCellContext.h"
+#include "model/indFrameCommands.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class cmcEvMan;
+class cmcGTex;
+class cmcHelpGTex;
+class indEnviron;
+struct cmcEvMsg;
+
+// The main window's controller: owns the document images (working, template,
+// reference, compare), the clone manager, the cell dispatcher's context and
+// the 50 ms tick, and runs the file and clone commands. The windows are
+// reached through cuiMainView. indMain derives from it and supplies the
+// radio family's rules through the virtual operations.
+class cuiMain : private indCloneHost {
+public:
+    static constexpr int kMinImageSize = 45100;
+    static constexpr int kTickMs = 50;
+    static constexpr int kCheckDelayMs = 250;
+    static constexpr int kIdentityLength = 80;
+    static constexpr int kSaveMapRev = 6;
+    static constexpr int kCommentAddress = 40526;
+    static constexpr int kCommentLength = 16;
+
+    // Clone results set by the checks.
+    static constexpr int kErrWrongIdentity = 11;
+    static constexpr int kErrMapRevision = 14;
+    static constexpr int kErrBadImage = 15;
+    static constexpr int kErrNewerData = 16;
+
+    // The text stores are opened over "<program folder><dataId>.OVL" and
+    // "...H.OVL" unless they are bound already.
+    cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMan& events, const std::string& dataId,
+            int imageSize, std::unique_ptr<platform::SerialPort> port = nullptr);
+    virtual ~cuiMain();
+    cuiMain(const cuiMain&) = delete;
+    cuiMain& operator=(const cuiMain&) = delete;
+
+    // Virtual operations. NormaliseImage answers true when its pack failed.
+    virtual void InitModelParameters();
+    virtual void Setup(cuiMainView& view);
+    virtual void CreateTree();
+    virtual int CheckImage(const cmcEeprom& image, bool full);
+    virtual bool IsNewerDataLocked(const cmcEeprom& image);
+    virtual void AfterRead(cmcEeprom& image);
+    virtual bool NormaliseImage(cmcEeprom& image, int mode);
+    virtual void BeforeCloneWrite(cmcEeprom& image);
+    virtual void CountDataErrors(int* errors, int* warnings);
+    virtual void LoadInitialFile();
+    virtual void CloneWrite();
+    virtual void ConfirmCloneWrite(dst_CDrv_Result& answer);
+    virtual bool CheckFileHeader(int modelCode, int subCode, int& error);
+    virtual cmcRangeList RangeList(int mode);
+    virtual void KeyListener(char typed);
+    virtual void ChangeModel(int modelType, bool confirm);
+    virtual int HelpContextOf(const cmcCellCapsule& capsule);
+    // The plain repack of the radio layout (system block zeroed); true on failure.
+    virtual bool PackPlain(cmcEeprom& image);
+
+    // File commands.
+    std::string FilePath() const;
+    void SetFileName(const std::string& name);
+    bool IsUntitled() const { return fileName_.empty(); }
+    void RefreshCaption();
+    bool CheckModified();
+    void ClearModified();
+    void SetModified();
+    bool IsModified() const { return modified_; }
+    // 6 yes, 7 no, 2 cancel.
+    int ConfirmSave(bool another);
+    void FileNew();
+    void FileOpen();
+    // 0 loaded, 1 not.
+    int LoadFile(const std::string& path);
+    // 0 saved, 1 not.
+    int FileSaveAs();
+    int SaveFile(const std::string& path);
+    static std::string CommentOf(const cmcEeprom& image);
+
+    // Clone commands and their checks.
+    void CloneRead();
+    void CloneInfo();
+    bool CheckMapRevision(int revision) const { return revision < 7; }
+    void IdentifyCheck(dst_CDrv_Result& result);
+    void ReadCheck(dst_CDrv_Result& result);
+    // The last address of a clone read: identity bytes 58-61 as hexadecimal.
+    static int ReadEndAddress(const std::vector<uint8_t>& identity);
+    // A port number typed by the user: 1-256, surrounding blanks allowed.
+    static std::optional<int> ParsePortNumber(const std::string& text);
+    // Stores the port when valid; shows the range error otherwise.
+    bool AcceptPortText(const std::string& text);
+
+    // The debug compare: the differing bytes, then compare := working.
+    std::vector<std::string> DebugCompareLines();
+    static std::vector<std::string> CompareLines(const cmcEeprom& before, const cmcEeprom& after);
+
+    // Sheets and the window.
+    void OpenSheet(const std::string& link);
+    void CloseSheet();
+    void ReopenSelection();
+    void RefreshView();
+    void ToggleToolBar();
+    void ScheduleCheck();
+    void FlushEdits();
+    // The close query: false keeps the form open.
+    bool QueryClose();
+    void FormClosed();
+    void OnTick();
+    void OnEvent(const cmcEvMsg& msg);
+
+    // The dispatcher, for menus, the tree and sheets.
+    CellHandler Dispatcher();
+    uint8_t Dispatch(cmcCellCapsule& capsule, bool notify);
+    indFrameCommands& Commands();
+    ConvEnv& Conv() { return conv_; }
+    const cmcCellMarkup& Markup() const { return markup_; }
+    // The windows the converters open (the sheets' drop-downs and editors).
+    void SetConvWindows(ConvWindows* windows) { windowsRelay_.target = windows; }
+
+    // State.
+    cmcEeprom& Working() { return working_; }
+    cmcEeprom& Template() { return template_; }
+    const cmcEeprom& Compare() const { return compare_; }
+    indCloneMan& CloneMan() { return *cloneMan_; }
+    indEnviron& Environ() { return env_; }
+    cmcGTex& Texts() { return texts_; }
+    cmcEvMan& Events() { return events_; }
+    cuiMainView* View() const { return view_; }
+    const std::vector<uint8_t>& Identity() const { return identity_; }
+    int IdentityModelCode() const { return idModel_; }
+    int IdentitySubCode() const { return idSub_; }
+    int ModelType() const;
+    int ModelCode() const { return modelCode_; }
+    int SubCode() const { return subCode_; }
+    int RadioLastAddress() const { return lastAddress_; }
+    bool MakerMode() const { return makerMode_; }
+    bool ExtendedMode() const { return extendedMode_; }
+    const std::string& DefaultFolder() const { return defaultFolder_; }
+    const std::string& StatusText() const { return statusText_; }
+    intptr_t StatusTextColour() const { return statusColour_; }
+    intptr_t StatusBackColour() const { return statusBack_; }
+    bool CheckPending() const { return checkTimer_.has_value(); }
+    // The program's folder, with its trailing separator (the initial files).
+    void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+    const std::string& ProgramFolderPath() const { return programFolder_; }
+
+protected:
+    // Line n of an overlay entry, and the whole entry.
+    std::string Line(const char* key, int n = 0);
+    void ErrorBox(const char* key);
+    void InfoBox(const char* key);
+    // A warning box with OK and Cancel over the whole entry; true on OK.
+    bool ConfirmBox(const char* key);
+    // Shows that the image could not be packed into the radio's memory.
+    void PackFailedBox();
+    void WriteImage(const cmcEeprom& image, const cmcRangeList& ranges);
+    void StartIdentify(indCloneMan::Completion completion);
+    void SetModelParameters(int lastAddress, int sizeValue, int modelCode, int subCode);
+    void SetMakerModeFlag(bool on) { makerMode_ = on; }
+    void SetExtendedModeFlag(bool on) { extendedMode_ = on; }
+    void SetModelType(int modelType);
+
+    cmcEeprom working_;
+    cmcEeprom template_;
+    cmcEeprom reference_;
+    cmcEeprom compare_;
+
+private:
+    class FrameCommands;
+    struct WindowsRelay : ConvWindows {
+        ConvWindows* target = nullptr;
+        void OpenList(const cmcCellCapsule& owner, std::string_view list, int cell, int row) override;
+        void OpenChannelList(const cmcCellCapsule& owner, std::string_view list, int cell, int bank,
+                             int row) override;
+        void OpenBitField(const cmcCellCapsule& owner, int value, int lo, int hi, int heading,
+                          std::string_view table) override;
+        void OpenSegTextEditor(const cmcCellCapsule& owner, int length, std::span<const uint8_t> user,
+                               std::span<const uint8_t> text) override;
+        void OpenCharEditor(const cmcCellCapsule& owner, int pattern) override;
+    };
+
+    // indCloneHost
+    void SetMainFormEnabled(bool enabled) override;
+    std::unique_ptr<indProgressView> OpenProgressWindow(indCloneMan& manager) override;
+
+    static void Hear(void* user, const cmcEvMsg& msg);
+    void OnReadIdentified(dst_CDrv_Result& result);
+    void OnReadDone(dst_CDrv_Result& result);
+    void OnWriteDone(dst_CDrv_Result& result);
+    void EvaluateCheckCell(const std::string& line, int index, int* errors, int* warnings,
+                           std::vector<std::string>& errorLinks, std::vector<std::string>& warningLinks,
+                           bool& lastHasLink);
+    void PostBankLabels();
+    std::string FileNamePart() const;
+
+    indEnviron& env_;
+    cmcGTex& texts_;
+    cmcHelpGTex& help_;
+    cmcEvMan& events_;
+    int imageSize_;
+    int lastAddress_ = 0;
+    int sizeValue_ = 16;
+    int modelCode_ = 0;
+    int subCode_ = 0;
+    cuiMainView* view_ = nullptr;
+    std::string programFolder_;
+
+    ModelCellNames names_;
+    cmcCellMarkup markup_;
+    cmcFCache lists_;
+    std::unique_ptr<Segchar> glyphs_;
+    WindowsRelay windowsRelay_;
+    ConvEnv conv_;
+    datClipCh clipboard_;
+    ChannelEditEnv edit_;
+    std::unique_ptr<FrameCommands> commands_;
+    indCellContext context_;
+
+    std::string statusText_;
+    intptr_t statusColour_ = 0x80000008;
+    intptr_t statusBack_ = 0x8000000F;
+    std::string defaultFolder_;
+    std::string fileName_;
+    bool modified_ = false;
+    bool makerMode_ = false;
+    bool extendedMode_ = false;
+    std::optional<cmcTick> checkTimer_;
+    cmcTick keyTimer_;
+
+    std::unique_ptr<indCloneMan> cloneMan_;
+    int idModel_ = 0;
+    int idSub_ = 0;
+    std::vector<uint8_t> identity_;
+    cmcRangeList rangeList_;
+    cmcTaskPtr task_;
+};

@@ -1,0 +1,326 @@
+#include "app/indMain.h"
+
+#include "app/indEnviron.h"
+#include "app/indImageNormaliser.h"
+#include "app/indRadioLayout.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "model/ChannelConverters.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kModelBits = 40508;
+constexpr int kScanLists = 40826;
+constexpr int kScanListSize = 18;
+constexpr int kScanListCount = 11;
+constexpr int kKeyBytes = 35456;
+constexpr int kKeyCount = 8;
+constexpr int kKeyVariantA = 40446;
+constexpr int kKeyVariantB = 40432;
+constexpr int kNewerFlags = 40521;
+constexpr int kDataLevel = 41702;
+constexpr int kMapRevision = 264;
+
+constexpr char kMakerWord[] = "plintor";
+constexpr char kExtendedWord[] = "vultares";
+
+template <size_t N>
+bool Shift(std::array<char, N>& keys, char typed, const char* word)
+{
+    std::memmove(keys.data(), keys.data() + 1, N - 1);
+    keys[N - 1] = static_cast<char>(std::tolower(static_cast<unsigned char>(typed)));
+    return std::memcmp(keys.data(), word, N) == 0;
+}
+
+void SetBit(cmcEeprom& image, int address, uint8_t mask, bool on)
+{
+    const uint8_t b = image.GetByte(address);
+    image.SetByte(address, on ? b | mask : b & ~mask);
+}
+
+}  // namespace
+
+indMain::indMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMan& events,
+                 std::unique_ptr<platform::SerialPort> port)
+    : cuiMain(environ, texts, help, events, "KT4410R", kImageSize, std::move(port))
+{
+    indMain::InitModelParameters();
+    Events().Listen(&indMain::Hear, this);
+}
+
+indMain::~indMain()
+{
+    Events().Unlisten(&indMain::Hear, this);
+}
+
+void indMain::Hear(void*, const cmcEvMsg&)
+{
+    // Event 25 rebuilds the tree's model branches; the tree is the view's.
+}
+
+void indMain::InitModelParameters()
+{
+    SetModelParameters(kRadioLast, 16, kModelCode, 0);
+}
+
+void indMain::Setup(cuiMainView& view)
+{
+    Setup(view, {});
+}
+
+void indMain::Setup(cuiMainView& view, const std::vector<std::string>& arguments)
+{
+    cuiMain::Setup(view);
+    for (const std::string& argument : arguments) {
+        std::string lower = argument;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower == "/plintor") {
+            EnterMakerMode();
+        }
+    }
+}
+
+void indMain::CreateTree()
+{
+    cuiMain::CreateTree();
+}
+
+int indMain::IdentityLevel() const
+{
+    return Identity().size() > 34 ? Identity()[34] : 0;
+}
+
+bool indMain::IsNewerDataLocked(const cmcEeprom& image)
+{
+    cmcEeprom copy;
+    copy.Resize(kImageSize);
+    copy.WriteBlock(0, image.Data(), std::min(kImageSize, image.Size()));
+    indRadioLayout::UnpackRadioData(copy);
+    return std::atoi(Line("GI_Sys_LockoutNewerData").c_str()) != 0 && copy.GetByte(kDataLevel) > 1;
+}
+
+int indMain::ModelTypeOf(const cmcEeprom& image)
+{
+    const uint8_t bits = image.GetByte(kModelBits);
+    if (bits & 0x20) {
+        return 2;
+    }
+    if (bits & 0x80) {
+        return 0;
+    }
+    if (bits & 0x40) {
+        return 1;
+    }
+    if (bits & 0x04) {
+        return 3;
+    }
+    return 0;
+}
+
+void indMain::RepairScanLists(cmcEeprom& image)
+{
+    // Mode bytes 2-5 by type, for records whose byte 2 has bit 7 clear.
+    static constexpr uint8_t kModes[4][3] = {{0x00, 0x00, 0x10}, {0x01, 0x00, 0x10}, {0x32, 0x10, 0x10},
+                                             {0x02, 0x10, 0x10}};
+    for (int n = 0; n < kScanListCount; ++n) {
+        const int at = kScanLists + kScanListSize * n;
+        if (image.GetByte(at + 2) & 0x80) {
+            continue;
+        }
+        const int type = image.GetByte(at) & 0x0F;
+        if (type < 4) {
+            image.SetByte(at + 2, kModes[type][0]);
+            image.SetByte(at + 3, image.GetByte(at + 3) | 0x80);
+            image.SetByte(at + 4, kModes[type][1]);
+            image.SetByte(at + 5, kModes[type][2]);
+        }
+        if (image.GetByte(at) & 0x80) {
+            image.SetByte(at + 5, static_cast<uint8_t>((image.GetByte(at + 5) & 0xF0) | 0x02));
+        }
+    }
+}
+
+void indMain::NormaliseKeys(cmcEeprom& image)
+{
+    int a = 0;
+    int b = 0;
+    for (int i = kKeyCount - 1; i >= 0; --i) {
+        const int at = kKeyBytes + i;
+        switch (image.GetByte(at)) {
+        case 27: --a, ++b; break;
+        case 28: --a, --b; break;
+        case 37: ++a, ++b; break;
+        case 38: ++a, --b; break;
+        default: continue;
+        }
+        image.SetByte(at, 28);
+    }
+    const bool newer = (image.GetByte(kNewerFlags) & 0x10) != 0;
+    if (a > 0) {
+        SetBit(image, kKeyVariantA, 0x80, true);
+    } else if (!newer) {
+        SetBit(image, kKeyVariantA, 0x80, false);
+    }
+    if (b > 0) {
+        image.SetByte(kKeyVariantB, 1);
+    } else if (!newer) {
+        image.SetByte(kKeyVariantB, 0);
+    }
+}
+
+void indMain::AfterRead(cmcEeprom& image)
+{
+    indRadioLayout::UnpackRadioData(image);
+    ChangeModel(ModelTypeOf(image), false);
+    RepairScanLists(image);
+    (void)NormaliseImage(image, 0);
+    NormaliseKeys(image);
+    Events().Send(EV_ImageChanged, nullptr, 0);
+}
+
+bool indMain::NormaliseImage(cmcEeprom& image, int mode)
+{
+    return indImageNormaliser(image, template_, ModelType(), IdentityLevel()).NormaliseImage(mode);
+}
+
+void indMain::CountDataErrors(int* errors, int* warnings)
+{
+    cuiMain::CountDataErrors(errors, warnings);
+    Events().Post(EV_RefreshBankImages, nullptr, 0);
+    Events().Post(EV_RefreshBankHeader, nullptr, 0);
+}
+
+void indMain::CloneWrite()
+{
+    if (CountActualChannels(working_) == 0) {
+        ErrorBox("GI_AppMess_CloneErr_NoActualCh");
+        return;
+    }
+    int errors = 0;
+    int warnings = 0;
+    CountDataErrors(&errors, &warnings);
+    if (errors > 0) {
+        ErrorBox("GI_Mess_DataError");
+        return;
+    }
+    writeConfirmed_ = false;
+    cuiMain::CloneWrite();
+}
+
+void indMain::ConfirmCloneWrite(dst_CDrv_Result& answer)
+{
+    if (answer.error != 0 || CloneMan().IsBusy()) {
+        return;
+    }
+    if (!writeConfirmed_) {
+        if (MakerMode() && !ConfirmBox("GI_Mess_Maker_Caution")) {
+            return;
+        }
+        if (!ConfirmBox("GI_Mess_Confirm_CloneWrite")) {
+            return;
+        }
+        writeConfirmed_ = true;
+        StartIdentify([this](void*, dst_CDrv_Result& r) { ConfirmCloneWrite(r); });
+        return;
+    }
+    writeConfirmed_ = false;
+    cmcEeprom copy = working_;
+    CloneMan().SetImageSize(copy.Size());
+    cmcRangeList ranges = RangeList(MakerMode() ? 1 : 0);
+    BeforeCloneWrite(copy);
+    const int level = IdentityLevel();
+    if (level <= kNewerIdentityLevel && copy.GetByte(kKeyVariantB) == 1) {
+        for (int i = 0; i < kKeyCount; ++i) {
+            if (copy.GetByte(kKeyBytes + i) == 28) {
+                copy.SetByte(kKeyBytes + i, 27);
+            }
+        }
+    }
+    SetBit(copy, kNewerFlags, 0x10, level > kNewerIdentityLevel);
+    // A half-packed image must never reach the radio.
+    if (NormaliseImage(copy, 2)) {
+        PackFailedBox();
+        return;
+    }
+    ranges[0].last = indRadioLayout::WriteRangeLast(copy);
+    copy.SetByte(kMapRevision, Identity().size() > 35 ? Identity()[35] : 0);
+    WriteImage(copy, ranges);
+}
+
+bool indMain::CheckFileHeader(int modelCode, int subCode, int& error)
+{
+    if (modelCode != kModelCode) {
+        error = 3;
+        return false;
+    }
+    if (subCode != SubCode() && subCode != kAnySubCode) {
+        error = 4;
+        return false;
+    }
+    return true;
+}
+
+cmcRangeList indMain::RangeList(int mode)
+{
+    return {{mode == 0 ? 256 : 0, kRadioLast}, {1, 0}};
+}
+
+void indMain::KeyListener(char typed)
+{
+    if (Shift(makerKeys_, typed, kMakerWord)) {
+        EnterMakerMode();
+    }
+    if (ModelType() == 3 && Shift(extendedKeys_, typed, kExtendedWord)) {
+        EnterExtendedMode();
+    }
+}
+
+void indMain::EnterMakerMode()
+{
+    if (MakerMode() || !ConfirmBox("GI_Mess_Maker_Caution")) {
+        return;
+    }
+    SetMakerModeFlag(true);
+    CreateTree();
+    makerStatus_ = Line("GI_StatusPanel_Maker");
+    if (View() != nullptr) {
+        View()->ShowMakerPanel(makerStatus_);
+    }
+}
+
+void indMain::EnterExtendedMode()
+{
+    if (ExtendedMode() || !ConfirmBox("GI_Mess_Extended_Caution")) {
+        return;
+    }
+    SetExtendedModeFlag(true);
+    CreateTree();
+}
+
+void indMain::ChangeModel(int modelType, bool confirm)
+{
+    if (modelType == ModelType()) {
+        return;
+    }
+    if (confirm && !ConfirmBox("GI_AppMess_ChangeModel")) {
+        return;
+    }
+    SetModelType(modelType);
+    LoadInitialFile();
+    indRadioLayout::UnpackRadioLayout(template_);
+    if (confirm) {
+        working_ = template_;
+        if (PackPlain(working_)) {
+            PackFailedBox();
+        }
+        ClearModified();
+        SetFileName("");
+    }
+    CreateTree();
+}

@@ -1,0 +1,317 @@
+#include "app/qt/TForm1.h"
+
+#include "app/FormPlacement.h"
+#include "app/indEnviron.h"
+#include "app/indMain.h"
+#include "app/qt/iuiAboutBox.h"
+#include "app/qt/iuiPortDialog.h"
+#include "core/cmcCellObj.h"
+#include "core/cmcFont.h"
+#include "core/cmcGTex.h"
+#include "platform/qt/QtDesktop.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A colour value of the message panel: the two system colours it is given by
+// default follow the palette; any other value is 0x00BBGGRR.
+QString CssColour(intptr_t value, const QString& system)
+{
+    if ((value & 0x80000000) != 0) {
+        return system;
+    }
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF))
+        .name();
+}
+
+}  // namespace
+
+TForm1::TForm1(indMain& main, indEnviron& environ, const std::vector<std::string>& arguments)
+    : main_(main), environ_(environ), texts_(main.Texts()), cloneHost_(*this)
+{
+    setWindowTitle(Q(texts_.GetLine("GI_Sys_AppTitle", 0)));
+    QApplication::setApplicationDisplayName(QString());
+    ApplyFont();
+    ApplyBounds();
+    setMinimumSize(kMinWidth, kMinHeight);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    treePanel_ = new QWidget(splitter_);
+    treePanel_->setObjectName(QStringLiteral("treePanel"));
+    treePanel_->setLayout(new QVBoxLayout);
+    treePanel_->layout()->setContentsMargins(2, 2, 2, 2);
+    clientPanel_ = new QWidget(splitter_);
+    clientPanel_->setObjectName(QStringLiteral("clientPanel"));
+    clientPanel_->setLayout(new QVBoxLayout);
+    clientPanel_->layout()->setContentsMargins(2, 2, 2, 2);
+    splitter_->setHandleWidth(3);
+    splitter_->setChildrenCollapsible(false);
+    treePanel_->setMinimumWidth(kMinPanel);
+    splitter_->setStretchFactor(1, 1);
+    setCentralWidget(splitter_);
+    const int split = environ_.splitterV > kMinPanel ? environ_.splitterV : kMinPanel;
+    splitter_->setSizes({split, std::max(width() - split, kMinPanel)});
+
+    messagePanel_ = new QLabel(this);
+    messagePanel_->setObjectName(QStringLiteral("messagePanel"));
+    messagePanel_->setMinimumWidth(100);
+    statusBar()->addWidget(messagePanel_, 1);
+    filler_ = new QLabel(this);
+    statusBar()->addPermanentWidget(filler_);
+
+    main_.Setup(*this, arguments);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ApplyFont()
+{
+    cmcCellObj cell;
+    main_.Markup().Parse(cell, texts_.GetLine("GI_Form_Main_BasicCell", 0), nullptr, nullptr, false);
+    if (cell.font) {
+        QFont f = font();
+        if (!cell.font->face.empty()) {
+            f.setFamily(Q(cell.font->face));
+        }
+        f.setPointSize(std::max(1, cell.font->Size()));
+        setFont(f);
+    }
+}
+
+void TForm1::ApplyBounds()
+{
+    const platform::Rect area = platform::QtDesktop().WorkArea();
+    const platform::Rect b =
+        KeepOnWorkArea({environ_.left, environ_.top, environ_.width, environ_.height}, area);
+    setGeometry(b.left, b.top, std::max(b.width, kMinWidth), std::max(b.height, kMinHeight));
+}
+
+// ---- the form ----
+
+void TForm1::SetCaption(const std::string& caption)
+{
+    setWindowTitle(Q(caption));
+}
+
+void TForm1::SetFormEnabled(bool enabled)
+{
+    cloneHost_.SetMainFormEnabled(enabled);
+}
+
+bool TForm1::FormEnabled() const
+{
+    return isEnabled();
+}
+
+void TForm1::ShowForm()
+{
+    show();
+}
+
+void TForm1::CloseForm()
+{
+    close();
+}
+
+platform::Rect TForm1::Placement() const
+{
+    const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+int TForm1::TreePanelWidth() const
+{
+    return treePanel_->width();
+}
+
+void TForm1::SetBusyCursor(bool busy)
+{
+    if (busy) {
+        if (busy_++ == 0) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    } else if (busy_ > 0 && --busy_ == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!main_.QueryClose()) {
+        event->ignore();
+        return;
+    }
+    main_.FormClosed();
+    event->accept();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    main_.RefreshCaption();
+}
+
+// ---- menus, tool bar and status bar ----
+
+void TForm1::BuildMenusAndToolBar()
+{
+    toolBar_ = addToolBar(QStringLiteral("main"));
+    toolBar_->setObjectName(QStringLiteral("mainToolBar"));
+    toolBar_->setMovable(false);
+}
+
+void TForm1::ShowToolBar(bool visible)
+{
+    if (toolBar_ != nullptr) {
+        toolBar_->setVisible(visible);
+    }
+}
+
+void TForm1::RepaintStatusBar()
+{
+    messagePanel_->setText(Q(main_.StatusText()));
+    messagePanel_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
+                                     .arg(CssColour(main_.StatusTextColour(), QStringLiteral("palette(window-text)")),
+                                          CssColour(main_.StatusBackColour(), QStringLiteral("palette(button)"))));
+}
+
+void TForm1::ShowMakerPanel(const std::string& text)
+{
+    if (makerPanel_ == nullptr) {
+        makerPanel_ = new QLabel(this);
+        makerPanel_->setObjectName(QStringLiteral("makerPanel"));
+        makerPanel_->setAlignment(Qt::AlignCenter);
+        makerPanel_->setStyleSheet(QStringLiteral("QLabel { background: #800000; color: #ffffff; }"));
+        statusBar()->insertPermanentWidget(0, makerPanel_);
+    }
+    makerPanel_->setText(Q(text));
+    makerPanel_->setFixedWidth(makerPanel_->fontMetrics().horizontalAdvance(Q(text) + QStringLiteral("XX")));
+}
+
+// ---- the tree and the sheet: the sheet framework fills the two panels ----
+
+void TForm1::BuildTree() {}
+
+void TForm1::SelectFirstNode() {}
+
+void TForm1::MarkTree(const std::vector<std::string>&, const std::vector<std::string>&) {}
+
+bool TForm1::HasOpenSheet() const
+{
+    return false;
+}
+
+std::string TForm1::OpenSheetLink() const
+{
+    return {};
+}
+
+void TForm1::OpenSheet(const std::string&) {}
+
+void TForm1::CloseSheet() {}
+
+void TForm1::ReopenSelection() {}
+
+// ---- dialogs and small windows ----
+
+std::optional<std::string> TForm1::AskOpenPath(const std::string& extension, const std::string& filter,
+                                               const std::string& folder)
+{
+    QFileDialog dialog(this, QString(), Q(folder), Q(filter));
+    dialog.setDefaultSuffix(Q(extension));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first().toStdString();
+}
+
+std::optional<std::string> TForm1::AskSavePath(const std::string& extension, const std::string& filter,
+                                               const std::string& fileName, const std::string& folder)
+{
+    QFileDialog dialog(this, QString(), Q(folder), Q(filter));
+    dialog.setDefaultSuffix(Q(extension));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(Q(fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first().toStdString();
+}
+
+void TForm1::ShowPortDialog()
+{
+    iuiPortDialog dialog(
+        texts_, environ_.comPort, [this](const std::string& text) { return main_.AcceptPortText(text); }, this);
+    dialog.exec();
+}
+
+void TForm1::ShowAbout()
+{
+    if (about_) {
+        about_->raise();
+        return;
+    }
+    SetFormEnabled(false);
+    auto* box = new iuiAboutBox(
+        texts_, [this](char c) { main_.KeyListener(c); }, [this] { SetFormEnabled(true); }, this);
+    // A disabled parent would disable the box too; it only stays on top of it.
+    box->setParent(nullptr);
+    box->setWindowFlag(Qt::Dialog);
+    box->adjustSize();
+    box->move(geometry().center() - box->rect().center());
+    about_ = box;
+    box->show();
+}
+
+void TForm1::ShowCompare(const std::vector<std::string>& lines)
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Debug compare"));
+    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* memo = new QPlainTextEdit(&dialog);
+    memo->setReadOnly(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QStringList text;
+    for (const std::string& line : lines) {
+        text << Q(line);
+    }
+    memo->setPlainText(text.join('\n'));
+    auto* close = new QPushButton(QStringLiteral("Close"), &dialog);
+    close->setDefault(true);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(memo);
+    layout->addWidget(close, 0, Qt::AlignHCenter);
+    dialog.setGeometry(QRect(treePanel_->mapToGlobal(QPoint(0, 0)), treePanel_->size()).adjusted(0, 0, 200, 0));
+    dialog.exec();
+}
+
+void TForm1::ShowCloneInfo() {}
+
+void TForm1::OpenDebugWindow(int) {}
+
+void TForm1::ShowHelp(const std::string&, int, int) {}
+
+std::unique_ptr<indProgressView> TForm1::OpenProgressWindow(indCloneMan& manager)
+{
+    return cloneHost_.OpenProgressWindow(manager);
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include "app/cuiMainView.h"
+#include "app/qt/QtCloneHost.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QSplitter;
+class QToolBar;
+class QWidget;
+class cmcGTex;
+class indEnviron;
+class indMain;
+
+// KT4410R's main form: caption, font and position from the overlay and the
+// settings, a tree panel and a sheet panel side by side, a tool bar and a
+// status bar whose first panel shows the program's messages. The logic is
+// indMain's; the form is its view.
+class TForm1 : public QMainWindow, public cuiMainView {
+    Q_OBJECT
+public:
+    static constexpr int kMinWidth = 400;
+    static constexpr int kMinHeight = 200;
+    static constexpr int kMinPanel = 8;
+
+    // Builds the form and hands it to main's Setup with the command line.
+    TForm1(indMain& main, indEnviron& environ, const std::vector<std::string>& arguments);
+    ~TForm1() override;
+
+    // cuiMainView
+    void SetCaption(const std::string& caption) override;
+    void SetFormEnabled(bool enabled) override;
+    bool FormEnabled() const override;
+    void ShowForm() override;
+    void CloseForm() override;
+    platform::Rect Placement() const override;
+    int TreePanelWidth() const override;
+    void SetBusyCursor(bool busy) override;
+    void BuildMenusAndToolBar() override;
+    void ShowToolBar(bool visible) override;
+    void RepaintStatusBar() override;
+    void ShowMakerPanel(const std::string& text) override;
+    void BuildTree() override;
+    void SelectFirstNode() override;
+    void MarkTree(const std::vector<std::string>& errorLinks, const std::vector<std::string>& warningLinks) override;
+    bool HasOpenSheet() const override;
+    std::string OpenSheetLink() const override;
+    void OpenSheet(const std::string& link) override;
+    void CloseSheet() override;
+    void ReopenSelection() override;
+    std::optional<std::string> AskOpenPath(const std::string& extension, const std::string& filter,
+                                           const std::string& folder) override;
+    std::optional<std::string> AskSavePath(const std::string& extension, const std::string& filter,
+                                           const std::string& fileName, const std::string& folder) override;
+    void ShowPortDialog() override;
+    void ShowAbout() override;
+    void ShowCompare(const std::vector<std::string>& lines) override;
+    void ShowCloneInfo() override;
+    void OpenDebugWindow(int which) override;
+    void ShowHelp(const std::string& helpFile, int command, int context) override;
+    std::unique_ptr<indProgressView> OpenProgressWindow(indCloneMan& manager) override;
+
+    QWidget* TreePanel() const { return treePanel_; }
+    QWidget* ClientPanel() const { return clientPanel_; }
+    QLabel* MessagePanel() const { return messagePanel_; }
+    QLabel* MakerPanel() const { return makerPanel_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+    QWidget* AboutBox() const { return about_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ApplyFont();
+    void ApplyBounds();
+
+    indMain& main_;
+    indEnviron& environ_;
+    cmcGTex& texts_;
+    QtCloneHost cloneHost_;
+    QSplitter* splitter_ = nullptr;
+    QWidget* treePanel_ = nullptr;
+    QWidget* clientPanel_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* messagePanel_ = nullptr;
+    QLabel* filler_ = nullptr;
+    QLabel* makerPanel_ = nullptr;
+    QPointer<QWidget> about_;
+    int busy_ = 0;
+};

@@ -1,0 +1,50 @@
+#pragma once
+#include "app/indSettingsStore.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+
+// Settings in memory. The values live in a shared map, so a test can look at
+// them after the settings object that owns the store has gone.
+class MemorySettingsStore : public indSettingsStore {
+public:
+    using Key = std::pair<std::string, std::string>;
+    using Value = std::variant<int, std::string>;
+    using Values = std::map<Key, Value>;
+
+    explicit MemorySettingsStore(std::shared_ptr<Values> values) : values_(std::move(values)) {}
+
+    std::optional<int> ReadInt(const std::string& section, const std::string& name) override
+    {
+        const auto it = values_->find({section, name});
+        if (it == values_->end() || !std::holds_alternative<int>(it->second)) {
+            return std::nullopt;
+        }
+        return std::get<int>(it->second);
+    }
+    std::optional<std::string> ReadString(const std::string& section, const std::string& name) override
+    {
+        const auto it = values_->find({section, name});
+        if (it == values_->end() || !std::holds_alternative<std::string>(it->second)) {
+            return std::nullopt;
+        }
+        return std::get<std::string>(it->second);
+    }
+    bool WriteInt(const std::string& section, const std::string& name, int value) override
+    {
+        (*values_)[{section, name}] = value;
+        return true;
+    }
+    bool WriteString(const std::string& section, const std::string& name, const std::string& value) override
+    {
+        (*values_)[{section, name}] = value;
+        return true;
+    }
+    bool Flush() override { return true; }
+
+private:
+    std::shared_ptr<Values> values_;
+};

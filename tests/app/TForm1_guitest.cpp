@@ -1,0 +1,168 @@
+#include "MemorySettingsStore.h"
+#include "app/indProgramContext.h"
+#include "app/qt/TForm1.h"
+#include "app/qt/iuiPortDialog.h"
+#include "core/cmcEvMan.h"
+#include "platform/qt/QtTimerHost.h"
+#include "testsupport/MemoryLine.h"
+#include "testsupport/QtTestApp.h"
+#include "testsupport/ScriptedMessageBox.h"
+#include "testsupport/TempDir.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The main form over the program's objects, offscreen, on the Qt timers.
+class MainFormTest : public ::testing::Test {
+protected:
+    MainFormTest()
+    {
+        auto& v = *values;
+        v[{"Global", "BBT"}] = indEnviron::kValidMarker;
+        v[{"Global", "ComPort"}] = 2;
+        v[{"Global", "ComSpeedHigh"}] = 1;
+        v[{"Global", "Current Directory"}] = dir.Path().string() + "/";
+        for (int i = 0; i < 10; ++i) {
+            v[{"Recent File List", "Recent" + std::to_string(i)}] = std::string();
+        }
+        v[{"View Option", "FontSize Percentage"}] = 100;
+        v[{"View Option", "Toolbar Visible"}] = 1;
+        v[{"Window Position", "Left"}] = -5000;
+        v[{"Window Position", "Top"}] = 9000;
+        v[{"Window Position", "Width"}] = 820;
+        v[{"Window Position", "Height"}] = 560;
+        v[{"Window Position", "SplitterV"}] = 190;
+        v[{"Setup", "ModelType"}] = 0;
+        context = std::make_unique<indProgramContext>(dir.File("kt.lock"),
+                                                      std::make_unique<MemorySettingsStore>(values),
+                                                      platform::Size{1280, 1024}, line.NewPort());
+    }
+    ~MainFormTest() override
+    {
+        form.reset();
+        context.reset();
+        platform::SetCurrentTimerHost(previousTimers);
+    }
+
+    void Show(const std::vector<std::string>& arguments = {})
+    {
+        form = std::make_unique<TForm1>(context->Main(), context->Environ(), arguments);
+        QApplication::processEvents();
+    }
+
+    QApplication& app = testsupport::QtTestApp();
+    platform::QtTimerHost timers;
+    platform::TimerHost* previousTimers = platform::SetCurrentTimerHost(&timers);
+    testsupport::ScriptedMessageBox boxes;
+    testsupport::TempDir dir;
+    testsupport::MemoryLine line;
+    std::shared_ptr<MemorySettingsStore::Values> values = std::make_shared<MemorySettingsStore::Values>();
+    std::unique_ptr<indProgramContext> context;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MainFormTest, TheFormStartsUntitledOnTheWorkAreaWithItsPanels)
+{
+    Show();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Untitled - KT4410R Cloning Software");
+    EXPECT_GE(form->width(), TForm1::kMinWidth);
+    EXPECT_EQ(form->minimumWidth(), TForm1::kMinWidth);
+    EXPECT_EQ(form->minimumHeight(), TForm1::kMinHeight);
+    // Saved far off-screen: pulled back so that a grip stays reachable.
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(form->geometry().right(), area.left() + 15);
+    EXPECT_LE(form->geometry().top(), area.bottom() - 15);
+    EXPECT_TRUE(form->ToolBar()->isVisible());
+    EXPECT_TRUE(form->TreePanel()->isVisible());
+    EXPECT_TRUE(form->ClientPanel()->isVisible());
+    form->grab().save(QStringLiteral("/tmp/kt4410r_main.png"));
+}
+
+TEST_F(MainFormTest, TheMessagePanelShowsTheBusText)
+{
+    Show();
+    context->Events().SendText(EV_StatusText, cmcEvObject(0x0000FF), 0xFFFFFF, "Copied.");
+    EXPECT_EQ(form->MessagePanel()->text().toStdString(), "Copied.");
+    EXPECT_NE(form->MessagePanel()->styleSheet().indexOf("#ff0000"), -1);
+}
+
+TEST_F(MainFormTest, TheToolBarFollowsItsSetting)
+{
+    Show();
+    context->Main().ToggleToolBar();
+    EXPECT_FALSE(form->ToolBar()->isVisible());
+    EXPECT_EQ(context->Environ().toolbarVisible, 0);
+    context->Main().ToggleToolBar();
+    EXPECT_TRUE(form->ToolBar()->isVisible());
+}
+
+TEST_F(MainFormTest, MakerModeFromTheCommandLineShowsItsPanel)
+{
+    Show({"KT4410R", "/plintor"});
+    ASSERT_NE(form->MakerPanel(), nullptr);
+    EXPECT_EQ(form->MakerPanel()->text().toStdString(), "MAKER MODE");
+}
+
+TEST_F(MainFormTest, KeysTypedInTheAboutBoxReachTheKeyListenerAndClosingEnablesTheForm)
+{
+    Show();
+    context->Events().Send(EV_ShowAbout, nullptr, 0);
+    QWidget* about = form->AboutBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_FALSE(form->isEnabled());
+    for (const char c : std::string("plintor")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(about, &press);
+    }
+    EXPECT_TRUE(context->Main().MakerMode());
+    about->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(MainFormTest, ThePortDialogTakesOneToTwoHundredFiftySix)
+{
+    Show();
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    for (const Case c : {Case{" 12 ", true}, Case{"0", false}, Case{"257", false}, Case{"", false},
+                         Case{"1a", false}, Case{"256", true}}) {
+        boxes.ClearHistory();
+        const int before = context->Environ().comPort;
+        iuiPortDialog dialog(
+            context->Texts(), before,
+            [this](const std::string& t) { return context->Main().AcceptPortText(t); }, form.get());
+        dialog.Edit()->setText(QString::fromLatin1(c.text));
+        dialog.TryAccept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.text;
+        EXPECT_EQ(boxes.History().size(), c.accepted ? 0u : 1u) << c.text;
+        if (c.accepted) {
+            EXPECT_EQ(context->Environ().comPort, std::stoi(c.text)) << c.text;
+        } else {
+            EXPECT_EQ(context->Environ().comPort, before) << c.text;
+        }
+    }
+}
+
+TEST_F(MainFormTest, ClosingStoresThePlacementAndASecondCopyIsTurnedAway)
+{
+    Show();
+    form->resize(900, 640);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(context->Environ().width, 900);
+    indProgramContext second(dir.File("kt.lock"), std::make_unique<MemorySettingsStore>(values),
+                             platform::Size{1280, 1024});
+    EXPECT_FALSE(second.Environ().IsFirstInstance());
+}
+
+}  // namespace
