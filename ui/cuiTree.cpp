@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-cuiTree::cuiTree(QWidget* panel, const cuiCommandEnv& env, std::string name, const cuiImageList* images)
+cuiTree::cuiTree(QWidget* panel, const cuiCommandEnv& env, std::string name, cuiImageList* images)
     : panel_(panel), env_(env), name_(std::move(name)), images_(images)
 {
     view_ = new QTreeWidget(panel);
@@ -62,6 +62,9 @@ void cuiTree::Build()
     ReadLevel(nullptr, name_ + "_Body", 0);
     if (QTreeWidgetItem* first = view_->topLevelItem(0)) {
         first->setExpanded(true);
+    }
+    if (images_ != nullptr) {
+        images_->RegisterMarkOverlays();
     }
 }
 
@@ -215,6 +218,8 @@ void cuiTree::ApplyBasicLook()
     pal.setColor(QPalette::Base, ClassicColour(basic_.colour));
     view_->setPalette(pal);
     if (basic_.font != nullptr) {
+        pal.setColor(QPalette::Text, ClassicColour(basic_.font->colour));
+        view_->setPalette(pal);
         view_->setFont(ClassicFont(*basic_.font, view_->font()));
     }
 }

@@ -35,7 +35,8 @@ public:
     static constexpr int kImageRole = 0x0101;    // the node's image index
     static constexpr int kOverlayRole = 0x0102;  // the overlay index, or -1
 
-    cuiTree(QWidget* panel, const cuiCommandEnv& env, std::string name, const cuiImageList* images);
+    // Build registers the error and warning marks as the image list's overlays.
+    cuiTree(QWidget* panel, const cuiCommandEnv& env, std::string name, cuiImageList* images);
     virtual ~cuiTree();
     cuiTree(const cuiTree&) = delete;
     cuiTree& operator=(const cuiTree&) = delete;
@@ -94,7 +95,7 @@ private:
     QWidget* panel_;
     cuiCommandEnv env_;
     std::string name_;
-    const cuiImageList* images_;
+    cuiImageList* images_;
     QPointer<QTreeWidget> view_;
     cmcCellObj basic_;
     cuiCellRing cells_;

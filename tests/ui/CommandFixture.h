@@ -81,7 +81,8 @@ struct FakeDispatcher {
 
 // The real text store, mark-up parser and cell vocabulary over layout lines
 // held in memory, a bus on virtual time, the fake dispatcher and an image list
-// of ten plain colours (8 the warning mark, 9 the error mark).
+// of ten plain colours (8 the warning mark, 9 the error mark; the tree
+// registers them as overlays).
 class CommandFixture {
 public:
     static QColor ImageColour(int i)
@@ -100,7 +101,6 @@ public:
             p.fill(ImageColour(i));
             images.Add(p);
         }
-        images.RegisterMarkOverlays();
     }
 
     // The colour at the middle of an icon's 16x16 image.

@@ -255,3 +255,20 @@ TEST_F(MenuGuiTest, AQueuedBuildFromAMenuThatIsGoneIsDroppedAndOneFromItselfRuns
     ASSERT_EQ(dispatcher.Executed().size(), 1u);
     EXPECT_EQ(dispatcher.Executed()[0].cellId, CL_Menu_Clone_Read);
 }
+
+TEST_F(MenuGuiTest, AShortcutFromTheLinkTextRunsItsItem)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    auto executed = dispatcher.Executed();
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].cellId, CL_Menu_File_Save);
+
+    // A disabled item's shortcut does nothing.
+    dispatcher.states = {{CL_Menu_File_Save, cmcCellObj::kDisabled}};
+    Refresh();
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dispatcher.Executed().size(), 1u);
+}

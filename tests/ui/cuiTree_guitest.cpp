@@ -15,7 +15,7 @@ namespace {
 
 const std::vector<std::string> kLayout{
     "#GI_Tree_T_BasicCell",
-    "{(%CT_Null.)(Color=clYellow)(Font=,,,-15,,fsBold,)}",
+    "{(%CT_Null.)(Color=clYellow)(Font=,,clMaroon,-15,,fsBold,)}",
     "#GI_Tree_T_Body",
     "-{(%:[St_Common]Rig)(ImageIndex=0)}Radio",
     "+-{(%:[St_Common]Common)(ImageIndex=2)}Common",
@@ -78,6 +78,9 @@ TEST_F(TreeGuiTest, BuildsNestedNodesWithCaptionsImagesAndTheBasicCellsLook)
     EXPECT_EQ(tree->CellCount(), 7);
 
     EXPECT_EQ(view->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(view->palette().color(QPalette::Text), QColor(128, 0, 0));
+    EXPECT_EQ(images.OverlayImage(cuiImageList::kErrorOverlay), cuiImageList::kErrorImage);
+    EXPECT_EQ(images.OverlayImage(cuiImageList::kWarningOverlay), cuiImageList::kWarningImage);
     EXPECT_EQ(view->font().pixelSize(), 15);
     EXPECT_TRUE(view->font().bold());
     EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
