@@ -272,11 +272,9 @@ TransferResult BoardLink::WriteTyvo(int lastWord, const BoardImage& image)
 
 bool BoardLink::ForceInitialisation(int product)
 {
-    // Boards fitted to Tyvo radios only listen to E8 frames, so the command
-    // travels framed there like every other command.
-    if (Product(product).protocol == BoardProtocol::Tyvo) {
-        return Send(TyvoFrame('\x02', "01\r\n"));
-    }
+    // The same plain "01" CR for every board, framed or not: a board in an
+    // unknown state is expected to take it as it stands.
+    (void)product;
     return Send("01\r");
 }
 

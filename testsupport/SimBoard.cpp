@@ -125,6 +125,15 @@ void SimBoard::AsciiByte(char c)
 void SimBoard::TyvoByte(char c)
 {
     frame_ += c;
+    // Outside a frame the board still hears the plain force-initialisation command.
+    if (c == '\r' && frame_.find('\xFE') == std::string::npos) {
+        const bool force = frame_.size() >= 3 && frame_.compare(frame_.size() - 3, 3, "01\r") == 0;
+        frame_.clear();
+        if (force) {
+            Line("01");
+        }
+        return;
+    }
     if (c != '\xFD') {
         return;
     }
