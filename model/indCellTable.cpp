@@ -237,6 +237,7 @@ const indCellTable& indCellTable::Standard()
         RegisterSetModeCells(table);
         RegisterCommonSettingCells(table);
         RegisterTextDtmfScanCells(table);
+        RegisterToneCodeCells(table);
         return true;
     }();
     (void)built;

@@ -151,3 +151,4 @@ void RegisterKeyDisplayCells(indCellTable& table);      // 308-374
 void RegisterSetModeCells(indCellTable& table);         // 375-445
 void RegisterCommonSettingCells(indCellTable& table);   // 446-563
 void RegisterTextDtmfScanCells(indCellTable& table);    // 564-600
+void RegisterToneCodeCells(indCellTable& table);        // 601-680

@@ -1,0 +1,266 @@
+// Two-tone and five-tone codes, their common timers, and the user tones.
+#include "core/cmcEeprom.h"
+#include "model/CodeConverters.h"
+#include "model/ImageLayout.h"
+#include "model/ListConverters.h"
+#include "model/SettingCellKit.h"
+
+#include <algorithm>
+#include <span>
+
+using namespace cellkit;
+
+namespace {
+
+// Row 0 of the receive code sheets is the group or own-code row, where some
+// cells mean nothing.
+indCellTable::Handler NotOnRowZero(indCellTable::Handler inner)
+{
+    return [inner = std::move(inner)](indCellRequest& r) {
+        if (r.index == 0) {
+            r.ShowNotApplicable();
+            return;
+        }
+        inner(r);
+    };
+}
+
+indCellTable::Handler RecordList(RecordField field, const char* list)
+{
+    return RecordCell(std::move(field), ListConverter(list));
+}
+
+// A two-tone receive tone is kept as its decode window, lower then upper
+// bound in tenths of a hertz; the tone shown is the middle of the window.
+indCellTable::Handler TwoToneReceiveFrequency(std::array<uint16_t, 2> datCh::*window)
+{
+    return NotOnRowZero([window](indCellRequest& r) {
+        std::array<uint16_t, 2>& w = RecordOf(r, LK_TwoToneCode).*window;
+        int f = (w[0] + w[1]) / 2;
+        if (FixedPointConv(r.c, f, Decimals(1, 250.0, 3300.0)) == 0 || r.Rendering()) {
+            return;
+        }
+        w[0] = static_cast<uint16_t>((98 * f + 50) / 100);
+        w[1] = static_cast<uint16_t>((102 * f + 50) / 100);
+        r.StoreRecord();
+    });
+}
+
+// The two-tone transmit values live with the two-tone code of the same index.
+indCellTable::Handler TwoToneTransmitValue(double datCh::*member, CellRecipe::Converter convert)
+{
+    return [member, convert = std::move(convert)](indCellRequest& r) {
+        double& stored = RecordOf(r, LK_TwoToneCode).*member;
+        int value = static_cast<int>(stored);
+        if (convert(r, value) != 0 && !r.Rendering()) {
+            stored = value;
+            r.StoreRecord();
+        }
+    };
+}
+
+CellRecipe::Converter TonePeriod()
+{
+    return [](indCellRequest& r, int& value) {
+        return TimerConv(r.Conv(), r.c, value, TimerArgs{10, 0, 255, false, 2});
+    };
+}
+
+CellRecipe::Converter DecimalConverter(FixedPointArgs args)
+{
+    return [args](indCellRequest& r, int& value) { return FixedPointConv(r.c, value, args); };
+}
+
+void RegisterTwoTone(indCellTable& t)
+{
+    t.AddHandler(CL_2T_RxFreq_1st, TwoToneReceiveFrequency(&datCh::rxFreq1st));
+    t.AddHandler(CL_2T_RxFreq_2nd, TwoToneReceiveFrequency(&datCh::rxFreq2nd));
+    t.AddHandler(CL_2T_GroupCall, NotOnRowZero(RecordList(Field(&datCh::groupCall), "GI_Sheet_Sel_2TRxC_Group")));
+    t.AddHandler(CL_2T_Text, RecordNameText());
+    t.AddHandler(CL_2T_Bell, RecordList(Field(&datCh::bell), "GI_Sheet_Sel_RxC_Bell"));
+    t.AddHandler(CL_2T_ANS, RecordList(Field(&datCh::ans), "GI_Sheet_Sel_Misc_OnOff2"));
+    t.AddHandler(CL_2T_EXO, RecordList(Field(&datCh::exo), "GI_Sheet_Sel_Misc_OnOff2"));
+    t.AddHandler(CL_2T_Beep, RecordList(Field(&datCh::beep), "GI_Sheet_Sel_RxC_Beep"));
+    t.AddHandler(CL_2T_AutoTx, NotOnRowZero(RecordList(Field(&datCh::autoTx), "GI_Sheet_Sel_Misc_OnOff2")));
+    t.AddHandler(CL_2T_Stun, RecordList(Field(&datCh::stun), "GI_Sheet_Sel_RxC_Stun"));
+    t.AddHandler(CL_2T_Scan, RecordList(Field(&datCh::scan), "GI_Sheet_Sel_RxC_Scan"));
+    t.AddHandler(CL_2T_Sfunc, RecordList(Field(&datCh::sFunc), "GI_Sheet_Sel_Misc_OnOff2"));
+    t.AddHandler(CL_2T_Code_Type, NotOnRowZero(RecordList(Field(&datCh::codeType), "GI_Sheet_Sel_2TRxC_Type")));
+
+    const FixedPointArgs toneHertz = Decimals(1, 250.0, 3300.0);
+    t.AddHandler(CL_2TTx_Freq_1st, TwoToneTransmitValue(&datCh::txFreq1st, DecimalConverter(toneHertz)));
+    t.AddHandler(CL_2T_1st_Period, NotOnRowZero(TwoToneTransmitValue(&datCh::period1st, TonePeriod())));
+    // A code that sends one tone only has no second tone.
+    t.AddHandler(CL_2TTx_Freq_2nd, [second = TwoToneTransmitValue(&datCh::txFreq2nd, DecimalConverter(toneHertz))](
+                                       indCellRequest& r) {
+        if (!area::kTxCodeRecords.Holds(r.index)) {
+            return;
+        }
+        if ((r.Image().GetByte(area::kTxCodeRecords.At(r.index) + 8) & 0x0F) == 0x0F) {
+            r.SetOutput("----  ");
+            r.Grey();
+            return;
+        }
+        second(r);
+    });
+    t.AddHandler(CL_2T_2nd_Period, NotOnRowZero(TwoToneTransmitValue(&datCh::period2nd, TonePeriod())));
+}
+
+void RegisterFiveTone(indCellTable& t)
+{
+    t.AddHandler(CL_5TRx_RxCode, NotOnRowZero([](indCellRequest& r) {
+                     datCh& ch = r.record;
+                     if (FiveToneCodeConv(r.Conv(), r.c, std::span<uint8_t, 4>(ch.rxCode.data(), 4), ch.rxCode[4], false) != 0) {
+                         r.StoreRecord();
+                     }
+                 }));
+    t.AddHandler(CL_5TRx_Text, RecordNameText());
+    t.AddHandler(CL_5TRx_IdDec, RecordList(Field(&datCh::idDec), "GI_Sheet_Sel_Misc_OnOff2"));
+    t.AddHandler(CL_5TRx_Bell, RecordList(Field(&datCh::bell), "GI_Sheet_Sel_RxC_Bell"));
+    t.AddHandler(CL_5TRx_EmerCancel, RecordList(Field(&datCh::emerCancel), "GI_Sheet_Sel_Misc_OnOff2"));
+    t.AddHandler(CL_5TRx_Abc, NotOnRowZero(RecordCell(Field(&datCh::abc), [](indCellRequest& r, int& value) {
+                     return AbcCodeConv(r.Conv(), r.c, value, "GI_Sheet_Sel_RxC_AbcCode");
+                 })));
+    t.AddHandler(CL_5TRx_Exo, RecordList(Field(&datCh::exo), "GI_Sheet_Sel_Misc_OnOff2"));
+    t.AddHandler(CL_5TRx_Beep, RecordList(Field(&datCh::beep), "GI_Sheet_Sel_RxC_Beep"));
+    t.AddHandler(CL_5TRx_AutoTx, NotOnRowZero(RecordList(Field(&datCh::autoTx), "GI_Sheet_Sel_Misc_OnOff2")));
+    t.AddHandler(CL_5TRx_Aud, RecordList(Field(&datCh::aud), "GI_Sheet_Sel_RxC_Aud"));
+    t.AddHandler(CL_5TRx_Stun, RecordList(Field(&datCh::stun), "GI_Sheet_Sel_RxC_Stun"));
+    t.AddHandler(CL_5TRx_Scan, RecordList(Field(&datCh::scan), "GI_Sheet_Sel_RxC_Scan"));
+    t.AddHandler(CL_5TRx_Sfunc, RecordList(Field(&datCh::sFunc), "GI_Sheet_Sel_Misc_OnOff2"));
+
+    t.AddHandler(CL_5TTx_TxCode, [](indCellRequest& r) {
+        datCh& ch = RecordOf(r, LK_TxCode);
+        uint8_t noGroups = 0;
+        if (FiveToneCodeConv(r.Conv(), r.c, ch.txCode, noGroups, true) != 0) {
+            r.StoreRecord();
+        }
+    });
+    t.AddHandler(CL_5TTx_InputDigit, [](indCellRequest& r) {
+        datCh& ch = RecordOf(r, LK_TxCode);
+        int value = ch.inputDigit;
+        if (BitSetConv(r.Conv(), r.c, value, 1, 7, 0, "") != 0 && !r.Rendering()) {
+            ch.inputDigit = static_cast<uint8_t>(value & 0xFE);
+            r.StoreRecord();
+        }
+    });
+    t.AddHandler(CL_5TTx_Text, RecordNameText());
+    t.AddHandler(CL_5TTx_Update, RecordList(Field(&datCh::update), "GI_Sheet_Sel_Misc_OnOff2"));
+    t.AddHandler(CL_5TTx_AbcDec, RecordList(Field(&datCh::abcDec), "GI_Sheet_Sel_Misc_OnOff2"));
+    t.AddHandler(CL_5TTx_AbcAud, RecordList(Field(&datCh::abcAud), "GI_Sheet_Sel_Misc_OnOff2"));
+    t.AddHandler(CL_5TTx_Sel, RecordList(Field(&datCh::sel), "GI_Sheet_Sel_Misc_OnOff2"));
+}
+
+// Digits 1-7 as flags in bits 7-1 of an image byte.
+CellRecipe DigitFlags(int address)
+{
+    return {{address, 0, 8}, [](indCellRequest& r, int& value) { return BitSetConv(r.Conv(), r.c, value, 1, 7, 0, ""); }};
+}
+
+CellRecipe HexDigitCell(int address, bool fAllowed)
+{
+    return {{address, 0, 8}, [fAllowed](indCellRequest& r, int& value) { return HexDigitConv(r.c, value, fAllowed); }};
+}
+
+void RegisterCommonSignalling(indCellTable& t)
+{
+    struct TimerPlace {
+        int cellId;
+        int address;
+        int unitsPerSecond;
+    };
+    for (const TimerPlace& p :
+         {TimerPlace{CL_2T_GroupTimer, 40464, 10}, TimerPlace{CL_2T_ExoTimer, 40480, 1}, TimerPlace{CL_5TRx_ExoTimer, 40480, 1},
+          TimerPlace{CL_2T_AutoTxTimer, 40479, 1}, TimerPlace{CL_5TRx_AutoTxTimer, 40479, 1},
+          TimerPlace{CL_5TRx_LinkATimer, 40458, 100}, TimerPlace{CL_5TRx_IdDecodeTimer, 40467, 10},
+          TimerPlace{CL_5TTx_LongToneTimer, 40459, 100}, TimerPlace{CL_5TTx_LinkRTimer, 40455, 100},
+          TimerPlace{CL_5TTx_Link1Timer, 40456, 100}, TimerPlace{CL_5TTx_Link2Timer, 40457, 100},
+          TimerPlace{CL_5TTx_LeadOutDelayTimer, 40460, 100}, TimerPlace{CL_5TTx_AbcDecTimer, 40468, 10}}) {
+        t.AddRecipe(p.cellId, TimerByteCell({p.address, 0, 8}, p.unitsPerSecond));
+    }
+    t.AddRecipe(CL_2T_NotoneTimer, DecimalCell({40689, 0, 8}, Decimals(2, 0.02, 0.3)));
+    for (int id : {CL_2T_BeepRepeatTimer, CL_5TRx_BeepRepeatTimer}) {
+        t.AddRecipe(id, DecimalCell({40475, 0, 8}, Decimals(0, 0, 60)));
+    }
+    for (int id : {CL_2T_CompareTone, CL_5TRx_CompareTone}) {
+        t.AddRecipe(id, ListCell({40451, 0, 1}, "GI_Sheet_Sel_Misc_OnOff"));
+    }
+    t.AddRecipe(CL_5TRx_CompareDigit, DigitFlags(40440));
+    t.AddRecipe(CL_5TTx_DispDigit, DigitFlags(40439));
+    t.AddRecipe(CL_5TTx_SpTone_Group, HexDigitCell(40441, false));
+    t.AddRecipe(CL_5TTx_SpTone_Repeat, HexDigitCell(40442, false));
+    t.AddRecipe(CL_5TTx_SpTone_Link2, HexDigitCell(40443, true));
+    t.AddRecipe(CL_5TTx_PTTCallIna, ListCell({40447, 6, 1}, "GI_Sheet_Sel_Misc_OnOff"));
+}
+
+// A decode bound; a window whose upper bound lies below its lower one is
+// flagged on both bounds.
+indCellTable::Handler UserToneBound(uint16_t datCh::*bound)
+{
+    return [bound](indCellRequest& r) {
+        datCh& ch = r.record;
+        int value = ch.*bound;
+        if (FixedPointConv(r.c, value, Decimals(1, 400.0, 3000.0)) != 0 && !r.Rendering()) {
+            ch.*bound = static_cast<uint16_t>(value);
+            r.StoreRecord();
+        }
+        if (ch.decHigh < ch.decLow) {
+            r.SetWarning();
+        }
+    };
+}
+
+// A byte per user tone, and one more for the common row 15.
+indCellTable::Handler UserToneByte(int first, int common, FixedPointArgs args)
+{
+    return [first, common, args](indCellRequest& r) {
+        if (r.index < 0 || r.index > 15) {
+            return;
+        }
+        const int address = r.index == 15 ? common : first + r.index;
+        indCellTable::RunRecipe(DecimalCell({address, 0, 8}, args), r);
+    };
+}
+
+void RegisterUserTones(indCellTable& t)
+{
+    t.AddHandler(CL_UTone_Encode, [](indCellRequest& r) {
+        datCh& ch = r.record;
+        int v = ch.encode;
+        if (FixedPointConv(r.c, v, Decimals(1, 400.0, 3000.0)) == 0 || r.Rendering()) {
+            return;
+        }
+        ch.encode = static_cast<uint16_t>(v);
+        ch.decLow = static_cast<uint16_t>(std::max(4000, (97 * v + 50) / 100));
+        ch.decHigh = static_cast<uint16_t>(std::min(30000, (103 * v + 50) / 100));
+        r.StoreRecord();
+    });
+    t.AddHandler(CL_UTone_Dec_Low, UserToneBound(&datCh::decLow));
+    t.AddHandler(CL_UTone_Dec_High, UserToneBound(&datCh::decHigh));
+    t.AddHandler(CL_UTone_TonePeriod, UserToneByte(40680, 40707, Decimals(3, 0, 0.255)));
+    t.AddHandler(CL_UTone_NotoneTimer, UserToneByte(40689, 40708, Decimals(2, 0.02, 0.3)));
+    t.AddHandler(CL_UTone_Length, [](indCellRequest& r) {
+        if (r.index == 15) {
+            r.ShowNotApplicable();
+            return;
+        }
+        if (r.index < 0 || r.index > 14) {
+            return;
+        }
+        cmcEeprom& image = r.Image();
+        uint8_t length = image.GetByte(40698 + r.index);
+        if (ToneLengthConv(r.c, length) != 0 && !r.Rendering()) {
+            image.SetByte(40698 + r.index, length);
+        }
+    });
+}
+
+}  // namespace
+
+void RegisterToneCodeCells(indCellTable& t)
+{
+    RegisterTwoTone(t);
+    RegisterFiveTone(t);
+    RegisterCommonSignalling(t);
+    RegisterUserTones(t);
+}

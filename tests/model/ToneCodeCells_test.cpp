@@ -1,0 +1,146 @@
+#include "SettingCellsFixture.h"
+#include "model/ImageLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ToneCodeCellsTest : public SettingCellsTest {
+protected:
+    datCh Record(int kind, int i) { return datCh(&image).Read(kind, i); }
+};
+
+TEST_F(ToneCodeCellsTest, TwoToneReceiveFrequencySetsTheDecodeWindow)
+{
+    EXPECT_EQ(Type(CT_2Tone_Code, CL_2T_RxFreq_1st, 3, "1000"), "1000.0");
+    datCh code = Record(LK_TwoToneCode, 3);
+    EXPECT_EQ(code.rxFreq1st[0], 9800);
+    EXPECT_EQ(code.rxFreq1st[1], 10200);
+    EXPECT_EQ(code.rxFreq2nd[0], 0) << "the second tone stays";
+    // Windows that round keep their middle on the typed tone.
+    for (const char* typed : {"252.5", "1234.5", "3299.9", "2501.3"}) {
+        Type(CT_2Tone_Code, CL_2T_RxFreq_2nd, 5, typed);
+        EXPECT_EQ(Render(CT_2Tone_Code, CL_2T_RxFreq_2nd, 5), typed);
+    }
+    EXPECT_EQ(Type(CT_2Tone_Code, CL_2T_RxFreq_1st, 3, "100"), "250.0") << "held at the lowest tone";
+}
+
+TEST_F(ToneCodeCellsTest, RowZeroOfTheReceiveCodesHasNoCodeOfItsOwn)
+{
+    struct Case {
+        int category;
+        int cellId;
+    };
+    for (const Case& c : {Case{CT_2Tone_Code, CL_2T_RxFreq_1st}, Case{CT_2Tone_Code, CL_2T_RxFreq_2nd},
+                          Case{CT_2Tone_Code, CL_2T_GroupCall}, Case{CT_2Tone_Code, CL_2T_AutoTx},
+                          Case{CT_2Tone_Code, CL_2T_Code_Type}, Case{CT_RX_Code, CL_5TRx_RxCode},
+                          Case{CT_RX_Code, CL_5TRx_Abc}, Case{CT_RX_Code, CL_5TRx_AutoTx},
+                          Case{CT_2ToneTX_Common, CL_2T_1st_Period}, Case{CT_2ToneTX_Common, CL_2T_2nd_Period},
+                          Case{CT_UserTone, CL_UTone_Length}}) {
+        const int row = c.cellId == CL_UTone_Length ? 15 : 0;
+        EXPECT_EQ(Render(c.category, c.cellId, row), "----") << c.cellId;
+        EXPECT_TRUE(Greyed()) << c.cellId;
+        Type(c.category, c.cellId, row, "1");
+        EXPECT_EQ(capsule.output, "----") << c.cellId;
+    }
+    EXPECT_NE(Render(CT_RX_Code, CL_5TRx_Bell, 0), "----") << "the own code's bell is a setting";
+}
+
+TEST_F(ToneCodeCellsTest, TwoToneTransmitValuesBelongToTheCodeOfTheSameIndex)
+{
+    EXPECT_EQ(Type(CT_2ToneTX_Common, CL_2TTx_Freq_1st, 2, "1500"), "1500.0");
+    EXPECT_EQ(image.GetWord(area::kTwoToneTxFreqs.At(2)), 15000);
+    EXPECT_EQ(Type(CT_2ToneTX_Common, CL_2T_1st_Period, 2, "1.5"), "  1.5");
+    EXPECT_EQ(image.GetByte(area::kTwoTonePeriods.At(2)), 15);
+    // With the second tone off in the transmit record there is no second tone to set.
+    image.SetByte(41192 + 10 * 2, 0x1F);
+    EXPECT_EQ(Render(CT_2ToneTX_Common, CL_2TTx_Freq_2nd, 2), "----  ");
+    Type(CT_2ToneTX_Common, CL_2TTx_Freq_2nd, 2, "800");
+    EXPECT_EQ(image.GetWord(area::kTwoToneTxFreqs.At(2) + 2), 0);
+    image.SetByte(41192 + 10 * 2, 0x11);
+    EXPECT_EQ(Type(CT_2ToneTX_Common, CL_2TTx_Freq_2nd, 2, "800"), "800.0");
+    EXPECT_EQ(image.GetWord(area::kTwoToneTxFreqs.At(2) + 2), 8000);
+}
+
+TEST_F(ToneCodeCellsTest, CodeRecordListsEditTheirFields)
+{
+    Choose(CT_RX_Code, CL_5TRx_Aud, 2, 3);
+    Choose(CT_RX_Code, CL_5TRx_Stun, 2, 4);
+    Choose(CT_2Tone_Code, CL_2T_Beep, 4, 5);
+    Choose(CT_TX_Code, CL_5TTx_Sel, 6, 1);
+    EXPECT_EQ(Record(LK_RxCode, 2).aud, 3);
+    EXPECT_EQ(Record(LK_RxCode, 2).stun, 4);
+    EXPECT_EQ(Record(LK_TwoToneCode, 4).beep, 5);
+    EXPECT_EQ(Record(LK_TxCode, 6).sel, 1);
+    EXPECT_EQ(Render(CT_RX_Code, CL_5TRx_Stun, 2), "Revive");
+    EXPECT_EQ(Type(CT_RX_Code, CL_5TRx_Abc, 1, "12"), "12");
+    EXPECT_EQ(Record(LK_RxCode, 1).abc, 12);
+}
+
+TEST_F(ToneCodeCellsTest, InputDigitFlagsKeepBitZero)
+{
+    datCh code = Record(LK_TxCode, 3);
+    code.update = true;  // bit 0 of the same byte
+    code.Store();
+    Press(CT_TX_Code, CL_5TTx_InputDigit, 3, '2');
+    Press(CT_TX_Code, CL_5TTx_InputDigit, 3, '7');
+    EXPECT_EQ(Render(CT_TX_Code, CL_5TTx_InputDigit, 3), "_2____7\n");
+    EXPECT_EQ(image.GetByte(area::kTxCodeRecords.At(3) + 8), 0x43);
+    EXPECT_EQ(Press(CT_Null, CL_5TTx_DispDigit, 0, '1'), "1______\n");
+    EXPECT_EQ(image.GetByte(40439), 0x80);
+}
+
+TEST_F(ToneCodeCellsTest, UserToneEncodeSetsAClampedDecodeWindow)
+{
+    struct Case {
+        const char* typed;
+        int low;
+        int high;
+    };
+    for (const Case& c : {Case{"400", 4000, 4120}, Case{"3000", 29100, 30000}, Case{"1000", 9700, 10300},
+                          Case{"1234.5", 11975, 12715}}) {
+        Type(CT_UserTone, CL_UTone_Encode, 6, c.typed);
+        const datCh tone = Record(LK_UserTone, 6);
+        EXPECT_EQ(tone.decLow, c.low) << c.typed;
+        EXPECT_EQ(tone.decHigh, c.high) << c.typed;
+    }
+}
+
+TEST_F(ToneCodeCellsTest, InvertedDecodeWindowWarnsAndTheCheckCellCollectsIt)
+{
+    Type(CT_UserTone, CL_UTone_Encode, 9, "1000");
+    Render(CT_Null, CL_Check_User_Tone_Encode);
+    EXPECT_FALSE(Warned());
+    Type(CT_UserTone, CL_UTone_Dec_High, 9, "900");
+    EXPECT_TRUE(Warned());
+    Render(CT_UserTone, CL_UTone_Dec_Low, 9);
+    EXPECT_TRUE(Warned()) << "both bounds show it";
+    Render(CT_Null, CL_Check_User_Tone_Encode);
+    EXPECT_TRUE(Warned());
+}
+
+TEST_F(ToneCodeCellsTest, UserToneBytesAndTheCommonRow)
+{
+    EXPECT_EQ(Type(CT_UserTone, CL_UTone_TonePeriod, 2, "0.1"), "  0.100");
+    EXPECT_EQ(image.GetByte(40682), 100);
+    EXPECT_EQ(Type(CT_UserTone, CL_UTone_TonePeriod, 15, "0.3"), "  0.255");
+    EXPECT_EQ(image.GetByte(40707), 255);
+    EXPECT_EQ(Type(CT_UserTone, CL_UTone_NotoneTimer, 15, "0.01"), "  0.02");
+    EXPECT_EQ(image.GetByte(40708), 2);
+    EXPECT_EQ(Render(CT_UserTone, CL_UTone_NotoneTimer, 16), "") << "no such row";
+    Type(CT_UserTone, CL_UTone_Length, 14, "0.1");
+    EXPECT_NE(image.GetByte(40698 + 14), 0);
+}
+
+TEST_F(ToneCodeCellsTest, CommonSignallingCells)
+{
+    EXPECT_EQ(Type(CT_Null, CL_5TTx_SpTone_Group, 0, "f"), "0") << "F is not a group tone";
+    EXPECT_EQ(Type(CT_Null, CL_5TTx_SpTone_Group, 0, "e"), "E");
+    EXPECT_EQ(image.GetByte(40441), 14);
+    EXPECT_EQ(Type(CT_Null, CL_5TTx_SpTone_Link2, 0, "f"), "F");
+    EXPECT_EQ(Type(CT_Null, CL_2T_BeepRepeatTimer, 0, "75"), " 60.0");
+    EXPECT_EQ(Render(CT_Null, CL_5TRx_BeepRepeatTimer), " 60.0") << "one byte for both systems";
+    EXPECT_EQ(Render(CT_Null, CL_Select_TX_Code), "651 *Yet*");
+}
+
+}  // namespace
