@@ -1,6 +1,7 @@
 #include "ui/QtConvWindows.h"
 
 #include "core/cmcCellCapsule.h"
+#include "model/ImageLayout.h"
 #include "ui/cuiFBitsR.h"
 #include "ui/cuiFSegText.h"
 #include "ui/cuiFlector.h"
@@ -16,9 +17,12 @@ void QtConvWindows::OpenList(const cmcCellCapsule& owner, std::string_view listN
 }
 
 void QtConvWindows::OpenChannelList(const cmcCellCapsule& owner, std::string_view listName, int dropDownCell,
-                                    int, int currentRow)
+                                    int bank, int currentRow)
 {
-    new cuiFlector(owner, dropDownCell, currentRow, env_, std::string(listName));
+    // Rows are channels counted from the bank's first one, so rows past the
+    // bank's size would name channels of the banks after it.
+    const int channels = env_.image != nullptr ? BankSize(*env_.image, bank) : -1;
+    new cuiFlector(owner, dropDownCell, currentRow, env_, std::string(listName), channels);
 }
 
 int QtConvWindows::BitFieldShift(int lo, int hi)

@@ -24,7 +24,7 @@ QWidget* WindowOf(const cmcCellCapsule& owner)
 }  // namespace
 
 cuiFlector::cuiFlector(const cmcCellCapsule& owner, int preselectCellId, int preselectIndex,
-                       const cuiWindowEnv& env, std::string layoutName)
+                       const cuiWindowEnv& env, std::string layoutName, int rowLimit)
     : QWidget(WindowOf(owner), Qt::Tool | Qt::FramelessWindowHint), env_(env), ownerControl_(CapsuleOwner(owner)),
       layout_(std::move(layoutName))
 {
@@ -37,6 +37,8 @@ cuiFlector::cuiFlector(const cmcCellCapsule& owner, int preselectCellId, int pre
     options.preselectIndex = preselectIndex;
     options.framed = true;
     options.fallbackBasicCell = kListBasicCell;
+    options.limitCellId = preselectCellId;
+    options.rowLimit = rowLimit;
     sheet_ = new cuiLayoutSheet(this, env_, layout_, options);
     box->addWidget(sheet_);
     sheet_->Build();

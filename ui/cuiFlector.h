@@ -18,8 +18,10 @@ struct cmcEvMsg;
 class cuiFlector : public QWidget {
     Q_OBJECT
 public:
+    // rowLimit >= 0 leaves only the rows below it of the list cells
+    // preselectCellId (the channels of one bank).
     cuiFlector(const cmcCellCapsule& owner, int preselectCellId, int preselectIndex, const cuiWindowEnv& env,
-               std::string layoutName);
+               std::string layoutName, int rowLimit = -1);
     ~cuiFlector() override;
 
     cuiLayoutSheet& Sheet() { return *sheet_; }

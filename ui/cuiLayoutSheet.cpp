@@ -247,6 +247,12 @@ void cuiLayoutSheet::LayoutCells(const std::vector<RowSource>& lines)
             cell = row[static_cast<size_t>(c)];
             cell.parent = &basic_;
             cell.counters = nullptr;
+            if (options_.rowLimit >= 0 && cell.cellId == options_.limitCellId && cell.index >= options_.rowLimit) {
+                cell.cellId = cmcCellObj::kNoCell;
+                cell.stateFlags &= static_cast<uint8_t>(~cmcCellObj::kSelectable);
+                cell.layoutFlags &= static_cast<uint8_t>(~(cmcCellObj::kGrowWidth | cmcCellObj::kGrowHeight));
+                cell.SetCaption("");
+            }
             if (!copy) {
                 GrowFor(cell, c, r);
             }

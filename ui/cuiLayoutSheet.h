@@ -34,6 +34,10 @@ public:
         bool framed = false;
         // Basic cell mark-up for a layout that has no "_BasicCell" entry.
         std::string fallbackBasicCell;
+        // With rowLimit >= 0, the cells limitCellId whose index is at least
+        // rowLimit stay empty (a bank's channel list shows its channels only).
+        int limitCellId = -1;
+        int rowLimit = -1;
     };
 
     cuiLayoutSheet(QWidget* parent, const cuiWindowEnv& env, std::string layoutName, Options options);

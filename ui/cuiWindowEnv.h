@@ -5,6 +5,7 @@ class QWidget;
 class Segchar;
 class cmcCellCapsule;
 class cmcCellMarkup;
+class cmcEeprom;
 class cmcEvMan;
 class cmcTextSource;
 namespace platform {
@@ -17,8 +18,8 @@ using cuiCellHandler = std::function<int(cmcCellCapsule& capsule, bool notify)>;
 
 // What the drop-downs, editors and dialogs reach: the texts and layouts, the
 // cell dispatcher, the event bus, the desktop's work area, the glyph geometry
-// of the segment font and the main window (disabled while a modal editor is
-// open). The application frame owns one for the life of the program.
+// of the segment font, the main window (disabled while a modal editor is
+// open) and the working image. The application frame owns one for the life of the program.
 struct cuiWindowEnv {
     cmcTextSource& texts;
     const cmcCellMarkup& markup;
@@ -27,4 +28,6 @@ struct cuiWindowEnv {
     const platform::Desktop* desktop = nullptr;
     const Segchar* glyphs = nullptr;
     QWidget* mainWindow = nullptr;
+    // The working image: the channel list of a bank shows that bank's channels.
+    const cmcEeprom* image = nullptr;
 };

@@ -53,6 +53,7 @@ protected:
         texts.Open(std::string(RS_BIN_DIR) + "/KT4410R.OVL");
         glyphs = std::make_unique<Segchar>(texts);
         windowEnv.glyphs = glyphs.get();
+        windowEnv.image = &image;
         env.glyphs = glyphs.get();
         image.Resize(kImageSize);
         grid.setGeometry(100, 100, 400, 300);

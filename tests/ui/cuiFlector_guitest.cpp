@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "model/CellId.h"
+#include "model/ImageLayout.h"
 #include "model/ListConverters.h"
 #include "ui/cuiLayoutSheet.h"
 
@@ -129,6 +130,29 @@ TEST_F(FlectorTest, AnotherSheetClosingLeavesItOpen)
     FlushDeletes();
     ASSERT_NE(flector, nullptr);
     EXPECT_TRUE(flector->isVisible());
+}
+
+TEST_F(FlectorTest, ABanksChannelListOffersThatBanksChannelsOnly)
+{
+    SetBankSize(image, 0, 5);
+    SetBankSize(image, 1, 3);
+    cmcCellCapsule c = OwnerRequest(cmcCellCapsule::kExecute);
+    windows.OpenChannelList(c, "GI_Sheet_Sel_ScanCHSel", FlexCHSel, 1, 0);
+    cuiFlector* flector = OpenWindow<cuiFlector>();
+    ASSERT_NE(flector, nullptr);
+    cuiLayoutSheet& sheet = flector->Sheet();
+    std::vector<int> offered;
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+        for (int col = 0; col < sheet.ColumnCount(); ++col) {
+            const cmcCellObj* cell = sheet.CellAt(col, r);
+            if ((cell->stateFlags & cmcCellObj::kSelectable) != 0) {
+                EXPECT_EQ(cell->cellId, FlexCHSel);
+                offered.push_back(cell->index);
+            }
+        }
+    }
+    EXPECT_EQ(offered, (std::vector<int>{0, 1, 2}));
+    Shot(*flector, "channellist");
 }
 
 // A list opened from a cell of a sheet closes when that sheet goes.
