@@ -730,3 +730,35 @@ TEST_F(Interaction, SelectingACellPostsItsKeyAndClearsTheStatus)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Interaction, TimedScrollStepsOneCellAndTheFirstRowBringsTheTopBack)
+{
+    std::vector<std::string> rows = {"{H}Head|{H}Head"};
+    rows.push_back(":(LoopFrom 30)");
+    rows.push_back("{SH(%CT_Mch.CL_Mch_FreqR[0])}|{SH(%CT_Mch.CL_Mch_Nar[0])}");
+    rows.push_back(":(LoopTo)");
+    UseLayout("(FixedRows=1)", rows);
+    auto sheet = Built();
+    sheet->Grid().SetClientSize(2000, 160);  // header and 9 rows of 16 pixels
+    EXPECT_EQ(sheet->CursorRow(), 1);
+    for (int i = 0; i < 12; ++i) {
+        sheet->GridTimedScroll(Core::kScrollDown);
+    }
+    EXPECT_EQ(sheet->CursorRow(), 13);
+    EXPECT_GT(sheet->Grid().TopRow(), 1);
+    EXPECT_LE(sheet->Grid().TopRow(), 13);
+    EXPECT_GE(sheet->Grid().LastVisibleRow(), 13);
+    sheet->GridTimedScroll(Core::kScrollRight | Core::kScrollUp);
+    EXPECT_EQ(std::make_pair(sheet->CursorCol(), sheet->CursorRow()), std::make_pair(1, 13));
+    sheet->GridTimedScroll(Core::kScrollUp | Core::kScrollDown);
+    EXPECT_EQ(sheet->CursorRow(), 13);
+    for (int i = 0; i < 12; ++i) {
+        sheet->GridTimedScroll(Core::kScrollUp);
+    }
+    EXPECT_EQ(sheet->CursorRow(), 1);
+    EXPECT_EQ(sheet->Grid().TopRow(), 1);
+}
+
+}  // namespace
