@@ -31,7 +31,9 @@ cuiSheet::cuiSheet(QWidget* parent, const cuiSheetEnv& env, const cmcCellCapsule
     auto* panelLayout = new QVBoxLayout(gridPanel_);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(grid_);
-    SetGridHandle(grid_);
+    // Capsules and EV_OwnerClosed name the widget whose coordinates the cell
+    // rectangles are in: the grid's viewport.
+    SetGridHandle(grid_->viewport());
 }
 
 cuiSheet::~cuiSheet()

@@ -283,7 +283,7 @@ TEST_F(SheetGui, CommitEditsAndClosingWithAnOpenEditor)
         }
     };
     bus.Listen(hear, &closed);
-    const intptr_t grid = cmcEvValue(sheet->GridControl());
+    const intptr_t grid = cmcEvValue(sheet->GridControl()->viewport());
     sheet.reset();
     QApplication::processEvents();
     EXPECT_EQ(closed, grid);
