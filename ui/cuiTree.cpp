@@ -176,6 +176,19 @@ int cuiTree::MarkNodes(QTreeWidgetItem* node, const std::vector<std::string>& li
     return count;
 }
 
+void cuiTree::MarkDataCheck(const std::vector<std::string>& errorLinks,
+                            const std::vector<std::string>& warningLinks)
+{
+    if (view_ == nullptr) {
+        return;
+    }
+    ClearOverlays(nullptr);
+    for (int i = view_->topLevelItemCount() - 1; i >= 0; --i) {
+        MarkNodes(view_->topLevelItem(i), warningLinks, cuiImageList::kWarningOverlay);
+        MarkNodes(view_->topLevelItem(i), errorLinks, cuiImageList::kErrorOverlay);
+    }
+}
+
 int cuiTree::NodeOverlay(const QTreeWidgetItem* node)
 {
     return node == nullptr ? -1 : node->data(0, kOverlayRole).toInt();

@@ -190,3 +190,20 @@ TEST_F(TreeGuiTest, ClosingItsPanelClosesTheTreeAndNothingElseDoes)
     bus.Send(EV_OwnerClosed, nullptr, cmcEvValue(&panel));
     tree.reset();
 }
+
+TEST_F(TreeGuiTest, TheDataCheckReplacesEarlierMarksAndAnErrorBelowWinsOverAWarning)
+{
+    QTreeWidgetItem* banks = Node("Banks");
+    tree->MarkNodes(tree->View()->topLevelItem(0), {"[St_Common]Common"}, cuiImageList::kErrorOverlay);
+
+    // Bank 1 has an error, Bank 2 a warning: the closed branch shows the error.
+    tree->MarkDataCheck({"[St_ChBank]Mch,Bank0"}, {"[St_ChBank]Mch,Bank1", "[St_Common]Rig"});
+    EXPECT_EQ(cuiTree::NodeOverlay(banks), cuiImageList::kErrorOverlay);
+    EXPECT_EQ(cuiTree::NodeOverlay(Node("[St_ChBank]Mch,Bank1")), cuiImageList::kWarningOverlay);
+    EXPECT_EQ(cuiTree::NodeOverlay(Node("[St_Common]Common")), -1);  // the earlier mark is gone
+    EXPECT_EQ(cuiTree::NodeOverlay(tree->View()->topLevelItem(0)), cuiImageList::kWarningOverlay);
+    EXPECT_EQ(cuiTree::NodeOverlay(tree->View()->topLevelItem(1)), cuiImageList::kWarningOverlay);
+
+    tree->MarkDataCheck({}, {});
+    EXPECT_EQ(cuiTree::NodeOverlay(banks), -1);
+}
