@@ -238,6 +238,7 @@ const indCellTable& indCellTable::Standard()
         RegisterCommonSettingCells(table);
         RegisterTextDtmfScanCells(table);
         RegisterToneCodeCells(table);
+        RegisterMakerCells(table);
         return true;
     }();
     (void)built;

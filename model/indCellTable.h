@@ -152,3 +152,4 @@ void RegisterSetModeCells(indCellTable& table);         // 375-445
 void RegisterCommonSettingCells(indCellTable& table);   // 446-563
 void RegisterTextDtmfScanCells(indCellTable& table);    // 564-600
 void RegisterToneCodeCells(indCellTable& table);        // 601-680
+void RegisterMakerCells(indCellTable& table);           // 681-827
