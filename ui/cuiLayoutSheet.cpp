@@ -483,6 +483,9 @@ void cuiLayoutSheet::focusOutEvent(QFocusEvent* event)
 // current row (column).
 void cuiLayoutSheet::MoveCursor(int dc, int dr)
 {
+    if (!built_ || columns_ == 0 || rows_ == 0) {
+        return;
+    }
     const int steps = std::max(std::abs(dc), std::abs(dr));
     const int sc = dc > 0 ? 1 : (dc < 0 ? -1 : 0);
     const int sr = sc != 0 ? 0 : (dr > 0 ? 1 : (dr < 0 ? -1 : 0));
