@@ -1,5 +1,6 @@
-// One QApplication for every window test of this program.
-#include <QApplication>
+// The window tests of this program share the one test QApplication, made
+// before the first test runs.
+#include "testsupport/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,7 @@ namespace {
 
 class QtAppEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "ui_gui_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
+    void SetUp() override { testsupport::QtTestApp(); }
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
