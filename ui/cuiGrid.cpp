@@ -305,9 +305,11 @@ void cuiGrid::DefaultScroll(int directions)
     LayoutChanged();
 }
 
+// A popup menu over the grid takes the keyboard while it is open; for the
+// owner the grid keeps the focus then (its popup must not be torn down).
 void cuiGrid::focusInEvent(QFocusEvent* event)
 {
-    if (onGotFocus_) {
+    if (onGotFocus_ && event->reason() != Qt::PopupFocusReason) {
         onGotFocus_();
     }
     QAbstractScrollArea::focusInEvent(event);
@@ -315,7 +317,7 @@ void cuiGrid::focusInEvent(QFocusEvent* event)
 
 void cuiGrid::focusOutEvent(QFocusEvent* event)
 {
-    if (onLostFocus_) {
+    if (onLostFocus_ && event->reason() != Qt::PopupFocusReason) {
         onLostFocus_();
     }
     QAbstractScrollArea::focusOutEvent(event);

@@ -4,6 +4,9 @@
 #include "ui/QtSegPainter.h"
 #include "ui/cuiCellEditor.h"
 #include "ui/cuiGrid.h"
+#include "ui/cuiImageList.h"
+#include "ui/cuiMenu.h"
+#include "ui/cuiMenuItem.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -60,6 +63,7 @@ cuiSheet::~cuiSheet()
     if (popup_) {
         popup_->disconnect(this);
     }
+    popupMenu_.reset();
 }
 
 QWidget* cuiSheet::TitlePanel() const
@@ -213,10 +217,13 @@ void cuiSheet::DrawCell(QPainter& painter, int column, int row)
 
 void cuiSheet::DrawMark(QPainter& painter, const cuiCellPaint& paint)
 {
-    if (paint.mark == 0 || !images_ || static_cast<int>(images_->size()) <= paint.mark) {
+    if (paint.mark == 0 || !images_) {
         return;
     }
-    painter.drawPixmap(paint.markX, paint.markY, (*images_)[static_cast<size_t>(paint.mark)]);
+    const QPixmap image = images_->Image(paint.mark);
+    if (!image.isNull()) {
+        painter.drawPixmap(paint.markX, paint.markY, image);
+    }
 }
 
 // ---------------------------------------------------------------- view
@@ -323,21 +330,34 @@ void cuiSheet::ShowPopupAt(int x, int y)
     }
 }
 
-void* cuiSheet::BuildPopupMenu(const std::string&)
+void* cuiSheet::BuildPopupMenu(const std::string& name)
 {
-    // The menus of the overlay entries come with the menu framework; until
-    // then the sheet keeps an empty popup and tells the bus the name.
-    return nullptr;
+    if (!env_.commands || !popup_) {
+        return nullptr;
+    }
+    popupMenu_ = std::make_unique<cuiMenu>(grid_->viewport(), popup_, *env_.commands, name, [this](cuiMenuItem& item) {
+        PopupItemClick(item.Cell() ? item.Cell()->cellId : 0);
+    });
+    popupMenu_->SetImages(images_);
+    popupMenu_->Rebuild();
+    return popupMenu_.get();
 }
 
 void cuiSheet::FreePopupMenu()
 {
+    popupMenu_.reset();
     if (popup_) {
         popup_->clear();
     }
 }
 
+void* cuiSheet::PopupOwner() const
+{
+    // The edit menu's copies of the popup items ask with the popup's root.
+    return popupMenu_ ? static_cast<QObject*>(popup_) : nullptr;
+}
+
 int cuiSheet::ImageHeight() const
 {
-    return images_ && !images_->empty() ? images_->front().height() : 16;
+    return images_ ? images_->Size().height() : 16;
 }

@@ -1,10 +1,9 @@
 #pragma once
 #include "ui/cuiSheetCore.h"
 
-#include <QPixmap>
 #include <QWidget>
 
-#include <vector>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -12,10 +11,8 @@ class QMenu;
 class QPainter;
 class cuiCellEditor;
 class cuiGrid;
-
-// The images a sheet takes its marks from (image 8 warning, 9 error); the
-// tree's image list.
-using cuiImageList = std::vector<QPixmap>;
+class cuiImageList;
+class cuiMenu;
 
 // The generic sheet on screen: a title panel over a grid panel holding the
 // grid, every cell read from the layout entries and every action handed to
@@ -64,6 +61,7 @@ protected:
     void* BuildPopupMenu(const std::string& name) override;
     void FreePopupMenu() override;
     int ImageHeight() const override;
+    void* PopupOwner() const override;
 
 private:
     void MakeTitlePanel();
@@ -78,6 +76,7 @@ private:
     cuiGrid* grid_ = nullptr;
     cuiCellEditor* editor_ = nullptr;
     QMenu* popup_ = nullptr;
+    std::unique_ptr<cuiMenu> popupMenu_;
     bool autoPopup_ = false;
     int keyShift_ = 0;  // shift state of the key being handled
 };

@@ -953,7 +953,7 @@ void cuiSheetCore::HandleEvent(const cmcEvMsg& msg)
     const int value = static_cast<int>(msg.value);
     switch (msg.code) {
     case EV_AskPopupCell:
-        if (popupRoot_ && msg.object == popupRoot_ && HasSlots() && env_.events) {
+        if (PopupOwner() && msg.object == PopupOwner() && HasSlots() && env_.events) {
             env_.events->AnswerItem(cmcCellObj(CellAt(CursorCol(), CursorRow())));
         }
         return;

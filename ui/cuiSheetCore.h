@@ -175,6 +175,9 @@ protected:
     virtual void* BuildPopupMenu(const std::string& name) = 0;
     virtual void FreePopupMenu() = 0;
     virtual int ImageHeight() const = 0;
+    // The object the popup's items ask EV_AskPopupCell with (none: the
+    // object BuildPopupMenu answered).
+    virtual void* PopupOwner() const { return popupRoot_; }
 
     // Puts the cells in place and the cursor near the top left.
     void BuildGrid();

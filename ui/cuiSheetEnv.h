@@ -5,6 +5,7 @@ class cmcCellCapsule;
 class cmcCellMarkup;
 class cmcEvMan;
 class cmcTextSource;
+struct cuiCommandEnv;
 
 // The cell handler of a sheet: the cell dispatcher, or a window's own handler
 // in front of it. notify asks for the capsule's redraw callback. The answer is
@@ -25,4 +26,6 @@ struct cuiSheetEnv {
     int fontPercentage = 100;
     // True while a multi-record delete runs: no selection is extended then.
     std::function<bool()> bulkDeleteRunning;
+    // What the cells' popup menus reach (none: no popup menus).
+    const cuiCommandEnv* commands = nullptr;
 };

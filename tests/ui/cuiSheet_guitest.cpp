@@ -1,11 +1,15 @@
 #include "SheetFixture.h"
 #include "ui/cuiCellEditor.h"
+#include "ui/cuiCommandEnv.h"
 #include "ui/cuiGrid.h"
+#include "ui/cuiImageList.h"
+#include "ui/cuiMenuItem.h"
 #include "ui/cuiSheet.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -32,7 +36,7 @@ protected:
         for (int i = 0; i < 10; ++i) {
             QPixmap image(16, 16);
             image.fill(i == 9 ? Qt::red : i == 8 ? Qt::yellow : Qt::gray);
-            images.push_back(image);
+            images.Add(image);
         }
         handler.script = [this](cmcCellCapsule& c) { return script ? script(c) : 0; };
     }
@@ -297,6 +301,58 @@ TEST_F(SheetGui, NaturalSizeShowsEveryColumnAndRow)
     QApplication::processEvents();
     EXPECT_EQ(sheet->Grid().LastVisibleCol(), sheet->ColCount() - 1);
     EXPECT_EQ(sheet->Grid().LastVisibleRow(), sheet->RowCount() - 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetGui, TheCellsPopupMenuActsOnTheCursorCell)
+{
+    UseOverlay({{"T_Style", {""}},
+                {"T_BasicCell", {"{(Color=clWindow)}"}},
+                {"T_Cells", {"{SWH(PopupMenu=PM_Ch)(%CT_Mch.CL_Mch_FreqR[0])}|{SWH(%CT_Mch.CL_Mch_Nar[0])}", "#"}},
+                {"PM_Ch_BasicCell", {"{(%CT_PopupMenu.)}"}},
+                {"PM_Ch_Body", {" {(%.CL_PMenu_Copy)}Copy", " {(%.CL_PMenu_Paste)}Paste", "#"}}});
+    std::vector<int> stateQuestions;
+    cuiCommandEnv commands{texts, markup, [&](cmcCellCapsule& c) {
+                               stateQuestions.push_back(c.cell ? c.cell->cellId : -1);
+                               return 0;
+                           },
+                           &bus};
+    env.commands = &commands;
+    holder = new QWidget;
+    holder->resize(300, 120);
+    sheet = std::make_unique<cuiSheet>(holder, env, nullptr, 0, 0, "T", &images);
+    sheet->resize(300, 120);
+    sheet->Build();
+    holder->show();
+    QApplication::setActiveWindow(holder);
+    sheet->GridControl()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(sheet->GridControl()->hasFocus());
+
+    // Focus brought the cursor cell's popup up to date.
+    ASSERT_EQ(sheet->PopupMenu()->actions().size(), 2);
+    EXPECT_EQ(sheet->PopupMenu()->actions()[0]->text(), "Copy");
+    // The edit menu's copies ask for the cell the popup belongs to.
+    const cmcEvAns* answer = bus.Ask(EV_AskPopupCell, static_cast<QObject*>(sheet->PopupMenu()), 0);
+    ASSERT_NE(answer, nullptr);
+    ASSERT_NE(answer->Item<cmcCellObj>(), nullptr);
+    EXPECT_EQ(answer->Item<cmcCellObj>()->cellId, 109);
+
+    sheet->PopupMenu()->actions()[1]->trigger();
+    ASSERT_EQ(handler.seen.size(), 1u);
+    EXPECT_EQ(handler.seen[0].editEvent, 82);
+    EXPECT_EQ(handler.seen[0].command, 0);
+    EXPECT_EQ(handler.seen[0].cell, (cmcCellIdentity{2, 109, 0}));
+
+    // A cell without a popup name keeps the menu; leaving the grid drops it.
+    Key(Qt::Key_Right);
+    EXPECT_EQ(sheet->PopupMenu()->actions().size(), 2);
+    sheet->GridControl()->clearFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(sheet->PopupMenu()->actions().isEmpty());
 }
 
 }  // namespace
