@@ -1,6 +1,7 @@
 // Bank sheets, row numbers and memory channel rows through the dispatcher.
 #include "CellGroupFixture.h"
 #include "model/ImageWords.h"
+#include "model/SegPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +360,71 @@ TEST_F(BankChannelCellsTest, TypedFrequencySetsTheChannelMode)
     EXPECT_EQ(Render(CL_Mch_Dig_Sig, 1, CT_Mch), "Digital");
     Typed(CL_Mch_FreqR, "446.006250", 1, CT_Mch);
     EXPECT_EQ(Channel(1).freqClass, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the triangles it is asked to fill, with the brush they were filled with.
+class TrianglePainter : public SegPainter {
+public:
+    uint32_t FontColour() const override { return 0; }
+    uint32_t BrushColour() const override { return brush; }
+    uint32_t PenColour() const override { return pen; }
+    void SetBrushColour(uint32_t colour) override { brush = colour; }
+    void SetPenColour(uint32_t colour) override { pen = colour; }
+    void FillPolygon(const std::array<SegPoint, 3>& corners) override
+    {
+        filled.push_back(corners);
+        brushes.push_back(brush);
+    }
+    uint32_t brush = 0x123456;
+    uint32_t pen = 0x654321;
+    std::vector<std::array<SegPoint, 3>> filled;
+    std::vector<uint32_t> brushes;
+};
+
+TEST_F(BankChannelCellsTest, QuarterPillarFillsTheLowerThreeTenths)
+{
+    Render(CL_Misc_QuarterPillar, 0);
+    EXPECT_EQ(capsule.output, "") << "nothing to draw on";
+    TrianglePainter painter;
+    const platform::Rect rect{10, 20, 40, 25};
+    cell = cmcCellObj();
+    cell.cellId = CL_Misc_QuarterPillar;
+    cell.category = CT_Null;
+    capsule = cmcCellCapsule();
+    capsule.cell = &cell;
+    capsule.canvas = &painter;
+    capsule.cellRect = &rect;
+    indActiveCell(context, indCellTable::Standard()).Handle(capsule, false);
+    ASSERT_EQ(painter.filled.size(), 2u);
+    int top = 1000;
+    int bottom = 0;
+    for (const auto& triangle : painter.filled) {
+        for (const SegPoint& p : triangle) {
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+            EXPECT_TRUE(p.x == 10 || p.x == 50);
+        }
+    }
+    EXPECT_EQ(top, 45 - 7) << "25 x 3 / 10 = 7 pixels";
+    EXPECT_EQ(bottom, 45);
+    EXPECT_EQ(painter.brushes, (std::vector<uint32_t>{0x808080, 0x808080}));
+    EXPECT_EQ(painter.brush, 0x123456u) << "the painter's colours come back";
+    EXPECT_EQ(painter.pen, 0x654321u);
+}
+
+TEST_F(BankChannelCellsTest, ScanListMembershipKeysToggleOneListEach)
+{
+    Banks({2});
+    askBank = 0;
+    Request(CL_Mch_Scan, 1, '1', CT_Mch);
+    Request(CL_Mch_Scan, 1, 'Z', CT_Mch);
+    EXPECT_EQ(Channel(1).scanLists, (1 << 10) | 1) << "list 1 is the top bit, list 11 the lowest";
+    EXPECT_EQ(Render(CL_Mch_Scan, 1, CT_Mch), "1_________Z\n");
+    EXPECT_EQ(Render(CL_Mch_Scan, 0, CT_Mch), "___________\n");
 }
 
 }  // namespace
