@@ -239,6 +239,7 @@ const indCellTable& indCellTable::Standard()
         RegisterTextDtmfScanCells(table);
         RegisterToneCodeCells(table);
         RegisterMakerCells(table);
+        RegisterSignalling2Cells(table);
         return true;
     }();
     (void)built;

@@ -153,3 +153,4 @@ void RegisterCommonSettingCells(indCellTable& table);   // 446-563
 void RegisterTextDtmfScanCells(indCellTable& table);    // 564-600
 void RegisterToneCodeCells(indCellTable& table);        // 601-680
 void RegisterMakerCells(indCellTable& table);           // 681-827
+void RegisterSignalling2Cells(indCellTable& table);     // 828-973
