@@ -137,8 +137,11 @@ public:
     void CloneInfo() override { m_.CloneInfo(); }
     void ChangeModel(int modelType) override { m_.ChangeModel(modelType, true); }
     void OpenSheet(const std::string& link) override { m_.OpenSheet(link); }
-    int MenuSubItemCount(int) override { return -1; }
-    void* MainMenu() override { return nullptr; }
+    int MenuSubItemCount(int cellId) override
+    {
+        return m_.view_ != nullptr ? m_.view_->MenuSubItemCount(cellId) : -1;
+    }
+    void* MainMenu() override { return m_.view_ != nullptr ? m_.view_->MainMenu() : nullptr; }
     std::string ProgramFolder() override { return m_.programFolder_; }
     int HelpContextOf(const cmcCellCapsule& capsule) override { return m_.HelpContextOf(capsule); }
     void ShowHelp(const std::string& helpFile, int command, int context) override

@@ -137,6 +137,7 @@ public:
     indFrameCommands& Commands();
     ConvEnv& Conv() { return conv_; }
     const cmcCellMarkup& Markup() const { return markup_; }
+    const Segchar* Glyphs() const { return glyphs_.get(); }
     // The windows the converters open (the sheets' drop-downs and editors).
     void SetConvWindows(ConvWindows* windows) { windowsRelay_.target = windows; }
 

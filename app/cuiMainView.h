@@ -28,6 +28,10 @@ public:
 
     // The menus, the tool bar and the status bar.
     virtual void BuildMenusAndToolBar() = 0;
+    // The main menu's sub-items under the item of cellId (-1: no such item),
+    // and the menu itself as the object of EV_BuildMenuItem.
+    virtual int MenuSubItemCount(int cellId) const = 0;
+    virtual void* MainMenu() = 0;
     virtual void ShowToolBar(bool visible) = 0;
     virtual void RepaintStatusBar() = 0;
     // Adds the maker-mode panel in front of the last status panel.
@@ -35,6 +39,8 @@ public:
 
     // The tree and the sheet.
     virtual void BuildTree() = 0;
+    // Appends text to the first node's caption (the model type).
+    virtual void AppendToFirstNode(const std::string& text) = 0;
     virtual void SelectFirstNode() = 0;
     virtual void MarkTree(const std::vector<std::string>& errorLinks,
                           const std::vector<std::string>& warningLinks) = 0;

@@ -89,6 +89,9 @@ void indMain::Setup(cuiMainView& view, const std::vector<std::string>& arguments
 void indMain::CreateTree()
 {
     cuiMain::CreateTree();
+    if (View() != nullptr) {
+        View()->AppendToFirstNode(" (" + Texts().GetLine("GI_AppInd_Model", std::clamp(ModelType(), 0, 3)) + ")");
+    }
 }
 
 int indMain::IdentityLevel() const

@@ -5,20 +5,33 @@
 #include "app/indMain.h"
 #include "app/qt/iuiAboutBox.h"
 #include "app/qt/iuiPortDialog.h"
+#include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
+#include "core/cmcEvCode.h"
 #include "core/cmcFont.h"
 #include "core/cmcGTex.h"
 #include "platform/qt/QtDesktop.h"
+#include "ui/QtConvWindows.h"
+#include "ui/cuiDebugWin.h"
+#include "ui/cuiEeDebugWin.h"
+#include "ui/cuiInformation.h"
+#include "ui/cuiMenu.h"
+#include "ui/cuiToolBar.h"
+#include "ui/cuiTree.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -41,11 +54,56 @@ QString CssColour(intptr_t value, const QString& system)
         .name();
 }
 
+// A small picture for an icon: a rounded tile of a colour with a letter.
+QPixmap Tile(const QColor& colour, const QString& letter)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(colour.darker(150));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    QFont f = p.font();
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letter);
+    return pixmap;
+}
+
+// The warning and error marks drawn over tree nodes.
+QPixmap Mark(const QColor& colour, const QString& letter)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(8, 8, 8, 8));
+    QFont f = p.font();
+    f.setPixelSize(7);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(8, 8, 8, 8), Qt::AlignCenter, letter);
+    return pixmap;
+}
+
 }  // namespace
 
 TForm1::TForm1(indMain& main, indEnviron& environ, const std::vector<std::string>& arguments)
-    : main_(main), environ_(environ), texts_(main.Texts()), cloneHost_(*this)
+    : main_(main), environ_(environ), texts_(main.Texts()), cloneHost_(*this),
+      commandEnv_{main.Texts(), main.Markup(), main.Dispatcher(), &main.Events()},
+      windowEnv_{main.Texts(), main.Markup(),
+                 [&main](cmcCellCapsule& capsule, bool notify) { return main.Dispatch(capsule, notify); },
+                 &main.Events(), &desktop_, main.Glyphs(), this}
 {
+    MakeImages();
+    convWindows_ = std::make_unique<QtConvWindows>(windowEnv_);
+    main_.SetConvWindows(convWindows_.get());
     setWindowTitle(Q(texts_.GetLine("GI_Sys_AppTitle", 0)));
     QApplication::setApplicationDisplayName(QString());
     ApplyFont();
@@ -79,7 +137,42 @@ TForm1::TForm1(indMain& main, indEnviron& environ, const std::vector<std::string
     main_.Setup(*this, arguments);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    main_.SetConvWindows(nullptr);
+    // The menus and the tree leave before the panels they live in.
+    tree_.reset();
+    tools_.reset();
+    menu_.reset();
+}
+
+void TForm1::MakeImages()
+{
+    const QColor folder(0xC0, 0x90, 0x20);
+    treeImages_.Add(Tile(QColor(0x30, 0x60, 0xA0), QStringLiteral("R")));
+    treeImages_.Add(Tile(folder, QStringLiteral("F")));
+    treeImages_.Add(Tile(QColor(0x50, 0x80, 0x50), QStringLiteral("N")));
+    treeImages_.Add(Tile(QColor(0x50, 0x70, 0x90), QStringLiteral("N")));
+    for (int b = 0; b < 4; ++b) {
+        treeImages_.Add(Tile(QColor(0x40 + 0x30 * b, 0x50, 0x90), QStringLiteral("B")));
+    }
+    treeImages_.Add(Mark(QColor(0xE0, 0xA0, 0x00), QStringLiteral("!")));
+    treeImages_.Add(Mark(QColor(0xD0, 0x20, 0x20), QStringLiteral("x")));
+    treeImages_.RegisterMarkOverlays();
+
+    barImages_.Add(style()->standardPixmap(QStyle::SP_FileIcon));
+    barImages_.Add(style()->standardPixmap(QStyle::SP_DialogOpenButton));
+    barImages_.Add(style()->standardPixmap(QStyle::SP_DialogSaveButton));
+    for (int n = 1; n <= 4; ++n) {
+        barImages_.Add(Tile(QColor(0x60, 0x60, 0x60), QString::number(n)));
+    }
+    barImages_.Add(Tile(QColor(0x20, 0x80, 0x40), QStringLiteral("R")));
+    barImages_.Add(Tile(QColor(0xB0, 0x30, 0x30), QStringLiteral("W")));
+    barImages_.Add(Tile(QColor(0x30, 0x60, 0xA0), QStringLiteral("i")));
+    barImages_.Add(Tile(QColor(0x50, 0x50, 0x50), QStringLiteral("P")));
+    barImages_.Add(Tile(QColor(0x50, 0x50, 0x50), QStringLiteral("F")));
+    barImages_.Add(Tile(QColor(0x50, 0x50, 0x50), QStringLiteral("S")));
+}
 
 void TForm1::ApplyFont()
 {
@@ -172,9 +265,29 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::BuildMenusAndToolBar()
 {
+    menu_ = std::make_unique<cuiMenu>(this, menuBar(), commandEnv_, "GI_Menu_Main");
+    menu_->SetImages(&barImages_);
+    menu_->Rebuild();
     toolBar_ = addToolBar(QStringLiteral("main"));
     toolBar_->setObjectName(QStringLiteral("mainToolBar"));
     toolBar_->setMovable(false);
+    auto* host = new QWidget(toolBar_);
+    host->setLayout(new QVBoxLayout);
+    host->layout()->setContentsMargins(0, 0, 0, 0);
+    tools_ = std::make_unique<cuiToolBar>(host, commandEnv_, "GI_ToolBar_Main", &barImages_);
+    tools_->Build();
+    host->layout()->addWidget(tools_->Bar());
+    toolBar_->addWidget(host);
+}
+
+int TForm1::MenuSubItemCount(int cellId) const
+{
+    return menu_ ? menu_->SubItemCount(cellId) : -1;
+}
+
+void* TForm1::MainMenu()
+{
+    return menu_.get();
 }
 
 void TForm1::ShowToolBar(bool visible)
@@ -207,11 +320,60 @@ void TForm1::ShowMakerPanel(const std::string& text)
 
 // ---- the tree and the sheet: the sheet framework fills the two panels ----
 
-void TForm1::BuildTree() {}
+void TForm1::BuildTree()
+{
+    tree_.reset();
+    tree_ = std::make_unique<cuiTree>(treePanel_, commandEnv_, "GI_Tree_Main", &treeImages_);
+    tree_->Build();
+    if (QTreeWidget* view = tree_->View()) {
+        treePanel_->layout()->addWidget(view);
+        connect(view, &QTreeWidget::itemSelectionChanged, this, &TForm1::TreeChange);
+    }
+}
 
-void TForm1::SelectFirstNode() {}
+void TForm1::AppendToFirstNode(const std::string& text)
+{
+    if (!tree_ || tree_->View() == nullptr || tree_->View()->topLevelItemCount() == 0) {
+        return;
+    }
+    QTreeWidgetItem* node = tree_->View()->topLevelItem(0);
+    node->setText(0, node->text(0) + Q(text));
+}
 
-void TForm1::MarkTree(const std::vector<std::string>&, const std::vector<std::string>&) {}
+void TForm1::SelectFirstNode()
+{
+    if (tree_ && tree_->View() != nullptr && tree_->View()->topLevelItemCount() > 0) {
+        tree_->View()->setCurrentItem(tree_->View()->topLevelItem(0));
+    }
+}
+
+void TForm1::TreeChange()
+{
+    cmcCellObj* cell = tree_ ? tree_->SelectedCell() : nullptr;
+    if (cell == nullptr || !cell->linkText || cell->linkText->empty()) {
+        return;
+    }
+    cmcCellCapsule capsule;
+    capsule.cell = cell;
+    capsule.command = cmcCellCapsule::kExecute;
+    capsule.owner = this;
+    main_.Dispatch(capsule, false);
+}
+
+void TForm1::MarkTree(const std::vector<std::string>& errorLinks, const std::vector<std::string>& warningLinks)
+{
+    if (!tree_ || tree_->View() == nullptr) {
+        return;
+    }
+    QTreeWidget* view = tree_->View();
+    tree_->ClearOverlays(nullptr);
+    // From the last top-level node to the first, warnings before errors, so
+    // that an error mark wins.
+    for (int i = view->topLevelItemCount() - 1; i >= 0; --i) {
+        tree_->MarkNodes(view->topLevelItem(i), warningLinks, cuiImageList::kWarningOverlay);
+        tree_->MarkNodes(view->topLevelItem(i), errorLinks, cuiImageList::kErrorOverlay);
+    }
+}
 
 bool TForm1::HasOpenSheet() const
 {
@@ -305,9 +467,19 @@ void TForm1::ShowCompare(const std::vector<std::string>& lines)
     dialog.exec();
 }
 
-void TForm1::ShowCloneInfo() {}
+void TForm1::ShowCloneInfo()
+{
+    new cuiInformation(this, texts_.GetLine("GI_Sys_AppTitle", 0), windowEnv_, "GI_Sheet_CloneInfo");
+}
 
-void TForm1::OpenDebugWindow(int) {}
+void TForm1::OpenDebugWindow(int which)
+{
+    if (which == EV_OpenDebugWin) {
+        new cuiDebugWin(this, &main_.Events());
+    } else {
+        new cuiEeDebugWin(this, texts_.GetLine("GI_Sys_AppTitle", 0), windowEnv_, "GI_Sheet_EeDebugWin");
+    }
+}
 
 void TForm1::ShowHelp(const std::string&, int, int) {}
 

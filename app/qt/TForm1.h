@@ -1,6 +1,10 @@
 #pragma once
 #include "app/cuiMainView.h"
 #include "app/qt/QtCloneHost.h"
+#include "platform/qt/QtDesktop.h"
+#include "ui/cuiCommandEnv.h"
+#include "ui/cuiImageList.h"
+#include "ui/cuiWindowEnv.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -14,6 +18,10 @@ class QSplitter;
 class QToolBar;
 class QWidget;
 class cmcGTex;
+class QtConvWindows;
+class cuiMenu;
+class cuiToolBar;
+class cuiTree;
 class indEnviron;
 class indMain;
 
@@ -42,10 +50,13 @@ public:
     int TreePanelWidth() const override;
     void SetBusyCursor(bool busy) override;
     void BuildMenusAndToolBar() override;
+    int MenuSubItemCount(int cellId) const override;
+    void* MainMenu() override;
     void ShowToolBar(bool visible) override;
     void RepaintStatusBar() override;
     void ShowMakerPanel(const std::string& text) override;
     void BuildTree() override;
+    void AppendToFirstNode(const std::string& text) override;
     void SelectFirstNode() override;
     void MarkTree(const std::vector<std::string>& errorLinks, const std::vector<std::string>& warningLinks) override;
     bool HasOpenSheet() const override;
@@ -71,6 +82,10 @@ public:
     QLabel* MakerPanel() const { return makerPanel_; }
     QToolBar* ToolBar() const { return toolBar_; }
     QWidget* AboutBox() const { return about_; }
+    cuiMenu* Menu() const { return menu_.get(); }
+    cuiToolBar* Tools() const { return tools_.get(); }
+    cuiTree* Tree() const { return tree_.get(); }
+    const cuiImageList& TreeImages() const { return treeImages_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,11 +94,22 @@ protected:
 private:
     void ApplyFont();
     void ApplyBounds();
+    void MakeImages();
+    void TreeChange();
 
     indMain& main_;
     indEnviron& environ_;
     cmcGTex& texts_;
     QtCloneHost cloneHost_;
+    platform::QtDesktop desktop_;
+    cuiCommandEnv commandEnv_;
+    cuiWindowEnv windowEnv_;
+    cuiImageList treeImages_;
+    cuiImageList barImages_;
+    std::unique_ptr<QtConvWindows> convWindows_;
+    std::unique_ptr<cuiMenu> menu_;
+    std::unique_ptr<cuiToolBar> tools_;
+    std::unique_ptr<cuiTree> tree_;
     QSplitter* splitter_ = nullptr;
     QWidget* treePanel_ = nullptr;
     QWidget* clientPanel_ = nullptr;

@@ -35,7 +35,14 @@ public:
     void ShowToolBar(bool v) override { toolBar = v; }
     void RepaintStatusBar() override { statusRepaints++; }
     void ShowMakerPanel(const std::string& text) override { makerPanel = text; }
-    void BuildTree() override { treesBuilt++; }
+    void BuildTree() override
+    {
+        treesBuilt++;
+        firstNode = "Radio";
+    }
+    void AppendToFirstNode(const std::string& text) override { firstNode += text; }
+    int MenuSubItemCount(int) const override { return -1; }
+    void* MainMenu() override { return nullptr; }
     void SelectFirstNode() override {}
     void MarkTree(const std::vector<std::string>& e, const std::vector<std::string>& w) override
     {
@@ -94,6 +101,7 @@ public:
     std::string caption;
     std::string sheet;
     std::string makerPanel;
+    std::string firstNode;
     std::vector<std::string> errorLinks, warningLinks, compared;
     platform::Rect placement{5, 6, 700, 500};
     int treeWidth = 180;

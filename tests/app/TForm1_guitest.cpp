@@ -3,6 +3,11 @@
 #include "app/qt/TForm1.h"
 #include "app/qt/iuiPortDialog.h"
 #include "core/cmcEvMan.h"
+#include "model/CellId.h"
+#include "ui/cuiMenu.h"
+#include "ui/cuiMenuItem.h"
+#include "ui/cuiToolBar.h"
+#include "ui/cuiTree.h"
 #include "platform/qt/QtTimerHost.h"
 #include "testsupport/MemoryLine.h"
 #include "testsupport/QtTestApp.h"
@@ -12,6 +17,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -84,6 +92,35 @@ TEST_F(MainFormTest, TheFormStartsUntitledOnTheWorkAreaWithItsPanels)
     EXPECT_TRUE(form->TreePanel()->isVisible());
     EXPECT_TRUE(form->ClientPanel()->isVisible());
     form->grab().save(QStringLiteral("/tmp/kt4410r_main.png"));
+}
+
+TEST_F(MainFormTest, MenusToolBarAndTreeComeFromTheOverlayAndReachTheFrame)
+{
+    Show();
+    QStringList titles;
+    for (QAction* top : form->menuBar()->actions()) {
+        titles << top->text();
+    }
+    EXPECT_EQ(titles.join(',').toStdString(), "&File,&Edit,&View,&Port,&Clone,&Model,&Help");
+    // The port of the settings is checked in the menu and down in the tool bar.
+    cuiMenuItem* com2 = form->Menu()->FindItem(nullptr, CL_Menu_Port_Com);
+    ASSERT_NE(com2, nullptr);
+    EXPECT_FALSE(com2->isChecked());  // COM 1, the first of the items
+    EXPECT_TRUE(form->Tools()->ButtonAt(5)->isChecked());
+    EXPECT_FALSE(form->Tools()->ButtonAt(4)->isChecked());
+    QTreeWidget* tree = form->Tree()->View();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0).toStdString(), "Radio (Land mobile)");
+
+    // Model > PMR: the dispatcher asks the frame, the frame asks the user.
+    cuiMenuItem* pmr = form->Menu()->FindItem(nullptr, CL_Model_Pmr);
+    ASSERT_NE(pmr, nullptr);
+    boxes.Answer(platform::MsgResult::Ok);
+    pmr->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(context->Main().ModelType(), 1);
+    EXPECT_EQ(form->Tree()->View()->topLevelItem(0)->text(0).toStdString(), "Radio (PMR)");
+    EXPECT_TRUE(form->Menu()->FindItem(nullptr, CL_Model_Pmr)->isChecked());
 }
 
 TEST_F(MainFormTest, TheMessagePanelShowsTheBusText)
