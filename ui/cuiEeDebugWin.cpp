@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -95,4 +96,14 @@ void cuiEeDebugWin::OnEvent(void* user, const cmcEvMsg& msg)
         const int address = static_cast<int>(msg.value);
         self->sheet_->SetCurrentDirect(ColumnOf(address), RowOf(address));
     }
+}
+
+// OK is the cancel button: Escape closes the window.
+void cuiEeDebugWin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

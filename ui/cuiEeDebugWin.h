@@ -29,6 +29,9 @@ public:
     QPushButton& SetCompButton() { return *setComp_; }
     QPushButton& RedrawButton() { return *redraw_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     static void OnEvent(void* user, const cmcEvMsg& msg);
 

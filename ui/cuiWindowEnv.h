@@ -1,5 +1,5 @@
 #pragma once
-#include <functional>
+#include "ui/cuiSheetEnv.h"
 
 class QWidget;
 class Segchar;
@@ -11,10 +11,6 @@ class cmcTextSource;
 namespace platform {
 class Desktop;
 }
-
-// The cell handler of a sheet: the cell dispatcher, or a window's own handler
-// in front of it. notify asks for the capsule's redraw callback.
-using cuiCellHandler = std::function<int(cmcCellCapsule& capsule, bool notify)>;
 
 // What the drop-downs, editors and dialogs reach: the texts and layouts, the
 // cell dispatcher, the event bus, the desktop's work area, the glyph geometry

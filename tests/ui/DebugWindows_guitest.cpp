@@ -84,6 +84,15 @@ TEST_F(DebugWindowsTest, ImageWindowGoesToAnAddressAndSendsItsButtons)
     events.Unlisten(&DebugWindowsTest::Hear, &heard);
 }
 
+TEST_F(DebugWindowsTest, EscapeClosesTheImageWindow)
+{
+    QPointer<cuiEeDebugWin> win = new cuiEeDebugWin(&mainWindow, "Image", windowEnv, "GI_Sheet_EeDebugWin");
+    QTest::keyClick(win, Qt::Key_Escape);
+    FlushDeletes();
+    EXPECT_EQ(win, nullptr);
+    events.Send(EV_EeDebugGoTo, nullptr, 0x21);  // its listener went with it
+}
+
 TEST_F(DebugWindowsTest, InformationKeepsItsOwnerDisabledUntilOk)
 {
     cmcGTex own;
