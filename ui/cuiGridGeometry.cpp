@@ -11,6 +11,13 @@ void cuiGridGeometry::SetCounts(int columns, int rows, int defaultWidth, int def
     row_ = std::clamp(row_, 0, std::max(RowCount() - 1, 0));
 }
 
+void cuiGridGeometry::SetRowCount(int rows)
+{
+    heights_.resize(static_cast<size_t>(std::max(rows, 0)), 1);
+    SetFixed(fixedCols_, fixedRows_);
+    row_ = std::clamp(row_, 0, std::max(RowCount() - 1, 0));
+}
+
 int cuiGridGeometry::ColWidth(int column) const
 {
     return column >= 0 && column < ColCount() ? widths_[static_cast<size_t>(column)] : 0;

@@ -10,6 +10,9 @@
 class cuiGridGeometry {
 public:
     void SetCounts(int columns, int rows, int defaultWidth, int defaultHeight);
+    // Changes the row count keeping the sizes of the rows that stay; new rows
+    // are 1 pixel high.
+    void SetRowCount(int rows);
     int ColCount() const { return static_cast<int>(widths_.size()); }
     int RowCount() const { return static_cast<int>(heights_.size()); }
 

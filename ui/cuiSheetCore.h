@@ -75,8 +75,9 @@ public:
     ~cuiSheetCore() override;
 
     void SetHandler(cuiCellHandler handler) { handler_ = std::move(handler); }
-    // Builds the sheet: controls, layout, cursor.
-    void Build();
+    // Builds the sheet: controls, layout, cursor. Model sheets add their own
+    // steps after the base.
+    virtual void Build();
     void ScrollHome();
     bool Building() const { return building_; }
 

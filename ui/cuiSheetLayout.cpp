@@ -284,13 +284,29 @@ void cuiSheetLayout::LayoutCells(const std::string& entry)
 
 bool cuiSheetLayout::InGrid(int column, int row) const
 {
-    return !slots_.empty() && column >= 0 && row >= 0 && column < colCount_ && row < rowCount_ &&
-           static_cast<size_t>(column + row * colCount_) < slots_.size();
+    return row < rowCount_ && HasSlot(column, row);
+}
+
+bool cuiSheetLayout::HasSlot(int column, int row) const
+{
+    return column >= 0 && row >= 0 && column < colCount_ &&
+           static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(colCount_) < slots_.size();
+}
+
+void cuiSheetLayout::ShowRows(int rows)
+{
+    rows = std::clamp(rows, 0, SlotRows());
+    const int old = geo_.RowCount();
+    geo_.SetRowCount(rows);
+    for (int r = std::max(old, 1); r < rows; ++r) {
+        geo_.SetRowHeight(r, geo_.RowHeight(r - 1));
+    }
+    rowCount_ = rows;
 }
 
 clsSheetCellId& cuiSheetLayout::CellSlot(int column, int row)
 {
-    if (!InGrid(column, row)) {
+    if (!HasSlot(column, row)) {
         platform::Fatal("Illegal Cell selection");
     }
     return slots_[static_cast<size_t>(column + row * colCount_)];

@@ -90,6 +90,8 @@ public:
     clsSheetCellId& CellSlot(int column, int row);
     cmcCellObj& CellAt(int column, int row) { return CellSlot(column, row).cell; }
     bool HasSlots() const { return !slots_.empty(); }
+    // Whether (column, row) has a slot (rows beyond those shown included).
+    bool HasSlot(int column, int row) const;
     bool InGrid(int column, int row) const;
     // Whether the cell takes the cursor ("S"); false outside the grid.
     bool IsSelectable(int column, int row) const;
@@ -106,6 +108,12 @@ protected:
     // the grid's counts; for sheets that size their own rows.
     void MakeSlots(int columns, int rows);
     void SetCounts(int columns, int rows) { colCount_ = columns; rowCount_ = rows; }
+    // Rows shown, for sheets that make slots for more rows than they show
+    // and add or remove rows later: row sizes are kept, new rows take the
+    // height of the row above. At most the rows that have slots.
+    void ShowRows(int rows);
+    void SetFirstSelectable(int column, int row) { firstSelCol_ = column; firstSelRow_ = row; }
+    int SlotRows() const { return colCount_ > 0 ? static_cast<int>(slots_.size()) / colCount_ : 0; }
     int ModelType() const { return env_.modelType ? env_.modelType() : 0; }
     static int CountCells(std::string_view line);
 
