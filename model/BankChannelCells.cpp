@@ -334,9 +334,14 @@ constexpr std::array<const char*, 25> kPmr446Frequencies = {
 constexpr int kAnaloguePmr446Channels = 8;
 
 // The channel mode follows the PMR446 channel the frequency belongs to; a
-// frequency off the table leaves the mode as it was.
+// freely typed frequency is analogue, and one off the table leaves the mode as
+// it was.
 void ModeFromPmr446Frequency(indCellRequest& r)
 {
+    if (r.record.freeFreq) {
+        r.record.freqClass = 0;
+        return;
+    }
     for (size_t p = 0; kPmr446Frequencies[p][0] != '#'; ++p) {
         if (r.c.output.find(kPmr446Frequencies[p]) != std::string::npos) {
             r.record.freqClass = p < kAnaloguePmr446Channels ? 0 : kDigitalMode;

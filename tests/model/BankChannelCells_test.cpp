@@ -360,6 +360,13 @@ TEST_F(BankChannelCellsTest, TypedFrequencySetsTheChannelMode)
     EXPECT_EQ(Render(CL_Mch_Dig_Sig, 1, CT_Mch), "Digital");
     Typed(CL_Mch_FreqR, "446.006250", 1, CT_Mch);
     EXPECT_EQ(Channel(1).freqClass, 0);
+    Typed(CL_Mch_FreqR, "446.103125", 1, CT_Mch);
+    Typed(CL_Mch_FreqR, "446.500000", 1, CT_Mch);
+    EXPECT_EQ(Channel(1).rxFreq, 446500000u);
+    EXPECT_EQ(Channel(1).freqClass, 3) << "a frequency off the table keeps the mode";
+    ChangeChannel(1, [](datCh& c) { c.freeFreq = true; });
+    Typed(CL_Mch_FreqR, "446.103125", 1, CT_Mch);
+    EXPECT_EQ(Channel(1).freqClass, 0) << "a free-entry frequency is analogue";
 }
 
 }  // namespace
