@@ -1,0 +1,198 @@
+#include "FrameFixture.h"
+#include "app/indMain.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "model/ImageLayout.h"
+#include "testsupport/FatalThrows.h"
+
+#include <cstring>
+
+namespace {
+
+// The shipped Land-mobile image with one change, and whether the light and
+// the full image checks accept it.
+struct ImageCase {
+    const char* what;
+    int address;
+    int value;  // a byte, or a word at 274 when address is 274
+    int light;
+    int full;
+};
+
+class ImageCheckTest : public FrameTest, public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(ImageCheckTest, HeaderAndEndMarkerDecide)
+{
+    Start();
+    cmcEeprom image = ShippedImage(0);
+    const ImageCase& c = GetParam();
+    if (c.address == indRadioLayout::kEndAddress) {
+        image.SetWord(c.address, static_cast<uint16_t>(c.value));
+    } else if (c.address >= 0) {
+        image.SetByte(c.address, static_cast<uint8_t>(c.value));
+    }
+    EXPECT_EQ(Main().CheckImage(image, false), c.light);
+    EXPECT_EQ(Main().CheckImage(image, true), c.full);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, ImageCheckTest,
+    ::testing::Values(ImageCase{"shipped", -1, 0, 0, 0}, ImageCase{"first byte", 0, 'X', 1, 1},
+                      ImageCase{"version byte", 2, 2, 1, 1}, ImageCase{"map revision 6", 264, 6, 0, 0},
+                      ImageCase{"map revision 7", 264, 7, 1, 1}, ImageCase{"maker text", 256, 'x', 0, 1},
+                      ImageCase{"second mark", 267, '?', 0, 1},
+                      // An end word from a file or a radio may point anywhere:
+                      // outside the image it is refused, never read.
+                      ImageCase{"end word 0", 274, 0, 0, 1}, ImageCase{"end word 4", 274, 4, 0, 1},
+                      ImageCase{"end word past the image", 274, 0xFFFF, 0, 1}));
+
+TEST_F(FrameTest, AnImageTooSmallForItsHeaderIsInvalidNotFatal)
+{
+    Start();
+    testsupport::FatalThrows fatal;
+    cmcEeprom small;
+    small.Resize(3);
+    small.WriteBlock(0, reinterpret_cast<const uint8_t*>(")&\x01"), 3);
+    EXPECT_EQ(Main().CheckImage(small, false), 1);
+    EXPECT_EQ(Main().CheckImage(small, true), 1);
+    EXPECT_FALSE(Main().IsNewerDataLocked(small));
+}
+
+TEST(DebugCompare, DifferingBytesInAddressOrderOrTheSizeMismatch)
+{
+    cmcEeprom before;
+    before.Resize(0x20);
+    cmcEeprom after = before;
+    after.SetByte(0x1F, 0xAB);
+    after.SetByte(0x03, 0x01);
+    EXPECT_EQ(cuiMain::CompareLines(before, after),
+              (std::vector<std::string>{"0003 : 00 -> 01", "001F : 00 -> AB"}));
+    EXPECT_TRUE(cuiMain::CompareLines(before, before).empty());
+    after.Resize(0x21);
+    EXPECT_EQ(cuiMain::CompareLines(before, after), std::vector<std::string>{"Not match size !"});
+}
+
+TEST_F(FrameTest, TheDebugCompareShowsChangesSinceTheLastSnapshot)
+{
+    Start();
+    Main().Events().Send(EV_SetCompare, nullptr, 0);
+    Main().Working().SetByte(0x1234, Main().Working().GetByte(0x1234) ^ 0xFF);
+    Main().Events().Send(EV_DebugCompare, nullptr, 0);
+    ASSERT_EQ(view.compared.size(), 1u);
+    EXPECT_EQ(view.compared[0].substr(0, 7), "1234 : ");
+    // The window took a new snapshot; "Set Comp" does the same silently.
+    Main().Events().Send(EV_DebugCompare, nullptr, 0);
+    EXPECT_TRUE(view.compared.empty());
+    Main().Working().SetByte(0x10, 0x77);
+    Main().Events().Send(EV_SetCompare, nullptr, 0);
+    Main().Events().Send(EV_DebugCompare, nullptr, 0);
+    EXPECT_TRUE(view.compared.empty());
+}
+
+TEST_F(FrameTest, TheDataCheckRunsAQuarterSecondAfterTheLastEditAndMarksTheTree)
+{
+    Start();
+    const int marks = view.marks;
+    Main().ScheduleCheck();
+    timers.Advance(200);
+    Main().ScheduleCheck();
+    timers.Advance(200);
+    EXPECT_EQ(view.marks, marks);
+    EXPECT_TRUE(Main().CheckPending());
+    timers.Advance(100);
+    EXPECT_EQ(view.marks, marks + 1);
+    EXPECT_FALSE(Main().CheckPending());
+}
+
+TEST_F(FrameTest, TheStatusMessageTakesItsColoursAndText)
+{
+    Start();
+    Main().Events().SendText(EV_StatusText, cmcEvObject(0x0000FF), 0x00FFFF, "Pasted.");
+    EXPECT_EQ(Main().StatusText(), "Pasted.");
+    EXPECT_EQ(Main().StatusTextColour(), 0x0000FF);
+    EXPECT_EQ(Main().StatusBackColour(), 0x00FFFF);
+    EXPECT_EQ(view.statusRepaints, 1);
+}
+
+struct PortCase {
+    const char* text;
+    int port;  // 0: refused
+};
+
+class PortTextTest : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(PortTextTest, OneToTwoHundredFiftySixWithBlanksAround)
+{
+    const auto port = cuiMain::ParsePortNumber(GetParam().text);
+    EXPECT_EQ(port.value_or(0), GetParam().port);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PortTextTest,
+                         ::testing::Values(PortCase{" 12 ", 12}, PortCase{"1", 1}, PortCase{"256", 256},
+                                           PortCase{"0", 0}, PortCase{"257", 0}, PortCase{"", 0},
+                                           PortCase{"  ", 0}, PortCase{"-3", 0}, PortCase{"1 2", 0},
+                                           PortCase{"0x10", 0}, PortCase{"0012", 12}));
+
+struct HeaderCase {
+    int model;
+    int sub;
+    bool accepted;
+    int error;
+};
+
+class HeaderCheckTest : public FrameTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderCheckTest, OurModelWithOurSubCodeOrTheUniversalOne)
+{
+    Open();
+    int error = 0;
+    EXPECT_EQ(Main().CheckFileHeader(GetParam().model, GetParam().sub, error), GetParam().accepted);
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, HeaderCheckTest,
+                         ::testing::Values(HeaderCase{0x2926, 0, true, 0}, HeaderCase{0x2926, 256, true, 0},
+                                           HeaderCase{0x2926, 1, false, 4}, HeaderCase{0x2927, 0, false, 3},
+                                           HeaderCase{0x2927, 256, false, 3}));
+
+TEST_F(FrameTest, RangesLeaveTheHeaderOutOfAnOrdinaryWrite)
+{
+    Open();
+    EXPECT_EQ(Main().RangeList(0), (cmcRangeList{{256, 32127}, {1, 0}}));
+    for (int mode : {1, 2, 3, 9}) {
+        EXPECT_EQ(Main().RangeList(mode), (cmcRangeList{{0, 32127}, {1, 0}})) << mode;
+    }
+}
+
+TEST_F(FrameTest, ChannelEventsInsertAndRemoveChannelsOfABank)
+{
+    Start();
+    std::vector<int> heard;
+    struct Ear {
+        static void Hear(void* user, const cmcEvMsg& m)
+        {
+            static_cast<std::vector<int>*>(user)->push_back(m.code * 1000 + static_cast<int>(m.value));
+        }
+    };
+    Main().Events().Listen(&Ear::Hear, &heard);
+    // The initial image gives bank 0 every slot; make room first.
+    SetBankSize(Main().Working(), 0, 3);
+    ASSERT_EQ(BankSize(Main().Working(), 2), 0);
+    Main().Events().Send(EV_InsertChannel, cmcEvObject(2), 3);
+    EXPECT_EQ(BankSize(Main().Working(), 2), 1);
+    EXPECT_EQ(heard,
+              (std::vector<int>{EV_InsertChannel * 1000 + 3, EV_AddBankRow * 1000, EV_RefreshBankHeader * 1000}));
+    heard.clear();
+    // A channel outside the bank is refused without a word.
+    Main().Events().Send(EV_DeleteChannel, cmcEvObject(2), 0);
+    EXPECT_EQ(BankSize(Main().Working(), 2), 1);
+    heard.clear();
+    const int first = 3;
+    Main().Events().Send(EV_DeleteChannel, cmcEvObject(2), first);
+    EXPECT_EQ(BankSize(Main().Working(), 2), 0);
+    EXPECT_EQ(heard, (std::vector<int>{EV_DeleteChannel * 1000 + first, EV_RemoveBankRow * 1000,
+                                       EV_RefreshBankHeader * 1000, EV_RedrawIndexFrom * 1000 + first}));
+    Main().Events().Unlisten(&Ear::Hear, &heard);
+}
+
+}  // namespace
