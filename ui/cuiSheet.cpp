@@ -1,6 +1,7 @@
 #include "ui/cuiSheet.h"
 
 #include "ui/ClassicStyle.h"
+#include "ui/PrintedMark.h"
 #include "ui/QtSegPainter.h"
 #include "ui/cuiCellEditor.h"
 #include "ui/cuiGrid.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPolygon>
 #include <QVBoxLayout>
 
 cuiSheet::cuiSheet(QWidget* parent, const cuiSheetEnv& env, const cmcCellCapsule* templateCapsule,
@@ -215,8 +217,71 @@ void cuiSheet::DrawCell(QPainter& painter, int column, int row)
     DrawMark(painter, paint);
 }
 
+void cuiSheet::PaintAll(QPainter& painter)
+{
+    if (!HasSlots()) {
+        return;
+    }
+    cuiGridGeometry& g = Grid();
+    const int left = g.LeftCol();
+    const int top = g.TopRow();
+    const int width = g.ClientWidth();
+    const int height = g.ClientHeight();
+    g.SetClientSize(g.TotalWidth(), g.TotalHeight());
+    g.SetLeftCol(g.FixedCols());
+    g.SetTopRow(g.FixedRows());
+    for (int r = 0; r < RowCount(); ++r) {
+        for (int c = 0; c < ColCount(); ++c) {
+            const QRect rect = grid_->GetCellRect(c, r);
+            if (rect.isEmpty()) {
+                continue;
+            }
+            painter.save();
+            painter.setClipRect(rect);
+            DrawCell(painter, c, r);
+            painter.restore();
+        }
+    }
+    g.SetClientSize(width, height);
+    g.SetLeftCol(left);
+    g.SetTopRow(top);
+}
+
+void cuiSheet::DrawPrintedMark(QPainter& painter, const cuiCellPaint& paint)
+{
+    const int size = paint.rect.height / 2;
+    auto polygon = [&](const PrintedMark::Polygon& points) {
+        QPolygon p;
+        for (const auto& [x, y] : points) {
+            p << QPoint(paint.markX + x, paint.markY + y);
+        }
+        return p;
+    };
+    painter.save();
+    if (paint.mark == 9) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(polygon(PrintedMark::ErrorCross(size)));
+    } else {
+        const PrintedMark::Warning w = PrintedMark::WarningSign(size);
+        painter.setPen(QPen(Qt::black, w.penWidth));
+        painter.setBrush(Qt::white);
+        painter.drawPolygon(polygon(w.triangle));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(polygon(w.bar));
+        painter.drawRect(QRect(QPoint(paint.markX + w.dotLeft, paint.markY + w.dotTop),
+                               QPoint(paint.markX + w.dotRight - 1, paint.markY + w.dotBottom - 1)));
+    }
+    painter.restore();
+}
+
 void cuiSheet::DrawMark(QPainter& painter, const cuiCellPaint& paint)
 {
+    if (paint.mark != 0 && Printing()) {
+        DrawPrintedMark(painter, paint);
+        return;
+    }
     if (paint.mark == 0 || !images_) {
         return;
     }

@@ -37,6 +37,12 @@ public:
     QPoint CellCentre(int column, int row) const;
     // The cell's font (else the basic cell's) on Qt.
     QFont FontOf(const cmcCellObj& cell) const;
+    // Prints instead of showing, at the printer's vertical pixels per inch;
+    // before Build.
+    void SetPrinter(int logPixelsY) { SetPrintResolution(logPixelsY); }
+    // Paints every cell of the built sheet from the top left, unscrolled (the
+    // printed page); the painter's origin is the sheet's top left.
+    void PaintAll(QPainter& painter);
 
 protected:
     void CreateControls() override;
@@ -68,6 +74,7 @@ private:
     void BindGrid();
     void DrawCell(QPainter& painter, int column, int row);
     void DrawMark(QPainter& painter, const cuiCellPaint& paint);
+    void DrawPrintedMark(QPainter& painter, const cuiCellPaint& paint);
 
     const cuiImageList* images_;
     QFrame* titlePanel_ = nullptr;

@@ -356,3 +356,39 @@ TEST_F(SheetGui, TheCellsPopupMenuActsOnTheCursorCell)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SheetGui, APrintedSheetShowsGreyHeadersAndDrawnMarks)
+{
+    handler.marks = {{109, cmcCellCapsule::kError}};
+    UseLayout("", {"{WH(Color=clBtnFace)}Header|{WH}Plain", "{SWH(%CT_Mch.CL_Mch_FreqR[0])}|{WH}x"},
+              "{(Color=clWindow)(Font=,,clWindowText,-13,,,)}");
+    holder = new QWidget;
+    sheet = std::make_unique<cuiSheet>(holder, env, nullptr, 0, 0, "T", &images);
+    sheet->SetPrinter(240);
+    sheet->Build();
+    EXPECT_EQ(sheet->PrintScale(), 2);
+    QImage page(sheet->Grid().TotalWidth(), sheet->Grid().TotalHeight(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    sheet->PaintAll(painter);
+    painter.end();
+    page.save("/tmp/sheet_printed_guitest.png");
+
+    const QRect head = sheet->GridControl()->GetCellRect(0, 0);
+    EXPECT_EQ(page.pixelColor(head.left() + 1, head.top() + 1), QColor(0x60, 0x60, 0x60));
+    const QRect plain = sheet->GridControl()->GetCellRect(1, 0);
+    EXPECT_EQ(page.pixelColor(plain.left() + 1, plain.top() + 1), QColor(Qt::white));
+    // The error cross is black, in the lower half of the frequency cell.
+    const QRect freq = sheet->GridControl()->GetCellRect(0, 1);
+    int black = 0;
+    for (int y = freq.top() + freq.height() / 2; y <= freq.bottom(); ++y) {
+        for (int x = freq.left(); x <= freq.right(); ++x) {
+            black += page.pixelColor(x, y) == QColor(Qt::black);
+        }
+    }
+    EXPECT_GT(black, 4);
+}
+
+}  // namespace
