@@ -103,8 +103,11 @@ TEST_P(CommentTest, TheCommentIsBothFieldsCleanedAndTrimmed)
 INSTANTIATE_TEST_SUITE_P(Fields, CommentTest,
                          ::testing::Values(CommentCase{"                ", "                ", ""},
                                            CommentCase{"  North depot   ", "  van 12        ", "North depotvan 12"},
-                                           CommentCase{"Tab\there\x01\xff    ", "              ok", "Tab hereok"},
-                                           CommentCase{"                ", "only second     ", "only second"}));
+                                           CommentCase{"Tab\there\x01\xff" "      ", "              ok", "Tab hereok"},
+                                           CommentCase{"                ", "only second     ", "only second"}),
+                         [](const ::testing::TestParamInfo<CommentCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(FrameTest, CancelInTheSaveQuestionKeepsTheDocument)
 {
