@@ -15,7 +15,10 @@
 #include "ui/cuiDebugWin.h"
 #include "ui/cuiEeDebugWin.h"
 #include "ui/cuiInformation.h"
+#include "ui/LayoutText.h"
+#include "ui/cuiGrid.h"
 #include "ui/cuiMenu.h"
+#include "ui/cuiSheet.h"
 #include "ui/cuiToolBar.h"
 #include "ui/cuiTree.h"
 
@@ -99,7 +102,10 @@ TForm1::TForm1(indMain& main, indEnviron& environ, const std::vector<std::string
       commandEnv_{main.Texts(), main.Markup(), main.Dispatcher(), &main.Events()},
       windowEnv_{main.Texts(), main.Markup(),
                  [&main](cmcCellCapsule& capsule, bool notify) { return main.Dispatch(capsule, notify); },
-                 &main.Events(), &desktop_, main.Glyphs(), this}
+                 &main.Events(), &desktop_, main.Glyphs(), this},
+      sheetEnv_{main.Texts(), main.Markup(),
+                [&main](cmcCellCapsule& capsule, bool notify) { return main.Dispatch(capsule, notify); },
+                &main.Events(), [&main] { return main.ModelType(); }, 100, nullptr}
 {
     MakeImages();
     convWindows_ = std::make_unique<QtConvWindows>(windowEnv_);
@@ -140,7 +146,8 @@ TForm1::TForm1(indMain& main, indEnviron& environ, const std::vector<std::string
 TForm1::~TForm1()
 {
     main_.SetConvWindows(nullptr);
-    // The menus and the tree leave before the panels they live in.
+    // The sheet, menus and tree leave before the panels they live in.
+    sheet_.reset();
     tree_.reset();
     tools_.reset();
     menu_.reset();
@@ -312,7 +319,11 @@ void TForm1::ShowMakerPanel(const std::string& text)
         makerPanel_->setObjectName(QStringLiteral("makerPanel"));
         makerPanel_->setAlignment(Qt::AlignCenter);
         makerPanel_->setStyleSheet(QStringLiteral("QLabel { background: #800000; color: #ffffff; }"));
-        statusBar()->insertPermanentWidget(0, makerPanel_);
+        // In front of the last panel.
+        statusBar()->removeWidget(filler_);
+        statusBar()->addPermanentWidget(makerPanel_);
+        statusBar()->addPermanentWidget(filler_);
+        filler_->show();
     }
     makerPanel_->setText(Q(text));
     makerPanel_->setFixedWidth(makerPanel_->fontMetrics().horizontalAdvance(Q(text) + QStringLiteral("XX")));
@@ -350,7 +361,7 @@ void TForm1::SelectFirstNode()
 void TForm1::TreeChange()
 {
     cmcCellObj* cell = tree_ ? tree_->SelectedCell() : nullptr;
-    if (cell == nullptr || !cell->linkText || cell->linkText->empty()) {
+    if (cell == nullptr || !cell->linkText || cell->linkText->empty() || *cell->linkText == OpenSheetLink()) {
         return;
     }
     cmcCellCapsule capsule;
@@ -377,19 +388,72 @@ void TForm1::MarkTree(const std::vector<std::string>& errorLinks, const std::vec
 
 bool TForm1::HasOpenSheet() const
 {
-    return false;
+    return sheet_ != nullptr;
 }
 
 std::string TForm1::OpenSheetLink() const
 {
-    return {};
+    return sheet_ ? sheet_->Link() : std::string();
 }
 
-void TForm1::OpenSheet(const std::string&) {}
+void TForm1::OpenSheet(const std::string& link)
+{
+    CloseSheet();
+    // The model sheets of the channel banks and common settings are plain
+    // sheets until they have classes of their own.
+    const cuiSheetLinkParts parts = SplitSheetLink(link);
+    sheetEnv_.fontPercentage = environ_.fontSizePercent;
+    sheet_ = std::make_unique<cuiSheet>(clientPanel_, sheetEnv_, nullptr, 0, 0, parts.name, &treeImages_);
+    sheet_->SetLink(link);
+    sheet_->SetParam(parts.param);
+    for (const SheetPlace& place : history_) {
+        if (place.layoutName == parts.name) {
+            sheet_->SetPosition(place.col, place.row, place.leftCol, place.topRow);
+            break;
+        }
+    }
+    sheet_->Build();
+    clientPanel_->layout()->addWidget(sheet_.get());
+    sheet_->show();
+    if (gridFocus_ && sheet_->GridControl() != nullptr && sheet_->GridControl()->isEnabled()) {
+        sheet_->GridControl()->setFocus();
+    } else if (tree_ && tree_->View() != nullptr) {
+        tree_->View()->setFocus();
+    }
+}
 
-void TForm1::CloseSheet() {}
+void TForm1::CloseSheet()
+{
+    if (!sheet_) {
+        return;
+    }
+    if (sheet_->GridControl() != nullptr && sheet_->GridControl()->isVisible()) {
+        SheetPlace place{sheet_->LayoutName(), sheet_->CursorCol(), sheet_->CursorRow(), sheet_->Grid().LeftCol(),
+                         sheet_->Grid().TopRow()};
+        history_.remove_if([&](const SheetPlace& p) { return p.layoutName == place.layoutName; });
+        history_.push_front(place);
+        gridFocus_ = !(tree_ && tree_->View() != nullptr && tree_->View()->hasFocus());
+    }
+    sheet_.reset();
+}
 
-void TForm1::ReopenSelection() {}
+void TForm1::ReopenSelection()
+{
+    if (!isVisible()) {
+        return;
+    }
+    if (tree_ && tree_->View() != nullptr) {
+        if (cmcCellObj* cell = tree_->SelectedCell(); cell != nullptr && cell->linkText && !cell->linkText->empty()) {
+            cmcCellCapsule capsule;
+            capsule.cell = cell;
+            capsule.command = cmcCellCapsule::kExecute;
+            capsule.owner = this;
+            main_.Dispatch(capsule, false);
+        }
+    } else if (!history_.empty()) {
+        OpenSheet(history_.front().layoutName);
+    }
+}
 
 // ---- dialogs and small windows ----
 

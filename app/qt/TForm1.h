@@ -4,11 +4,13 @@
 #include "platform/qt/QtDesktop.h"
 #include "ui/cuiCommandEnv.h"
 #include "ui/cuiImageList.h"
+#include "ui/cuiSheetEnv.h"
 #include "ui/cuiWindowEnv.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@ class QWidget;
 class cmcGTex;
 class QtConvWindows;
 class cuiMenu;
+class cuiSheet;
 class cuiToolBar;
 class cuiTree;
 class indEnviron;
@@ -85,6 +88,16 @@ public:
     cuiMenu* Menu() const { return menu_.get(); }
     cuiToolBar* Tools() const { return tools_.get(); }
     cuiTree* Tree() const { return tree_.get(); }
+    cuiSheet* Sheet() const { return sheet_.get(); }
+    // Where a sheet was left: reopening it puts the cursor and scroll back.
+    struct SheetPlace {
+        std::string layoutName;
+        int col = 0;
+        int row = 0;
+        int leftCol = 0;
+        int topRow = 0;
+    };
+    const std::list<SheetPlace>& History() const { return history_; }
     const cuiImageList& TreeImages() const { return treeImages_; }
 
 protected:
@@ -110,6 +123,10 @@ private:
     std::unique_ptr<cuiMenu> menu_;
     std::unique_ptr<cuiToolBar> tools_;
     std::unique_ptr<cuiTree> tree_;
+    cuiSheetEnv sheetEnv_;
+    std::unique_ptr<cuiSheet> sheet_;
+    std::list<SheetPlace> history_;
+    bool gridFocus_ = false;
     QSplitter* splitter_ = nullptr;
     QWidget* treePanel_ = nullptr;
     QWidget* clientPanel_ = nullptr;

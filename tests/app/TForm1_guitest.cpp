@@ -7,6 +7,8 @@
 #include "ui/cuiMenu.h"
 #include "ui/cuiMenuItem.h"
 #include "ui/cuiToolBar.h"
+#include "ui/cuiGrid.h"
+#include "ui/cuiSheet.h"
 #include "ui/cuiTree.h"
 #include "platform/qt/QtTimerHost.h"
 #include "testsupport/MemoryLine.h"
@@ -121,6 +123,34 @@ TEST_F(MainFormTest, MenusToolBarAndTreeComeFromTheOverlayAndReachTheFrame)
     EXPECT_EQ(context->Main().ModelType(), 1);
     EXPECT_EQ(form->Tree()->View()->topLevelItem(0)->text(0).toStdString(), "Radio (PMR)");
     EXPECT_TRUE(form->Menu()->FindItem(nullptr, CL_Model_Pmr)->isChecked());
+}
+
+TEST_F(MainFormTest, AReopenedSheetGetsItsCursorBackAndTheHistoryKeepsOneEntryPerLayout)
+{
+    Show();
+    const std::string link = "[St_Plain]GI_Sheet_EeDebugWin,x";
+    context->Main().OpenSheet(link);
+    ASSERT_NE(form->Sheet(), nullptr);
+    EXPECT_EQ(form->OpenSheetLink(), link);
+    EXPECT_EQ(form->Sheet()->LayoutName(), "GI_Sheet_EeDebugWin");
+    EXPECT_EQ(form->Sheet()->Param(), "x");
+    QApplication::processEvents();
+    form->Sheet()->SetCurrentDirect(5, 40);
+    ASSERT_EQ(form->Sheet()->CursorRow(), 40);
+
+    context->Main().CloseSheet();
+    EXPECT_EQ(form->Sheet(), nullptr);
+    ASSERT_EQ(form->History().size(), 1u);
+    EXPECT_EQ(form->History().front().row, 40);
+
+    context->Main().OpenSheet(link);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Sheet()->CursorRow(), 40);
+    EXPECT_EQ(form->Sheet()->CursorCol(), 5);
+    form->Sheet()->SetCurrentDirect(7, 9);
+    context->Main().OpenSheet(link);
+    EXPECT_EQ(form->History().size(), 1u);
+    EXPECT_EQ(form->History().front().row, 9);
 }
 
 TEST_F(MainFormTest, TheMessagePanelShowsTheBusText)
