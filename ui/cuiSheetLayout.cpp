@@ -43,9 +43,14 @@ std::string cuiSheetLayout::ReadLine(const std::string& entry, int n) const
     return env_.texts.GetLine(entry, n);
 }
 
+std::string cuiSheetLayout::ReadOptional(const std::string& entry) const
+{
+    return env_.texts.HasKey(entry) ? ReadLine(entry, 0) : std::string();
+}
+
 void cuiSheetLayout::ReadStyle()
 {
-    const std::string line = ReadLine(layoutName_ + "_Style", 0);
+    const std::string line = ReadOptional(layoutName_ + "_Style");
     layouttext::ForEachGroup(line, [this](std::string_view option) { StyleOption(option); });
 }
 
@@ -120,7 +125,8 @@ void cuiSheetLayout::RowDirective(std::string_view directive)
 
 void cuiSheetLayout::LoadBasicCell()
 {
-    std::string text = ReadLine(layoutName_ + "_BasicCell", 0);
+    const std::string key = layoutName_ + "_BasicCell";
+    std::string text = env_.texts.HasKey(key) ? ReadLine(key, 0) : fallbackBasic_;
     char font[48];
     if (fontSize_ != 0) {
         std::snprintf(font, sizeof font, "{(Font=,,,%d,,,)}", fontSize_);

@@ -52,6 +52,9 @@ public:
     int PrintScale() const { return printScale_; }
     void SetFontSize(int points) { fontSize_ = points; }
     void SetPosition(int column, int row, int leftCol, int topRow);
+    // The basic cell mark-up of a layout that has no N"_BasicCell" entry
+    // (the choice lists of the drop-downs ship only their rows).
+    void SetFallbackBasicCell(std::string_view markup) { fallbackBasic_ = std::string(markup); }
 
     // Layout steps, in the order Build runs them.
     void ReadStyle();
@@ -140,11 +143,14 @@ private:
     void ParseRowCells(int row, std::string_view& rest, int column);
     void GrowFor(const cmcCellObj& cell, int column, int row);
     std::string ReadLine(const std::string& entry, int n) const;
+    // Line 0 of an entry that may be missing (then empty).
+    std::string ReadOptional(const std::string& entry) const;
 
     std::unique_ptr<cmcCellCapsule> template_;
     std::string layoutName_;
     std::string param_;
     std::string link_;
+    std::string fallbackBasic_;
     bool framed_ = false;
     bool printing_ = false;
     int printScale_ = 1;

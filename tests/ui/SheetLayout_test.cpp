@@ -275,3 +275,28 @@ TEST_F(Layout, FontSizeAndPercentageGoIntoTheBasicCellFont)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Layout, MissingStyleAndBasicCellReadAsEmptyOrTheFallback)
+{
+    UseOverlay({{"L_Cells", {"{(%.Flex0[0])}One", "{(%.Flex0[1])}Two", "#"}}});
+    TestSheet plain(env, nullptr, 0, 0, "L");
+    plain.Build();
+    EXPECT_EQ(plain.RowCount(), 2);
+    EXPECT_FALSE(plain.IsSelectable(0, 0));
+    EXPECT_FALSE(plain.enabled);
+
+    TestSheet list(env, nullptr, 1, 1, "L");
+    list.SetFallbackBasicCell("{<-SWH}");
+    list.Build();
+    EXPECT_TRUE(list.IsSelectable(0, 1));
+    EXPECT_EQ(std::make_pair(list.CursorCol(), list.CursorRow()), std::make_pair(0, 1));
+    EXPECT_EQ(list.Grid().ColWidth(0), 3 * 7 + 8);
+
+    // The rows themselves must be there.
+    TestSheet none(env, nullptr, 0, 0, "Missing");
+    EXPECT_FATAL(none.Build(), "GTEX Error !\nThe index 'Missing_Cells' was not found.");
+}
+
+}  // namespace
