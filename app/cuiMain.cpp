@@ -1066,3 +1066,9 @@ indFrameCommands& cuiMain::Commands()
 {
     return *commands_;
 }
+
+void cuiMain::SetMakerModeFlag(bool on)
+{
+    makerMode_ = on;
+    env_.makerMode = on;
+}

@@ -180,7 +180,8 @@ protected:
     void WriteImage(const cmcEeprom& image, const cmcRangeList& ranges);
     void StartIdentify(indCloneMan::Completion completion);
     void SetModelParameters(int lastAddress, int sizeValue, int modelCode, int subCode);
-    void SetMakerModeFlag(bool on) { makerMode_ = on; }
+    // The cells read the maker mode from the cell settings, so both change together.
+    void SetMakerModeFlag(bool on);
     void SetExtendedModeFlag(bool on) { extendedMode_ = on; }
     void SetModelType(int modelType);
 
