@@ -105,13 +105,17 @@ void cuiSheetCore::ScrollHome()
 {
     Grid().SetTopRow(0);
     Grid().SetLeftCol(0);
+    // The cursor cell is selected again where it is, without scrolling back
+    // to it.
+    MoveTo(CursorCol(), CursorRow(), false);
+    UpdateMultiSelection(CursorCol(), CursorRow());
+    UpdatePopup(CursorCol(), CursorRow(), false);
     InvalidateAll();
-    SetCurrentDirect(CursorCol(), CursorRow());
 }
 
 // ---------------------------------------------------------------- cursor
 
-void cuiSheetCore::MoveTo(int column, int row)
+void cuiSheetCore::MoveTo(int column, int row, bool show)
 {
     if (!InGrid(column, row)) {
         return;
@@ -121,7 +125,9 @@ void cuiSheetCore::MoveTo(int column, int row)
     const int oldLeft = Grid().LeftCol();
     const int oldTop = Grid().TopRow();
     Grid().SetCurrent(column, row);
-    Grid().ScrollIntoView(column, row);
+    if (show) {
+        Grid().ScrollIntoView(column, row);
+    }
     if (Grid().LeftCol() != oldLeft || Grid().TopRow() != oldTop) {
         InvalidateAll();
         return;

@@ -188,7 +188,7 @@ private:
     static void RedrawThunk(void* context, cmcCellCapsule& capsule, int flags);
     static void AnswerThunk(void* context, cmcCellCapsule& capsule, int flag);
     void HandleEvent(const cmcEvMsg& msg);
-    void MoveTo(int column, int row);
+    void MoveTo(int column, int row, bool show = true);
     void UpdateSelectionFrom(int fromCol, int fromRow, int column, int row);
     bool StepFind(int& column, int& row, int dc, int dr, bool wrap) const;
     bool NearestBeyond(int& column, int& row, int dc, int dr) const;

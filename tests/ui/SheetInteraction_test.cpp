@@ -762,3 +762,35 @@ TEST_F(Interaction, TimedScrollStepsOneCellAndTheFirstRowBringsTheTopBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editing, PageKeysCommitAndThenMoveTheGridCursor)
+{
+    sheet->GridKeyPress('6');
+    ASSERT_TRUE(sheet->editorShown);
+    EXPECT_TRUE(sheet->EditorKeyDown(Core::kKeyNext, 0));
+    ASSERT_EQ(Commits().size(), 1u);
+    EXPECT_EQ(Commits()[0].caption, "alpha");
+    EXPECT_EQ(At(*sheet), "gamma");
+}
+
+TEST_F(Interaction, ScrollHomeShowsTheTopLeftAndKeepsTheCursor)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < 20; ++i) {
+        rows.push_back("{SH}r" + std::to_string(i) + "|{SWH}wide cell " + std::to_string(i));
+    }
+    UseLayout("(FixedRows=1)", rows);
+    auto sheet = Built();
+    sheet->Grid().SetClientSize(60, 48);
+    sheet->SetCurrent(1, 15);
+    EXPECT_GT(sheet->Grid().TopRow(), 1);
+    EXPECT_EQ(sheet->Grid().LeftCol(), 1);
+    sheet->ScrollHome();
+    EXPECT_EQ(sheet->Grid().TopRow(), 1);
+    EXPECT_EQ(sheet->Grid().LeftCol(), 0);
+    EXPECT_EQ(std::make_pair(sheet->CursorCol(), sheet->CursorRow()), std::make_pair(1, 15));
+}
+
+}  // namespace
