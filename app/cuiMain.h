@@ -148,6 +148,7 @@ public:
     indCloneMan& CloneMan() { return *cloneMan_; }
     indEnviron& Environ() { return env_; }
     cmcGTex& Texts() { return texts_; }
+    cmcHelpGTex& HelpTexts() { return help_; }
     cmcEvMan& Events() { return events_; }
     cuiMainView* View() const { return view_; }
     const std::vector<uint8_t>& Identity() const { return identity_; }

@@ -5,12 +5,18 @@
 #include "app/indRadioLayout.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
+#include "core/cmcCellCapsule.h"
+#include "core/cmcCellObj.h"
+#include "core/cmcFCache.h"
+#include "model/CellId.h"
+#include "model/CellVocabulary.h"
 #include "model/ChannelConverters.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -35,6 +41,51 @@ bool Shift(std::array<char, N>& keys, char typed, const char* word)
     std::memmove(keys.data(), keys.data() + 1, N - 1);
     keys[N - 1] = static_cast<char>(std::tolower(static_cast<unsigned char>(typed)));
     return std::memcmp(keys.data(), word, N) == 0;
+}
+
+// The image byte of a key-assignment cell and its choice list by model type;
+// nothing for other cells.
+struct KeyCell {
+    int address;
+    const char* list;
+};
+
+std::optional<KeyCell> KeyCellOf(int cellId, int modelType)
+{
+    const char* conv = modelType == 3   ? "GI_Sheet_Sel_Keys_Conv_DPmr446Ana"
+                       : modelType == 0 ? "GI_Sheet_Sel_Keys_Conv_Lmr_Ext_Emer"
+                                        : "GI_Sheet_Sel_Keys_Conv_Pmr_Ext_Emer";
+    const char* lock = "GI_Sheet_Sel_KDisp_Key_CvLk_Ext_Emer";
+    const char* dig = "GI_Sheet_Sel_Keys_Conv_DPmr446Dig";
+    if (cellId >= CL_KDisp_Key_Conv_RightUp && cellId <= CL_KDisp_Key_Conv_P3) {
+        return KeyCell{35127 + cellId - CL_KDisp_Key_Conv_RightUp, conv};
+    }
+    if (cellId >= CL_KDisp_Key_CvLk_RightUp && cellId <= CL_KDisp_Key_CvLk_P3) {
+        return KeyCell{35135 + cellId - CL_KDisp_Key_CvLk_RightUp, lock};
+    }
+    if (cellId >= CL_KDisp_Key_Dig_RightUp && cellId <= CL_KDisp_Key_Dig_RightUp + 7) {
+        return KeyCell{35143 + cellId - CL_KDisp_Key_Dig_RightUp, dig};
+    }
+    switch (cellId) {
+    case CL_KDisp_Key_Conv_Opf1: return KeyCell{35151, conv};
+    case CL_KDisp_Key_CvLk_Opf1: return KeyCell{35152, lock};
+    case CL_KDisp_Key_Dig_Opf1: return KeyCell{35153, dig};
+    default: return std::nullopt;
+    }
+}
+
+// Field n of a tab-separated line.
+std::string Field(const std::string& line, int n)
+{
+    size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        start = line.find('\t', start);
+        if (start == std::string::npos) {
+            return {};
+        }
+        ++start;
+    }
+    return line.substr(start, line.find('\t', start) - start);
 }
 
 void SetBit(cmcEeprom& image, int address, uint8_t mask, bool on)
@@ -326,4 +377,42 @@ void indMain::ChangeModel(int modelType, bool confirm)
         SetFileName("");
     }
     CreateTree();
+}
+
+int indMain::HelpContextOf(const cmcCellCapsule& capsule)
+{
+    if (capsule.cell == nullptr) {
+        return 0;
+    }
+    cmcHelpGTex& help = HelpTexts();
+    std::string value;
+    const char* topicKey = "GI_AppItem_Topic_ID";
+    if (const auto key = KeyCellOf(capsule.cell->cellId, ModelType())) {
+        value = Conv().lists.Text(key->list, Flex0, working_.GetByte(key->address));
+        topicKey = "GI_AppItem_Key_Assign_Topic_ID";
+    } else {
+        value = std::string(CellNameOf(capsule.cell->cellId));
+    }
+    std::string topic;
+    for (int n = 0;; ++n) {
+        const std::string line = help.GetLine(topicKey, n);
+        if (line == "#") {
+            break;
+        }
+        if (Field(line, 0) == value) {
+            topic = Field(line, 1);
+            break;
+        }
+    }
+    std::string context;
+    for (int n = 0;; ++n) {
+        const std::string line = help.GetLine("GI_AppItem_Context_ID", n);
+        if (line == "#") {
+            break;
+        }
+        if (!topic.empty() && Field(line, 0) == topic) {
+            context = Field(line, 1);
+        }
+    }
+    return std::atoi(context.c_str());
 }

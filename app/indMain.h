@@ -36,6 +36,10 @@ public:
     cmcRangeList RangeList(int mode) override;
     void KeyListener(char typed) override;
     void ChangeModel(int modelType, bool confirm) override;
+    // The help context of a cell: its topic (by the key function for key
+    // assignments, else by the cell's name), then the topic's context; 0
+    // when nothing matches.
+    int HelpContextOf(const cmcCellCapsule& capsule) override;
 
     void EnterMakerMode();
     void EnterExtendedMode();

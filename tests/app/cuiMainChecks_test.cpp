@@ -2,6 +2,9 @@
 #include "app/indMain.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
+#include "core/cmcCellCapsule.h"
+#include "core/cmcCellObj.h"
+#include "model/CellId.h"
 #include "model/ImageLayout.h"
 #include "testsupport/FatalThrows.h"
 
@@ -193,6 +196,34 @@ TEST_F(FrameTest, ChannelEventsInsertAndRemoveChannelsOfABank)
     EXPECT_EQ(heard, (std::vector<int>{EV_DeleteChannel * 1000 + first, EV_RemoveBankRow * 1000,
                                        EV_RefreshBankHeader * 1000, EV_RedrawIndexFrom * 1000 + first}));
     Main().Events().Unlisten(&Ear::Hear, &heard);
+}
+
+}  // namespace
+
+namespace {
+
+class HelpContextTest : public FrameTest {
+protected:
+    int ContextOf(int cellId)
+    {
+        cmcCellObj cell;
+        cell.cellId = cellId;
+        cmcCellCapsule capsule;
+        capsule.cell = &cell;
+        return Main().HelpContextOf(capsule);
+    }
+};
+
+TEST_F(HelpContextTest, ACellFindsItsContextByNameAndAKeyByItsFunction)
+{
+    Start();
+    EXPECT_EQ(ContextOf(CL_Menu_Clone_Write), 1020);
+    EXPECT_EQ(ContextOf(CL_Menu_File_New), 0);
+    // Key P1 of the land-mobile set: its byte names the function.
+    Main().Working().SetByte(35127 + (CL_KDisp_Key_Conv_P1 - CL_KDisp_Key_Conv_RightUp), 65);
+    EXPECT_EQ(ContextOf(CL_KDisp_Key_Conv_P1), 2010);
+    Main().Working().SetByte(35151, 32);
+    EXPECT_EQ(ContextOf(CL_KDisp_Key_Conv_Opf1), 2000);
 }
 
 }  // namespace

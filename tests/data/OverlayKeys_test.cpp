@@ -94,15 +94,20 @@ TEST(OverlayKeys, EveryKeyTheCodeAsksForIsShipped)
     // The scan itself must work: this key is certainly asked for.
     ASSERT_TRUE(used.count("GI_Sys_AppTitle"));
 
+    // Help topics are asked of the help store, so either file may ship a key.
     cmcGTex store;
     ASSERT_TRUE(store.Open(kShipped[0]));
-    const auto shipped = [&store](const std::string& name) {
-        for (const char* suffix : kEntrySuffixes) {
-            testsupport::FatalThrows fatal;
-            try {
-                store.Get(name + suffix);
-                return true;
-            } catch (const platform::FatalFailure&) {
+    cmcGTex helpStore;
+    ASSERT_TRUE(helpStore.Open(kShipped[1]));
+    const auto shipped = [&store, &helpStore](const std::string& name) {
+        for (cmcGTex* s : {&store, &helpStore}) {
+            for (const char* suffix : kEntrySuffixes) {
+                testsupport::FatalThrows fatal;
+                try {
+                    s->Get(name + suffix);
+                    return true;
+                } catch (const platform::FatalFailure&) {
+                }
             }
         }
         return false;
