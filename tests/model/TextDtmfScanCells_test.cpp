@@ -153,4 +153,19 @@ TEST_F(TextDtmfScanCellsTest, UserCharacterPatternsComeFromTheEditor)
     EXPECT_EQ(image.GetByte(area::kUserCharacters.At(3) + 1), 0x34);
 }
 
+TEST_F(TextDtmfScanCellsTest, ToneTableRowsKeepBothSides)
+{
+    Choose(CT_CTone, CL_CTone_RX, 5, 13);  // 100.0 Hz
+    datCh row = datCh(&image).Read(LK_CTone, 5);
+    EXPECT_TRUE(row.rxTone.on);
+    EXPECT_EQ(row.rxTone.ctcssIndex, 13);
+    EXPECT_EQ(Render(CT_CTone, CL_CTone_RX, 5), "100.0");
+    EXPECT_EQ(Render(CT_CTone, CL_CTone_TX, 5), "<-") << "the transmit side followed the receive side";
+    Choose(CT_CTone, CL_CTone_TX, 5, 26);
+    EXPECT_EQ(Render(CT_CTone, CL_CTone_TX, 5), "151.4");
+    EXPECT_EQ(datCh(&image).Read(LK_CTone, 5).rxTone.ctcssIndex, 13);
+    EXPECT_EQ(datCh(&image).Read(LK_CTone, 4).rxTone.ctcssIndex, 0) << "the row above stays";
+    EXPECT_EQ(datCh(&image).Read(LK_CTone, 6).txTone.ctcssIndex, 0) << "the row below stays";
+}
+
 }  // namespace

@@ -77,6 +77,15 @@ TEST_F(ToneCodeCellsTest, CodeRecordListsEditTheirFields)
     EXPECT_EQ(Record(LK_RxCode, 1).abc, 12);
 }
 
+TEST_F(ToneCodeCellsTest, FiveToneCodesAreStoredInTheirRecords)
+{
+    EXPECT_EQ(Type(CT_RX_Code, CL_5TRx_RxCode, 2, "12345"), "12345");
+    EXPECT_EQ(Record(LK_RxCode, 2).rxCode[0], 0x12);
+    EXPECT_EQ(Type(CT_TX_Code, CL_5TTx_TxCode, 4, "9876"), "9876");
+    EXPECT_EQ(Record(LK_TxCode, 4).txCode[0], 0x98);
+    EXPECT_EQ(Record(LK_TxCode, 3).txCode[0], 0) << "the neighbour stays";
+}
+
 TEST_F(ToneCodeCellsTest, InputDigitFlagsKeepBitZero)
 {
     datCh code = Record(LK_TxCode, 3);
