@@ -153,6 +153,30 @@ TEST_F(MainFormTest, AReopenedSheetGetsItsCursorBackAndTheHistoryKeepsOneEntryPe
     EXPECT_EQ(form->History().front().row, 9);
 }
 
+TEST_F(MainFormTest, CloneInformationAndTheDebugWindowsOpenOverTheForm)
+{
+    Show();
+    const auto windows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            n += w->isVisible() ? 1 : 0;
+        }
+        return n;
+    };
+    const int before = windows();
+    form->ShowCloneInfo();
+    context->Events().Send(EV_OpenDebugWin, nullptr, 0);
+    context->Events().Send(EV_OpenEeDebugWin, nullptr, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(windows(), before + 3);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != form.get() && w->isVisible()) {
+            w->close();
+        }
+    }
+    QApplication::processEvents();
+}
+
 TEST_F(MainFormTest, TheMessagePanelShowsTheBusText)
 {
     Show();

@@ -227,3 +227,21 @@ TEST_F(HelpContextTest, ACellFindsItsContextByNameAndAKeyByItsFunction)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, ImagesMarkedAsNewerDataAreLockedOut)
+{
+    Start();
+    cmcEeprom image;
+    image.Resize(indRadioLayout::kImageSize);
+    // Without a directory nothing is unpacked over the data level.
+    for (const auto& [level, locked] : {std::pair{0, false}, std::pair{1, false}, std::pair{2, true}}) {
+        image.SetByte(41702, static_cast<uint8_t>(level));
+        EXPECT_EQ(Main().IsNewerDataLocked(image), locked) << level;
+    }
+    // The check works on a copy.
+    EXPECT_EQ(image.GetByte(41702), 2);
+}
+
+}  // namespace
