@@ -237,7 +237,7 @@ void cuiSheet::PaintAll(QPainter& painter)
                 continue;
             }
             painter.save();
-            painter.setClipRect(rect);
+            painter.setClipRect(rect, Qt::IntersectClip);
             DrawCell(painter, c, r);
             painter.restore();
         }

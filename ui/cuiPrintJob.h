@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// One print run spread over the frame's tick: the first tick begins the
+// document, each tick prints one tree node's sheet (or, for the open sheet,
+// just that one) and the last one ends the document. Cancel makes the
+// remaining sheets print nothing; the document is still ended.
+class cuiPrintJob {
+public:
+    // The printer the job drives.
+    class Target {
+    public:
+        virtual ~Target() = default;
+        virtual void BeginDocument() = 0;
+        // Prints the sheet of link; returns the pages printed. cancel may be
+        // set while it runs (between blocks).
+        virtual int PrintSheet(const std::string& link, const bool& cancel) = 0;
+        virtual void EndDocument() = 0;
+    };
+
+    // nodeLinks: the tree nodes' sheet links, empty for a node without one.
+    static cuiPrintJob All(Target& target, std::vector<std::string> nodeLinks);
+    static cuiPrintJob Current(Target& target, std::string openLink);
+
+    // One step; true once the document has been ended.
+    bool Tick();
+    void Cancel() { cancel_ = true; }
+    bool Cancelled() const { return cancel_; }
+    bool Finished() const { return finished_; }
+    int Pages() const { return pages_; }
+    // The node the next tick prints.
+    int NodeCounter() const { return counter_; }
+
+private:
+    cuiPrintJob(Target& target, std::vector<std::string> links, bool all);
+
+    Target* target_;
+    std::vector<std::string> links_;
+    bool all_;
+    int counter_ = 0;
+    int pages_ = 0;
+    bool cancel_ = false;
+    bool finished_ = false;
+};
