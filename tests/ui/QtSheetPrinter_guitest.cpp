@@ -1,0 +1,105 @@
+#include "SheetFixture.h"
+#include "ui/QtSheetPrinter.h"
+#include "ui/cuiImageList.h"
+#include "ui/cuiSheet.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int PdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray data = file.readAll();
+    if (!data.startsWith("%PDF-")) {
+        return -1;
+    }
+    // Page objects, not the page tree ("/Type /Pages").
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return static_cast<int>(QString::fromLatin1(data).count(page));
+}
+
+class SheetPrinterGui : public SheetFixture {
+protected:
+    SheetPrinterGui()
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(dir.filePath(QStringLiteral("sheets.pdf")));
+    }
+
+    // Every link but "none" is the layout in use.
+    QtSheetPrinter::SheetFactory Factory()
+    {
+        return [this](QWidget* parent, const std::string& link) -> std::unique_ptr<cuiSheet> {
+            ++made;
+            if (link == "none") {
+                return nullptr;
+            }
+            return std::make_unique<cuiSheet>(parent, env, nullptr, 0, 0, "T", &images);
+        };
+    }
+
+    int RunAll(QtSheetPrinter& target, std::vector<std::string> links)
+    {
+        cuiPrintJob job = cuiPrintJob::All(target, std::move(links));
+        int ticks = 1;
+        while (!job.Tick()) {
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, static_cast<int>(std::max<size_t>(job.NodeCounter(), 1)));
+        return job.Pages();
+    }
+
+    QTemporaryDir dir;
+    QPrinter printer{QPrinter::HighResolution};
+    cuiImageList images;
+    int made = 0;
+};
+
+const std::vector<std::string> kSmallSheet = {
+    "{WH(Color=clBtnFace)}No.|{WH(Color=clBtnFace)}Receive|{WH(Color=clBtnFace)}Name",
+    "{WH}1|{WH}145.000|{WH}Calling",
+    "{WH}2|{WH}433.500|{WH}Repeater",
+};
+
+TEST_F(SheetPrinterGui, EveryTreeNodeWithASheetPrintsItsPagesIntoOnePdf)
+{
+    ASSERT_TRUE(dir.isValid());
+    UseLayout("", kSmallSheet, "{(Color=clWindow)(Font=,,clWindowText,-13,,,)}");
+    QtSheetPrinter target(printer, Factory(), {"10,10,10,10", 9, 8, "Radio Service 1.0", "Maker"});
+    // 10 mm at the printer's resolution, whole pixels, on every side.
+    const int inset = static_cast<int>(10 * printer.resolution() / 25.4);
+    EXPECT_EQ(target.PrintArea().left, inset);
+    EXPECT_EQ(target.PrintArea().top, inset);
+
+    const int pages = RunAll(target, {"top", "", "none", "channels"});
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(PdfPages(printer.outputFileName()), 2);
+}
+
+TEST_F(SheetPrinterGui, ANarrowPageCutsTheSheetIntoColumnBlocks)
+{
+    ASSERT_TRUE(dir.isValid());
+    std::vector<std::string> wide = kSmallSheet;
+    for (std::string& row : wide) {
+        row += "|{WH}A much longer column text|{WH}Another long column text|{WH}And a third long one";
+    }
+    UseLayout("", wide, "{(Color=clWindow)(Font=,,clWindowText,-13,,,)}");
+    // A4 with 150 mm taken off the right leaves a 50 mm strip.
+    QtSheetPrinter target(printer, Factory(), {"0,10,150,10", 9, 8, "Radio Service 1.0", "Maker"});
+    const int pages = RunAll(target, {"wide"});
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(PdfPages(printer.outputFileName()), pages);
+}
+
+}  // namespace
