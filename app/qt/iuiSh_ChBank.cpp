@@ -1,0 +1,192 @@
+#include "app/qt/iuiSh_ChBank.h"
+
+#include "app/indModelSheetRules.h"
+#include "core/cmcEeprom.h"
+#include "core/cmcEvMan.h"
+#include "model/ImageLayout.h"
+#include "ui/LayoutText.h"
+#include "ui/cuiGrid.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+iuiSh_ChBank::iuiSh_ChBank(QWidget* parent, const cuiSheetEnv& env, const cmcEeprom& image,
+                           const cmcCellCapsule* templateCapsule, int preselectCellId, int preselectIndex,
+                           std::string layoutName, const cuiImageList* images)
+    : cuiSheet(parent, env, templateCapsule, preselectCellId, preselectIndex, std::move(layoutName), images),
+      image_(image)
+{
+    channelCount_ = BankSize(image_, bank_);
+    firstChannel_ = BankFirstChannel(image_, bank_);
+    if (env.events != nullptr) {
+        env.events->Listen(&iuiSh_ChBank::Hear, this);
+    }
+}
+
+iuiSh_ChBank::~iuiSh_ChBank()
+{
+    if (env_.events != nullptr) {
+        env_.events->Unlisten(&iuiSh_ChBank::Hear, this);
+    }
+}
+
+void iuiSh_ChBank::SetParam(std::string_view text)
+{
+    cuiSheet::SetParam(text);
+    bank_ = indModelSheetRules::BankFromParam(text, bank_);
+    firstChannel_ = BankFirstChannel(image_, bank_);
+    channelCount_ = BankSize(image_, bank_);
+}
+
+void iuiSh_ChBank::Build()
+{
+    cuiSheet::Build();
+    if (env_.events != nullptr) {
+        env_.events->Send(EV_RefreshBankHeader, nullptr, 0);
+    }
+}
+
+void iuiSh_ChBank::RowDirective(std::string_view directive)
+{
+    if (!layouttext::StartsWith(directive, "LoopFrom") || layouttext::CountAfterBlank(directive)) {
+        cuiSheet::RowDirective(directive);
+        return;
+    }
+    loopFrom_ = currentLine_;
+    loopTo_ = -1;
+    blockRows_ = 0;
+    if (Printing()) {
+        loopCount_ = channelCount_;
+    } else {
+        // One row more than the bank has: the row a new channel is typed in.
+        loopCount_ = channelCount_ + 1;
+        selectOn_ = false;
+        Rows().At(channelCount_ + 5).flags &= static_cast<uint8_t>(~clsSheeRowAtr::kSelectOn);
+    }
+    if (loopStartRow_ < 0) {
+        loopStartRow_ = Rows().Count();
+    }
+}
+
+void iuiSh_ChBank::BuildCells()
+{
+    LoadBasicCell();
+    AssignCells(LayoutName() + "_Cells");
+    const int shown = RowCount();
+    const int columns = ColCount();
+    // Slots for every row a bank can reach, so that channels added later
+    // only show another row.
+    const int slotRows = std::max(kSlotRows, shown);
+    MakeSlots(columns, slotRows);
+    SetCounts(columns, slotRows);
+    ShowRows(shown);
+    SetFirstSelectable(columns, shown);
+    LayoutCells(LayoutName() + "_Cells");
+    for (int r = std::max(shown, 1); r < slotRows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const clsSheetCellId& above = CellSlot(c, r - 1);
+            clsSheetCellId& slot = CellSlot(c, r);
+            slot.cell.Assign(above.cell);
+            ++slot.cell.index;
+            slot.flags = above.flags;
+        }
+    }
+}
+
+void iuiSh_ChBank::BeforeRow(int row)
+{
+    if (row == loopStartRow_) {
+        Counters()[0] = firstChannel_;
+    }
+}
+
+std::string iuiSh_ChBank::TitleString() const
+{
+    return indModelSheetRules::BankTitle(env_.texts, image_, bank_);
+}
+
+bool iuiSh_ChBank::IsPrintable() const
+{
+    return cuiSheet::IsPrintable() && BankSize(image_, bank_) > 0;
+}
+
+void iuiSh_ChBank::Hear(void* user, const cmcEvMsg& msg)
+{
+    static_cast<iuiSh_ChBank*>(user)->HandleEvent(msg);
+}
+
+void iuiSh_ChBank::HandleEvent(const cmcEvMsg& msg)
+{
+    switch (msg.code) {
+    case EV_AskBank:
+        env_.events->Answer(bank_, cmcEvObject(firstChannel_));
+        break;
+    case EV_RefreshBankHeader:
+        RefreshHeader();
+        break;
+    case EV_AddBankRow:
+        AddRow();
+        break;
+    case EV_RemoveBankRow:
+        RemoveRow();
+        break;
+    default:
+        break;
+    }
+}
+
+void iuiSh_ChBank::RefreshHeader()
+{
+    QLabel* label = TitleLabel();
+    if (label == nullptr) {
+        return;
+    }
+    const std::string base = cuiSheet::TitleString();
+    label->setText(QString::fromStdString(indModelSheetRules::BankHeader(env_.texts, image_, bank_, base)));
+    QPalette pal = label->palette();
+    const bool trunking = indModelSheetRules::IsTrunkingBank(image_, bank_);
+    // Cyan heads a trunking bank, yellow any other.
+    pal.setColor(QPalette::WindowText, trunking ? QColor(0, 0xFF, 0xFF) : QColor(0xFF, 0xFF, 0));
+    label->setPalette(pal);
+    label->update();
+}
+
+void iuiSh_ChBank::SetRowSelectable(int row, bool on)
+{
+    for (int c = 0; c < ColCount(); ++c) {
+        if (!HasSlot(c, row)) {
+            return;
+        }
+        uint8_t& flags = CellAt(c, row).stateFlags;
+        flags = on ? static_cast<uint8_t>(flags | cmcCellObj::kSelectable)
+                   : static_cast<uint8_t>(flags & ~cmcCellObj::kSelectable);
+    }
+}
+
+void iuiSh_ChBank::AddRow()
+{
+    const int last = RowCount() - 1;
+    if (last < 0 || RowCount() >= SlotRows()) {
+        return;
+    }
+    SetRowSelectable(last, true);
+    SetRowSelectable(last + 1, false);
+    ShowRows(RowCount() + 1);
+    if (GridControl() != nullptr) {
+        GridControl()->update();
+    }
+}
+
+void iuiSh_ChBank::RemoveRow()
+{
+    if (RowCount() < 2) {
+        return;
+    }
+    SetRowSelectable(RowCount() - 2, false);
+    ShowRows(RowCount() - 1);
+    SetCurrentDirect(CursorCol(), std::max(CursorRow() - 1, 0));
+    if (GridControl() != nullptr) {
+        GridControl()->update();
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "ui/cuiSheet.h"
+
+class cmcEeprom;
+struct cmcEvMsg;
+
+// The channel sheet of one bank: the layout's count-less loop repeats its
+// channel row once per channel of the bank (one more, the new-channel row, on
+// screen), and rows are added and removed as channels come and go without
+// rebuilding. It answers the bank question of the channel cells.
+class iuiSh_ChBank : public cuiSheet {
+    Q_OBJECT
+public:
+    static constexpr int kSlotRows = 138;
+
+    iuiSh_ChBank(QWidget* parent, const cuiSheetEnv& env, const cmcEeprom& image,
+                 const cmcCellCapsule* templateCapsule, int preselectCellId, int preselectIndex,
+                 std::string layoutName, const cuiImageList* images = nullptr);
+    ~iuiSh_ChBank() override;
+
+    void SetParam(std::string_view text) override;
+    void Build() override;
+    void RowDirective(std::string_view directive) override;
+    void BuildCells() override;
+    void BeforeRow(int row) override;
+    void BeforeCell(int, int) override {}
+    std::string TitleString() const override;
+    bool IsPrintable() const override;
+
+    int Bank() const { return bank_; }
+    int FirstChannel() const { return firstChannel_; }
+    int ChannelCount() const { return channelCount_; }
+    int LoopStartRow() const { return loopStartRow_; }
+
+private:
+    static void Hear(void* user, const cmcEvMsg& msg);
+    void HandleEvent(const cmcEvMsg& msg);
+    void RefreshHeader();
+    void AddRow();
+    void RemoveRow();
+    void SetRowSelectable(int row, bool on);
+
+    const cmcEeprom& image_;
+    int loopStartRow_ = -1;
+    int bank_ = 0;
+    int channelCount_ = 0;
+    int firstChannel_ = 0;
+};
