@@ -5,6 +5,8 @@
 #include "app/indMain.h"
 #include "app/qt/iuiAboutBox.h"
 #include "app/qt/iuiPortDialog.h"
+#include "app/qt/iuiSheetFactory.h"
+#include "app/qt/iuiTree.h"
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 #include "core/cmcEvCode.h"
@@ -334,7 +336,7 @@ void TForm1::ShowMakerPanel(const std::string& text)
 void TForm1::BuildTree()
 {
     tree_.reset();
-    tree_ = std::make_unique<cuiTree>(treePanel_, commandEnv_, "GI_Tree_Main", &treeImages_);
+    tree_ = std::make_unique<iuiTree>(treePanel_, commandEnv_, "GI_Tree_Main", &treeImages_, main_.Working());
     tree_->Build();
     if (QTreeWidget* view = tree_->View()) {
         treePanel_->layout()->addWidget(view);
@@ -399,13 +401,9 @@ std::string TForm1::OpenSheetLink() const
 void TForm1::OpenSheet(const std::string& link)
 {
     CloseSheet();
-    // The model sheets of the channel banks and common settings are plain
-    // sheets until they have classes of their own.
     const cuiSheetLinkParts parts = SplitSheetLink(link);
     sheetEnv_.fontPercentage = environ_.fontSizePercent;
-    sheet_ = std::make_unique<cuiSheet>(clientPanel_, sheetEnv_, nullptr, 0, 0, parts.name, &treeImages_);
-    sheet_->SetLink(link);
-    sheet_->SetParam(parts.param);
+    sheet_ = iuiSheetFactory::Make(clientPanel_, sheetEnv_, main_.Working(), link, &treeImages_);
     for (const SheetPlace& place : history_) {
         if (place.layoutName == parts.name) {
             sheet_->SetPosition(place.col, place.row, place.leftCol, place.topRow);
