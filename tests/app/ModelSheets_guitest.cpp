@@ -1,0 +1,290 @@
+// The model's sheets and tree over the shipped layouts, a shipped initial
+// image and the real cell dispatcher.
+#include "../model/DispatchFixture.h"
+#include "app/indRadioLayout.h"
+#include "app/qt/iuiSh_ChBank.h"
+#include "app/qt/iuiSh_Common.h"
+#include "app/qt/iuiSheetFactory.h"
+#include "app/qt/iuiTree.h"
+#include "core/TextStores.h"
+#include "core/cmcGTex.h"
+#include "core/cmcZqfFile.h"
+#include "model/TextConverters.h"
+#include "testsupport/QtTestApp.h"
+#include "ui/cuiImageList.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+const char* const kInitialFiles[] = {"KT4410R_Lmr.zqf", "KT4410R_Pmr.zqf", "KT4410R_QrosPmr.zqf", "KT4410R_DPmr446.zqf"};
+
+class ModelSheetsTest : public DispatchTest {
+protected:
+    ModelSheetsTest()
+    {
+        CopyShippedTexts();
+        for (int i = 0; i < 10; ++i) {
+            QPixmap p(16, 16);
+            p.fill(QColor(i * 25, 40, 0));
+            images.Add(p);
+        }
+    }
+
+    // Every entry of the shipped overlay, so that layouts and converter
+    // lists are the ones the program reads.
+    void CopyShippedTexts()
+    {
+        const std::string bin = std::string(RS_BIN_DIR) + "/";
+        shipped.Open(texts::OverlayPath(bin, texts::kDataId));
+        std::ifstream file(texts::OverlayPath(bin, texts::kDataId));
+        ASSERT_TRUE(file.good());
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.size() < 2 || line[0] != '#' || line.starts_with("#//") || line == "#End_Of_Ovl") {
+                continue;
+            }
+            const std::string key = line.substr(1);
+            std::vector<std::string> lines;
+            for (int n = 0; n < 400; ++n) {
+                std::string text = shipped.GetLine(key, n);
+                const bool end = text.starts_with("#");
+                lines.push_back(std::move(text));
+                if (end) {
+                    break;
+                }
+            }
+            texts.entries[key] = std::move(lines);
+        }
+    }
+
+    void LoadInitialImage(int modelType)
+    {
+        env.modelType = modelType;
+        cmcZqfFile file;
+        file.AttachImage(image);
+        file.SetModelId(0x2926);
+        file.SetSubId(0);
+        file.SetMapRevCallback([](void*, int) { return true; }, nullptr);
+        file.SetHeaderCallback([](void*, int, int, int&) { return true; }, nullptr);
+        ASSERT_EQ(file.Read(std::string(RS_BIN_DIR) + "/" + kInitialFiles[modelType], nullptr), 0);
+        // The editor works on the unpacked layout, as the program does after
+        // loading the initial file.
+        indRadioLayout::UnpackRadioLayout(image);
+    }
+
+    std::unique_ptr<cuiSheet> Open(const std::string& link)
+    {
+        auto sheet = iuiSheetFactory::Make(&form, sheetEnv, image, link, &images);
+        sheet->resize(900, 600);
+        sheet->Build();
+        sheet->show();
+        return sheet;
+    }
+
+    // The text the cell shows.
+    static std::string Shown(cuiSheet& sheet, int column, int row)
+    {
+        return sheet.PlanCell(column, row, false).text;
+    }
+
+    QApplication& app = testsupport::QtTestApp();
+    cmcGTex shipped;
+    indActiveCell dispatcher{context, indCellTable::Standard()};
+    cuiSheetEnv sheetEnv{texts, markup,
+                         [this](cmcCellCapsule& c, bool notify) { return dispatcher.Handle(c, notify); }, &bus,
+                         [this] { return env.modelType; }, 100, {}, nullptr};
+    cuiImageList images;
+    QWidget form;
+};
+
+TEST_F(ModelSheetsTest, BankSheetShowsTheBankChannelsAndANewChannelRow)
+{
+    LoadInitialImage(0);
+    const int channels = BankSize(image, 0);
+    ASSERT_GT(channels, 1);
+    auto sheet = Open("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0");
+    auto* bank = dynamic_cast<iuiSh_ChBank*>(sheet.get());
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(bank->Bank(), 0);
+    // A heading row, one row per channel and the new-channel row.
+    ASSERT_EQ(sheet->RowCount(), 1 + channels + 1);
+    EXPECT_EQ(Shown(*sheet, 0, 0), "No.");
+    EXPECT_EQ(Shown(*sheet, 0, 1), "1-  1");
+    char last[16];
+    std::snprintf(last, sizeof last, "1-%3d", channels);
+    EXPECT_EQ(Shown(*sheet, 0, channels), last);
+    EXPECT_EQ(Shown(*sheet, 0, channels + 1), "(new)");
+    EXPECT_TRUE(sheet->IsPrintable());
+    EXPECT_EQ(sheet->TitleString().substr(0, 7), "Bank 1:");
+    const std::string header = sheet->TitleLabel()->text().toStdString();
+    EXPECT_NE(header.find("(Left CH - " + std::to_string(128 - TotalChannels(image)) + ")"), std::string::npos)
+        << header;
+}
+
+TEST_F(ModelSheetsTest, TypingAFrequencyThroughTheBankSheetMakesTheChannel)
+{
+    LoadInitialImage(0);
+    auto sheet = Open("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0");
+    const int first = BankFirstChannel(image, 0);
+    ASSERT_EQ(sheet->CellAt(1, 2).index, first + 1);
+    datCh ch(&image);
+    ch.Read(Kind(), first + 1);
+    ASSERT_FALSE(ch.used) << "the initial image's channels are empty";
+    EXPECT_EQ(Shown(*sheet, 3, 2), "") << "an empty channel shows nothing";
+
+    sheet->SetCurrent(1, 2);
+    const std::string typed = "450.0125";
+    sheet->SendCommand(1, 2, 0, 0, &typed);
+    host.Advance(20);
+    ch.Read(Kind(), first + 1);
+    EXPECT_TRUE(ch.used);
+    EXPECT_EQ(ch.rxFreq, 450012500u);
+    EXPECT_NE(Shown(*sheet, 1, 2).find("450.0125"), std::string::npos) << Shown(*sheet, 1, 2);
+    EXPECT_NE(Shown(*sheet, 3, 2), "");
+    // The rows around it stay empty.
+    EXPECT_EQ(Shown(*sheet, 1, 1), "");
+    EXPECT_EQ(Shown(*sheet, 1, 3), "");
+    sheet->grab().save("/tmp/kt4410r_bank_sheet.png");
+}
+
+TEST_F(ModelSheetsTest, EmptyBankShowsOneRowAndIsNotPrinted)
+{
+    LoadInitialImage(0);
+    int empty = -1;
+    for (int b = kBankCount - 1; b >= 0 && empty < 0; --b) {
+        if (BankSize(image, b) == 0) {
+            empty = b;
+        }
+    }
+    ASSERT_GE(empty, 0);
+    auto sheet = Open("[St_ChBank]GI_Sheet_Mch_Lmr,Bank " + std::to_string(empty));
+    EXPECT_EQ(sheet->RowCount(), 2);
+    EXPECT_EQ(Shown(*sheet, 0, 1), "(new)");
+    EXPECT_FALSE(sheet->IsPrintable());
+}
+
+TEST_F(ModelSheetsTest, BankSheetAnswersTheBankAndGrowsAndShrinksByEvents)
+{
+    LoadInitialImage(0);
+    auto sheet = Open("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0");
+    const cmcEvAns* answer = bus.Ask(EV_AskBank, nullptr, 0);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->value, 0);
+    EXPECT_EQ(cmcEvValue(answer->object), BankFirstChannel(image, 0));
+
+    const int rows = sheet->RowCount();
+    bus.Send(EV_AddBankRow, nullptr, 0);
+    ASSERT_EQ(sheet->RowCount(), rows + 1);
+    EXPECT_EQ(sheet->Grid().RowHeight(rows), sheet->Grid().RowHeight(rows - 1));
+    EXPECT_TRUE(sheet->IsSelectable(1, rows - 1));
+    EXPECT_FALSE(sheet->IsSelectable(1, rows));
+    // The new last row continues the channel numbers.
+    EXPECT_EQ(sheet->CellAt(1, rows).index, sheet->CellAt(1, rows - 1).index + 1);
+
+    sheet->SetCurrent(1, rows - 1);
+    bus.Send(EV_RemoveBankRow, nullptr, 0);
+    EXPECT_EQ(sheet->RowCount(), rows);
+    EXPECT_EQ(sheet->CursorRow(), rows - 2);
+    EXPECT_FALSE(sheet->IsSelectable(1, rows - 1));
+}
+
+TEST_F(ModelSheetsTest, CommonSheetLeavesOutRowsOfOtherModels)
+{
+    struct Case {
+        int modelType;
+        int rows;
+    };
+    // Three rows for all, two land-mobile rows, one row for all but the
+    // digital model, two for all.
+    for (const Case c : {Case{0, 8}, Case{1, 6}, Case{3, 5}}) {
+        LoadInitialImage(c.modelType);
+        auto sheet = Open("[St_Common]GI_Sheet_Common");
+        ASSERT_NE(dynamic_cast<iuiSh_Common*>(sheet.get()), nullptr);
+        EXPECT_EQ(sheet->RowCount(), c.rows) << c.modelType;
+        EXPECT_EQ(Shown(*sheet, 0, 0), "Power-on password");
+        EXPECT_EQ(Shown(*sheet, 0, c.rows - 1), "Low battery alert 2");
+    }
+}
+
+TEST_F(ModelSheetsTest, EditingACommonSettingThroughTheSheetWritesTheImage)
+{
+    LoadInitialImage(0);
+    auto sheet = Open("[St_Common]GI_Sheet_Common");
+    const std::string before = Shown(*sheet, 1, 5);
+    const std::string typed = "30";
+    sheet->SetCurrent(1, 5);
+    sheet->SendCommand(1, 5, 0, 0, &typed);
+    host.Advance(20);
+    ASSERT_EQ(Shown(*sheet, 0, 5), "Inactivity timer");
+    EXPECT_EQ(image.GetByte(40478), 30);
+    EXPECT_NE(Shown(*sheet, 1, 5), before);
+    EXPECT_NE(Shown(*sheet, 1, 5).find("30"), std::string::npos) << Shown(*sheet, 1, 5);
+    EXPECT_EQ(Shown(*sheet, 1, 6), Shown(*sheet, 1, 7)) << "the two low battery switches stay alike";
+}
+
+class ModelTreeTest : public ModelSheetsTest {
+protected:
+    void MakeTree()
+    {
+        tree = std::make_unique<iuiTree>(&form, commands, "GI_Tree_Main", &images, image);
+        tree->Build();
+    }
+    QTreeWidgetItem* BankNode(int bank)
+    {
+        return tree->FindNode("[St_ChBank]GI_Sheet_Mch_Lmr,Bank " + std::to_string(bank));
+    }
+
+    cuiCommandEnv commands{texts, markup, dispatcher.AsHandler(), &bus};
+    std::unique_ptr<iuiTree> tree;
+};
+
+TEST_F(ModelTreeTest, BankNodesShowTrunkingAndChannelsAfterARefresh)
+{
+    LoadInitialImage(0);
+    MakeTree();
+    SetBankSize(image, 2, 0);
+    SetBankCorvalink(image, 3, 1);
+    bus.Send(EV_RefreshBankImages, nullptr, 0);
+    for (int b = 0; b < kBankCount; ++b) {
+        ASSERT_NE(BankNode(b), nullptr) << b;
+        const int expected = 4 + 2 * GetBankCorvalink(image, b) + (BankSize(image, b) > 0 ? 1 : 0);
+        EXPECT_EQ(iuiTree::NodeImage(BankNode(b)), expected) << b;
+    }
+    EXPECT_EQ(iuiTree::NodeImage(BankNode(3)) / 2, 3);
+    EXPECT_EQ(iuiTree::NodeImage(tree->View()->topLevelItem(0)), 0);
+}
+
+TEST_F(ModelTreeTest, BankLabelsAreSetOneBankPerQueuePass)
+{
+    LoadInitialImage(0);
+    MakeTree();
+    bus.PostText(EV_BankLabel, nullptr, 4, "Five");
+    host.Advance(20);
+    EXPECT_EQ(BankNode(4)->text(0), "Five");
+
+    // A first bank beyond the last, or past the banks, changes nothing.
+    bus.Post(EV_BankLabelsFrom, cmcEvObject(5), 4);
+    bus.Post(EV_BankLabelsFrom, cmcEvObject(8), 9);
+    host.Advance(20);
+    EXPECT_EQ(BankNode(4)->text(0), "Five");
+    EXPECT_EQ(BankNode(5)->text(0), "Bank 6");
+
+    bus.Post(EV_BankLabelsFrom, cmcEvObject(4), 5);
+    for (int pass = 0; pass < 5; ++pass) {
+        host.Advance(20);
+    }
+    EXPECT_EQ(BankNode(4)->text(0).toStdString(), BankLabelText(image, 4));
+    EXPECT_EQ(BankNode(5)->text(0).toStdString(), BankLabelText(image, 5));
+    EXPECT_EQ(BankNode(6)->text(0), "Bank 7");
+}
+
+}  // namespace
