@@ -220,6 +220,7 @@ TEST_F(ModelSheetsTest, EditingACommonSettingThroughTheSheetWritesTheImage)
     LoadInitialImage(0);
     auto sheet = Open("[St_Common]GI_Sheet_Common");
     const std::string before = Shown(*sheet, 1, 5);
+    const std::string neighbour = Shown(*sheet, 1, 6);
     const std::string typed = "30";
     sheet->SetCurrent(1, 5);
     sheet->SendCommand(1, 5, 0, 0, &typed);
@@ -228,7 +229,7 @@ TEST_F(ModelSheetsTest, EditingACommonSettingThroughTheSheetWritesTheImage)
     EXPECT_EQ(image.GetByte(40478), 30);
     EXPECT_NE(Shown(*sheet, 1, 5), before);
     EXPECT_NE(Shown(*sheet, 1, 5).find("30"), std::string::npos) << Shown(*sheet, 1, 5);
-    EXPECT_EQ(Shown(*sheet, 1, 6), Shown(*sheet, 1, 7)) << "the two low battery switches stay alike";
+    EXPECT_EQ(Shown(*sheet, 1, 6), neighbour);
 }
 
 class ModelTreeTest : public ModelSheetsTest {
