@@ -146,6 +146,10 @@ TEST(OverlayKeys, ShippedFilesAreWellFormed)
                 continue;
             }
             EXPECT_FALSE(ended) << "entry after the end marker: " << line;
+            // A key is one word: a blank or a quote means text slipped into a key line.
+            if (line.rfind("#//", 0) != 0) {
+                EXPECT_EQ(line.find_first_of(" \"", 1), std::string::npos) << "not a key line: " << line;
+            }
             if (line == "#End_Of_Ovl") {
                 ended = true;
             } else if (line.rfind("#//", 0) != 0 && !keys.insert(line.substr(1)).second) {
