@@ -114,8 +114,8 @@ public:
     void SaveFile(const std::string& path) override { (void)m_.SaveFile(path); }
     std::string FilePath() override { return m_.FilePath(); }
     void LoadFile(const std::string& path) override { (void)m_.LoadFile(path); }
-    void StartPrint(int) override {}
-    bool CanPrintCurrent() override { return false; }
+    void StartPrint(int which) override { m_.StartPrint(which); }
+    bool CanPrintCurrent() override { return m_.CanPrintCurrent(); }
     void CloseMainForm() override
     {
         if (m_.view_ != nullptr) {
@@ -982,6 +982,13 @@ void cuiMain::FormClosed()
 
 void cuiMain::OnTick()
 {
+    if (printJob_ && printJob_->Tick()) {
+        printJob_.reset();
+        printer_.reset();
+        if (view_ != nullptr) {
+            view_->SetFormEnabled(true);
+        }
+    }
     if (view_ != nullptr && !view_->HasOpenSheet()) {
         ReopenSelection();
     }
@@ -989,6 +996,39 @@ void cuiMain::OnTick()
         checkTimer_.reset();
         CountDataErrors(nullptr, nullptr);
         events_.Post(EV_EeDebugRedraw, nullptr, 0);
+    }
+}
+
+bool cuiMain::CanPrintCurrent() const
+{
+    return view_ != nullptr && view_->HasOpenSheet() && !printJob_;
+}
+
+void cuiMain::StartPrint(int all)
+{
+    FlushEdits();
+    if (!CanPrintCurrent()) {
+        return;
+    }
+    cuiPrintTexts texts;
+    texts.margins = Line("GI_Sys_Printer_Margins");
+    texts.fontPoints = std::atoi(Line("GI_Sys_Printer_FontPoints").c_str());
+    texts.frameFontPoints = std::atoi(Line("GI_Sys_Printer_FrameFont").c_str());
+    texts.appTitle = Line("GI_Sys_AppTitleRev");
+    texts.maker = Line("GI_Sys_Maker");
+    printer_ = view_->OpenPrinter(texts);
+    if (!printer_) {
+        return;
+    }
+    view_->SetFormEnabled(false);
+    printJob_ = all != 0 ? cuiPrintJob::All(*printer_, view_->TreeNodeLinks())
+                         : cuiPrintJob::Current(*printer_, view_->OpenSheetLink());
+}
+
+void cuiMain::CancelPrint()
+{
+    if (printJob_) {
+        printJob_->Cancel();
     }
 }
 

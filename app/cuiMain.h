@@ -7,6 +7,7 @@
 #include "core/cmcFCache.h"
 #include "core/cmcRange.h"
 #include "core/cmcTask.h"
+#include "app/cuiPrintJob.h"
 #include "core/cmcTick.h"
 #include "model/ChannelEditCommands.h"
 #include "model/ConvEnv.h"
@@ -129,6 +130,11 @@ public:
     bool QueryClose();
     void FormClosed();
     void OnTick();
+    // Printing, spread over the tick: 0 the open sheet, 1 every tree node.
+    void StartPrint(int all);
+    void CancelPrint();
+    bool Printing() const { return printJob_.has_value(); }
+    bool CanPrintCurrent() const;
     void OnEvent(const cmcEvMsg& msg);
 
     // The dispatcher, for menus, the tree and sheets.
@@ -259,4 +265,6 @@ private:
     std::vector<uint8_t> identity_;
     cmcRangeList rangeList_;
     cmcTaskPtr task_;
+    std::unique_ptr<cuiPrintTarget> printer_;
+    std::optional<cuiPrintJob> printJob_;
 };

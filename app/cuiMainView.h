@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Desktop.h"
+#include "ui/cuiPrintTarget.h"
 
 #include <memory>
 #include <optional>
@@ -63,4 +64,10 @@ public:
     virtual void OpenDebugWindow(int which) = 0;
     virtual void ShowHelp(const std::string& helpFile, int command, int context) = 0;
     virtual std::unique_ptr<indProgressView> OpenProgressWindow(indCloneMan& manager) = 0;
+
+    // Printing: the printer set-up over the system printer (a PDF file when
+    // none is installed), nothing when it is cancelled; and the tree nodes'
+    // sheet links in tree order, empty for a node without a sheet.
+    virtual std::unique_ptr<cuiPrintTarget> OpenPrinter(const cuiPrintTexts& /*texts*/) { return nullptr; }
+    virtual std::vector<std::string> TreeNodeLinks() const { return {}; }
 };

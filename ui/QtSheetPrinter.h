@@ -1,6 +1,6 @@
 #pragma once
 #include "ui/cuiPrintCanvas.h"
-#include "ui/cuiPrintJob.h"
+#include "ui/cuiPrintTarget.h"
 
 #include <QPainter>
 
@@ -15,19 +15,13 @@ class cuiSheet;
 // Prints sheets on a QPrinter: the job's target (one document, the pages of
 // every sheet) and the pager's canvas (one sheet built at a time, on a hidden
 // holder, at the printer's resolution).
-class QtSheetPrinter : public cuiPrintJob::Target, public cuiPrintCanvas {
+class QtSheetPrinter : public cuiPrintTarget, public cuiPrintCanvas {
 public:
     // Makes the sheet of link under parent, not yet built; null when the
     // link has none.
     using SheetFactory = std::function<std::unique_ptr<cuiSheet>(QWidget* parent, const std::string& link)>;
 
-    struct Texts {
-        std::string margins = "10,10,10,10";  // millimetres: left, top, right, bottom
-        int fontPoints = 9;                   // the sheets' font
-        int frameFontPoints = 8;              // the page header and footer
-        std::string appTitle;                 // right of the header
-        std::string maker;                    // right of the footer
-    };
+    using Texts = cuiPrintTexts;
 
     QtSheetPrinter(QPrinter& printer, SheetFactory factory, Texts texts);
     ~QtSheetPrinter() override;
@@ -35,7 +29,7 @@ public:
     const cuiPrintRect& PrintArea() const { return area_; }
     int SheetFontHeight() const { return fontHeight_; }
 
-    // cuiPrintJob::Target
+    // cuiPrintTarget
     void BeginDocument() override;
     int PrintSheet(const std::string& link, const bool& cancel) override;
     void EndDocument() override;

@@ -48,15 +48,19 @@ protected:
         };
     }
 
-    int RunAll(QtSheetPrinter& target, std::vector<std::string> links)
+    // One document over the links, as a print run makes it.
+    static int RunAll(QtSheetPrinter& target, const std::vector<std::string>& links)
     {
-        cuiPrintJob job = cuiPrintJob::All(target, std::move(links));
-        int ticks = 1;
-        while (!job.Tick()) {
-            ++ticks;
+        const bool cancel = false;
+        int pages = 0;
+        target.BeginDocument();
+        for (const std::string& link : links) {
+            if (!link.empty()) {
+                pages += target.PrintSheet(link, cancel);
+            }
         }
-        EXPECT_EQ(ticks, static_cast<int>(std::max<size_t>(job.NodeCounter(), 1)));
-        return job.Pages();
+        target.EndDocument();
+        return pages;
     }
 
     QTemporaryDir dir;

@@ -1,4 +1,4 @@
-#include "ui/cuiPrintJob.h"
+#include "app/cuiPrintJob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/cuiPrintTarget.h"
+
 #include <string>
 #include <vector>
 
@@ -8,17 +10,7 @@
 // remaining sheets print nothing; the document is still ended.
 class cuiPrintJob {
 public:
-    // The printer the job drives.
-    class Target {
-    public:
-        virtual ~Target() = default;
-        virtual void BeginDocument() = 0;
-        // Prints the sheet of link; returns the pages printed. cancel may be
-        // set while it runs (between blocks).
-        virtual int PrintSheet(const std::string& link, const bool& cancel) = 0;
-        virtual void EndDocument() = 0;
-    };
-
+    using Target = cuiPrintTarget;
     // nodeLinks: the tree nodes' sheet links, empty for a node without one.
     static cuiPrintJob All(Target& target, std::vector<std::string> nodeLinks);
     static cuiPrintJob Current(Target& target, std::string openLink);

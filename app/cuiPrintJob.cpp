@@ -1,4 +1,4 @@
-#include "ui/cuiPrintJob.h"
+#include "app/cuiPrintJob.h"
 
 cuiPrintJob::cuiPrintJob(Target& target, std::vector<std::string> links, bool all)
     : target_(&target), links_(std::move(links)), all_(all)

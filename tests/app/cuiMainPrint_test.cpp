@@ -1,0 +1,116 @@
+#include "FrameFixture.h"
+#include "app/cuiMain.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PrintLog {
+    std::vector<std::string> calls;
+    cuiPrintTexts texts;
+    bool formEnabledWhilePrinting = true;
+};
+
+class LoggingPrinter : public cuiPrintTarget {
+public:
+    explicit LoggingPrinter(PrintLog& log) : log_(log) {}
+    void BeginDocument() override { log_.calls.push_back("begin"); }
+    int PrintSheet(const std::string& link, const bool&) override
+    {
+        log_.calls.push_back(link);
+        return 1;
+    }
+    void EndDocument() override { log_.calls.push_back("end"); }
+
+private:
+    PrintLog& log_;
+};
+
+// The fake main form with a printer whose set-up dialog can be cancelled.
+class PrintingView : public FakeMainView {
+public:
+    std::unique_ptr<cuiPrintTarget> OpenPrinter(const cuiPrintTexts& texts) override
+    {
+        log.texts = texts;
+        if (!confirm) {
+            return nullptr;
+        }
+        return std::make_unique<LoggingPrinter>(log);
+    }
+    std::vector<std::string> TreeNodeLinks() const override { return nodes; }
+
+    PrintLog log;
+    bool confirm = true;
+    std::vector<std::string> nodes = {"Top", "", "Channels", "Settings"};
+};
+
+class FramePrint : public FrameTest {
+protected:
+    void StartPrinting()
+    {
+        Open();
+        Main().Setup(printView, {});
+        printView.sheet = "Channels";
+    }
+
+    PrintingView printView;
+};
+
+TEST_F(FramePrint, PrintAllTakesOneTreeNodePerTickWithTheFormDisabled)
+{
+    StartPrinting();
+    ASSERT_TRUE(Main().Commands().CanPrintCurrent());
+    Main().Commands().StartPrint(1);
+    EXPECT_TRUE(Main().Printing());
+    EXPECT_FALSE(printView.enabled);
+    EXPECT_FALSE(Main().Commands().CanPrintCurrent());
+    EXPECT_FALSE(printView.log.texts.margins.empty());
+
+    Main().OnTick();
+    EXPECT_EQ(printView.log.calls, (std::vector<std::string>{"begin", "Top"}));
+    for (int i = 0; i < 3; ++i) {
+        Main().OnTick();
+    }
+    EXPECT_EQ(printView.log.calls, (std::vector<std::string>{"begin", "Top", "Channels", "Settings", "end"}));
+    EXPECT_FALSE(Main().Printing());
+    EXPECT_TRUE(printView.enabled);
+}
+
+TEST_F(FramePrint, PrintCurrentPrintsTheOpenSheetAndCancelSkipsTheRest)
+{
+    StartPrinting();
+    Main().Commands().StartPrint(0);
+    Main().OnTick();
+    EXPECT_EQ(printView.log.calls, (std::vector<std::string>{"begin", "Channels", "end"}));
+
+    printView.log.calls.clear();
+    Main().Commands().StartPrint(1);
+    Main().OnTick();
+    Main().CancelPrint();
+    while (Main().Printing()) {
+        Main().OnTick();
+    }
+    EXPECT_EQ(printView.log.calls, (std::vector<std::string>{"begin", "Top", "end"}));
+}
+
+TEST_F(FramePrint, NothingStartsWithoutAnOpenSheetOrWhenSetUpIsCancelled)
+{
+    StartPrinting();
+    printView.confirm = false;
+    Main().Commands().StartPrint(1);
+    EXPECT_FALSE(Main().Printing());
+    EXPECT_TRUE(printView.enabled);
+
+    printView.confirm = true;
+    printView.sheet.clear();
+    EXPECT_FALSE(Main().Commands().CanPrintCurrent());
+    Main().Commands().StartPrint(0);
+    EXPECT_FALSE(Main().Printing());
+    EXPECT_TRUE(printView.log.calls.empty());
+}
+
+}  // namespace
