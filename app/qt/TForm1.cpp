@@ -18,6 +18,7 @@
 #include "ui/cuiEeDebugWin.h"
 #include "ui/cuiInformation.h"
 #include "ui/LayoutText.h"
+#include "ui/QtSheetPrinter.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiMenu.h"
 #include "ui/cuiSheet.h"
@@ -29,6 +30,10 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTreeWidgetItemIterator>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTreeWidget>
@@ -548,4 +553,60 @@ void TForm1::ShowHelp(const std::string&, int, int) {}
 std::unique_ptr<indProgressView> TForm1::OpenProgressWindow(indCloneMan& manager)
 {
     return cloneHost_.OpenProgressWindow(manager);
+}
+
+namespace {
+
+// A print run's printer together with the sheets it prints.
+class OwnedPrinter : public cuiPrintTarget {
+public:
+    OwnedPrinter(std::unique_ptr<QPrinter> printer, QtSheetPrinter::SheetFactory factory, const cuiPrintTexts& texts)
+        : printer_(std::move(printer)), sheets_(*printer_, std::move(factory), texts)
+    {
+    }
+    void BeginDocument() override { sheets_.BeginDocument(); }
+    int PrintSheet(const std::string& link, const bool& cancel) override { return sheets_.PrintSheet(link, cancel); }
+    void EndDocument() override { sheets_.EndDocument(); }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    QtSheetPrinter sheets_;
+};
+
+}  // namespace
+
+std::unique_ptr<cuiPrintTarget> TForm1::OpenPrinter(const cuiPrintTexts& texts)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // Without a printer the pages go to a PDF file.
+        const QString path = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("PDF (*.pdf)"));
+        if (path.isEmpty()) {
+            return nullptr;
+        }
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+    } else {
+        QPrintDialog dialog(printer.get(), this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return nullptr;
+        }
+    }
+    auto factory = [this](QWidget* parent, const std::string& link) {
+        return iuiSheetFactory::Make(parent, sheetEnv_, main_.Working(), link, &treeImages_);
+    };
+    return std::make_unique<OwnedPrinter>(std::move(printer), factory, texts);
+}
+
+std::vector<std::string> TForm1::TreeNodeLinks() const
+{
+    std::vector<std::string> links;
+    if (!tree_ || tree_->View() == nullptr) {
+        return links;
+    }
+    for (QTreeWidgetItemIterator it(tree_->View()); *it != nullptr; ++it) {
+        const cmcCellObj* cell = cuiTree::NodeCell(*it);
+        links.push_back(cell != nullptr && cell->linkText ? *cell->linkText : std::string());
+    }
+    return links;
 }

@@ -78,6 +78,8 @@ public:
     void OpenDebugWindow(int which) override;
     void ShowHelp(const std::string& helpFile, int command, int context) override;
     std::unique_ptr<indProgressView> OpenProgressWindow(indCloneMan& manager) override;
+    std::unique_ptr<cuiPrintTarget> OpenPrinter(const cuiPrintTexts& texts) override;
+    std::vector<std::string> TreeNodeLinks() const override;
 
     QWidget* TreePanel() const { return treePanel_; }
     QWidget* ClientPanel() const { return clientPanel_; }

@@ -2,6 +2,7 @@
 #include "app/indProgramContext.h"
 #include "app/qt/TForm1.h"
 #include "app/qt/iuiPortDialog.h"
+#include "core/cmcCellObj.h"
 #include "core/cmcEvMan.h"
 #include "model/CellId.h"
 #include "ui/cuiMenu.h"
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -254,6 +256,23 @@ TEST_F(MainFormTest, ClosingStoresThePlacementAndASecondCopyIsTurnedAway)
     indProgramContext second(dir.File("kt.lock"), std::make_unique<MemorySettingsStore>(values),
                              platform::Size{1280, 1024});
     EXPECT_FALSE(second.Environ().IsFirstInstance());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, PrintingWalksEveryTreeNodeInTreeOrder)
+{
+    Show();
+    QTreeWidget* tree = form->Tree()->View();
+    std::vector<std::string> expected;
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+        const cmcCellObj* cell = cuiTree::NodeCell(*it);
+        expected.push_back(cell != nullptr && cell->linkText ? *cell->linkText : std::string());
+    }
+    ASSERT_GT(expected.size(), 1u);
+    EXPECT_EQ(form->TreeNodeLinks(), expected);
 }
 
 }  // namespace
