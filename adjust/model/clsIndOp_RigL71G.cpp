@@ -460,28 +460,20 @@ std::string clsIndOp_RigL71G::DaLine(int slot, int v) const
 
 bool clsIndOp_RigL71G::PollAdChannel(int slot, bool entry)
 {
-    if (entry) {
-        seq_.easySendE8ReqAnswer(ByteToHex2(3) + ByteToAsciiHex(adChannels_[static_cast<size_t>(slot)]));
-        return false;
-    }
-    if (seq_.OpRunning()) return false;
-    const Bytes& answer = seq_.com().zqf3D().varLastE8Answer();
-    if (ParseAnswerStatus(answer)) {
-        errorFlag_ = true;
-        return true;
-    }
-    const int v = ParseAnswerValue(answer);
-    if (v != lastAd_[static_cast<size_t>(slot)]) {
-        lastAd_[static_cast<size_t>(slot)] = v;
-        view_.lbo01(0).SetLine(slot + 1, AdLine(slot, v));
-    }
-    return true;
+    return PollChannel(adChannels_[static_cast<size_t>(slot)], lastAd_[static_cast<size_t>(slot)], 0, slot, entry,
+                       &clsIndOp_RigL71G::AdLine);
 }
 
 bool clsIndOp_RigL71G::PollDaChannel(int slot, bool entry)
 {
+    return PollChannel(daChannels_[static_cast<size_t>(slot)], lastDa_[static_cast<size_t>(slot)], 1, slot, entry,
+                       &clsIndOp_RigL71G::DaLine);
+}
+
+bool clsIndOp_RigL71G::PollChannel(int channel, int& last, int panel, int slot, bool entry, LineFormat format)
+{
     if (entry) {
-        seq_.easySendE8ReqAnswer(ByteToHex2(3) + ByteToAsciiHex(daChannels_[static_cast<size_t>(slot)]));
+        seq_.easySendE8ReqAnswer(ByteToHex2(3) + ByteToAsciiHex(channel));
         return false;
     }
     if (seq_.OpRunning()) return false;
@@ -491,9 +483,9 @@ bool clsIndOp_RigL71G::PollDaChannel(int slot, bool entry)
         return true;
     }
     const int v = ParseAnswerValue(answer);
-    if (v != lastDa_[static_cast<size_t>(slot)]) {
-        lastDa_[static_cast<size_t>(slot)] = v;
-        view_.lbo01(1).SetLine(slot + 1, DaLine(slot, v));
+    if (v != last) {
+        last = v;
+        view_.lbo01(panel).SetLine(slot + 1, (this->*format)(slot, v));
     }
     return true;
 }

@@ -76,6 +76,9 @@ private:
     void SendCommand(int command, int value);
     bool PollAdChannel(int slot, bool entry);
     bool PollDaChannel(int slot, bool entry);
+    // One A/D or D/A read: ask on entry, then show the answer on its panel line when it changed.
+    using LineFormat = std::string (clsIndOp_RigL71G::*)(int slot, int v) const;
+    bool PollChannel(int channel, int& last, int panel, int slot, bool entry, LineFormat format);
     bool ParseAnswerStatus(const Bytes& answer) const;
     static int ParseAnswerValue(const Bytes& answer);
     std::string AdLine(int slot, int v) const;
