@@ -649,21 +649,9 @@ void frmMain::mnuOperRead_Click()
         CommLinkError();
         return;
     }
-    TransferResult result;
-    {
-        LinkBusy busy(*this);
-        const int product = CurrentProduct();
-        transfer->Begin(true, Product(product).lastWord + 1);
-        transfer->SetStatus("Reading Logic Board");
-        transfer->show();
-        result = BoardLink(*port_, *transfer).Read(product, boardImage);
-        if (result == TransferResult::Complete) {
-            busy.RestoreCursor();
-            transfer->SetStatus("Transfer Complete");
-            QCoreApplication::processEvents();
-            platform::CurrentClock().SleepMs(kCompleteShowMs);
-        }
-    }
+    const TransferResult result = RunTransfer(true, "Reading Logic Board", [this](BoardLink& link, int product) {
+        return link.Read(product, boardImage);
+    });
     if (result == TransferResult::Complete) {
         UpdateGUI();
     } else if (result == TransferResult::PortError) {
@@ -679,22 +667,30 @@ void frmMain::mnuOperWrite_Click()
         CommLinkError();
         return;
     }
-    TransferResult result;
-    {
-        LinkBusy busy(*this);
-        const int product = CurrentProduct();
-        transfer->Begin(false, Product(product).lastWord + 1);
-        transfer->SetStatus("Writing Logic Board");
-        transfer->show();
-        result = BoardLink(*port_, *transfer).Write(product, boardImage);
-        if (result == TransferResult::Complete) {
-            busy.RestoreCursor();
-            transfer->SetStatus("Transfer Complete");
-            QCoreApplication::processEvents();
-            platform::CurrentClock().SleepMs(kCompleteShowMs);
-        }
-    }
+    const TransferResult result = RunTransfer(false, "Writing Logic Board", [this](BoardLink& link, int product) {
+        return link.Write(product, boardImage);
+    });
     if (result == TransferResult::PortError) CommLinkError();
+}
+
+TransferResult frmMain::RunTransfer(bool reading, const char* status,
+                                    const std::function<TransferResult(BoardLink&, int)>& run)
+{
+    // The guard restores menus, form and pointer on every way out.
+    LinkBusy busy(*this);
+    const int product = CurrentProduct();
+    transfer->Begin(reading, Product(product).lastWord + 1);
+    transfer->SetStatus(status);
+    transfer->show();
+    BoardLink link(*port_, *transfer);
+    const TransferResult result = run(link, product);
+    if (result == TransferResult::Complete) {
+        busy.RestoreCursor();
+        transfer->SetStatus("Transfer Complete");
+        QCoreApplication::processEvents();
+        platform::CurrentClock().SleepMs(kCompleteShowMs);
+    }
+    return result;
 }
 
 void frmMain::mnuIncrement_Click()

@@ -127,6 +127,9 @@ protected:
 private:
     friend class LinkBusy;
 
+    // Shows the transfer dialog, runs one read or write and says "Transfer Complete" when it completed.
+    TransferResult RunTransfer(bool reading, const char* status,
+                               const std::function<TransferResult(BoardLink&, int)>& run);
     void BuildMenus();
     QWidget* BuildSystemFrame();
     QWidget* BuildOptionsFrame();
