@@ -986,6 +986,7 @@ void cuiMain::OnTick()
         printJob_.reset();
         printer_.reset();
         if (view_ != nullptr) {
+            view_->ClosePrintProgress();
             view_->SetFormEnabled(true);
         }
     }
@@ -1021,6 +1022,8 @@ void cuiMain::StartPrint(int all)
         return;
     }
     view_->SetFormEnabled(false);
+    view_->ShowPrintProgress(Line("GI_Sys_Printer_PrintingDialog", 0), Line("GI_Sys_Printer_PrintingDialog", 1),
+                             Line("GI_Sys_Printer_PrintingDialog", 2), [this] { CancelPrint(); });
     printJob_ = all != 0 ? cuiPrintJob::All(*printer_, view_->TreeNodeLinks())
                          : cuiPrintJob::Current(*printer_, view_->OpenSheetLink());
 }

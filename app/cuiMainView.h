@@ -2,6 +2,7 @@
 #include "platform/Desktop.h"
 #include "ui/cuiPrintTarget.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,4 +71,11 @@ public:
     // sheet links in tree order, empty for a node without a sheet.
     virtual std::unique_ptr<cuiPrintTarget> OpenPrinter(const cuiPrintTexts& /*texts*/) { return nullptr; }
     virtual std::vector<std::string> TreeNodeLinks() const { return {}; }
+    // The small window shown while printing: a caption, a label and a button
+    // that runs cancel.
+    virtual void ShowPrintProgress(const std::string& /*caption*/, const std::string& /*label*/,
+                                   const std::string& /*button*/, std::function<void()> /*cancel*/)
+    {
+    }
+    virtual void ClosePrintProgress() {}
 };

@@ -610,3 +610,35 @@ std::vector<std::string> TForm1::TreeNodeLinks() const
     }
     return links;
 }
+
+void TForm1::ShowPrintProgress(const std::string& caption, const std::string& label, const std::string& button,
+                               std::function<void()> cancel)
+{
+    // Not a child of the form: the form is disabled while it prints, the
+    // button must not be.
+    printProgress_ = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                            Qt::WindowStaysOnTopHint);
+    QDialog& box = *printProgress_;
+    box.setWindowTitle(QString::fromStdString(caption));
+    auto* text = new QLabel(QString::fromStdString(label), &box);
+    auto* stop = new QPushButton(QString::fromStdString(button), &box);
+    stop->setDefault(true);
+    const QSize l = text->sizeHint();
+    const QSize b = stop->sizeHint();
+    const int buttonWidth = static_cast<int>(l.width() * 1.2);
+    box.setFixedSize(2 * l.width(), 3 * (l.height() + b.height()));
+    text->setGeometry((box.width() - l.width()) / 2, 2 * l.height(), l.width(), l.height());
+    stop->setGeometry((box.width() - buttonWidth) / 2, box.height() - b.height() * 3 / 2, buttonWidth, b.height());
+    connect(stop, &QPushButton::clicked, &box, [cancel = std::move(cancel)] {
+        if (cancel) {
+            cancel();
+        }
+    });
+    box.move(geometry().center() - box.rect().center());
+    box.show();
+}
+
+void TForm1::ClosePrintProgress()
+{
+    printProgress_.reset();
+}

@@ -24,6 +24,7 @@ class QtConvWindows;
 class cuiMenu;
 class cuiSheet;
 class cuiToolBar;
+class QDialog;
 class cuiTree;
 class indEnviron;
 class indMain;
@@ -80,6 +81,10 @@ public:
     std::unique_ptr<indProgressView> OpenProgressWindow(indCloneMan& manager) override;
     std::unique_ptr<cuiPrintTarget> OpenPrinter(const cuiPrintTexts& texts) override;
     std::vector<std::string> TreeNodeLinks() const override;
+    void ShowPrintProgress(const std::string& caption, const std::string& label, const std::string& button,
+                           std::function<void()> cancel) override;
+    void ClosePrintProgress() override;
+    QDialog* PrintProgress() const { return printProgress_.get(); }
 
     QWidget* TreePanel() const { return treePanel_; }
     QWidget* ClientPanel() const { return clientPanel_; }
@@ -125,6 +130,7 @@ private:
     std::unique_ptr<cuiMenu> menu_;
     std::unique_ptr<cuiToolBar> tools_;
     std::unique_ptr<cuiTree> tree_;
+    std::unique_ptr<QDialog> printProgress_;
     cuiSheetEnv sheetEnv_;
     std::unique_ptr<cuiSheet> sheet_;
     std::list<SheetPlace> history_;

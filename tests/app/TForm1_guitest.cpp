@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QDialog>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -273,6 +275,29 @@ TEST_F(MainFormTest, PrintingWalksEveryTreeNodeInTreeOrder)
     }
     ASSERT_GT(expected.size(), 1u);
     EXPECT_EQ(form->TreeNodeLinks(), expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, ThePrintProgressWindowCancelsWhileTheFormIsDisabled)
+{
+    Show();
+    int cancelled = 0;
+    form->SetFormEnabled(false);
+    form->ShowPrintProgress("Printing", "Printing the sheets...", "Cancel", [&] { ++cancelled; });
+    ASSERT_NE(form->PrintProgress(), nullptr);
+    EXPECT_EQ(form->PrintProgress()->windowTitle().toStdString(), "Printing");
+    auto* button = form->PrintProgress()->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->text().toStdString(), "Cancel");
+    button->click();
+    EXPECT_EQ(cancelled, 1);
+    form->ClosePrintProgress();
+    EXPECT_EQ(form->PrintProgress(), nullptr);
+    form->SetFormEnabled(true);
 }
 
 }  // namespace

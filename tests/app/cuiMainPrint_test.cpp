@@ -42,6 +42,20 @@ public:
         return std::make_unique<LoggingPrinter>(log);
     }
     std::vector<std::string> TreeNodeLinks() const override { return nodes; }
+    void ShowPrintProgress(const std::string& caption, const std::string& label, const std::string& button,
+                           std::function<void()> cancelButton) override
+    {
+        progress = {caption, label, button};
+        cancel = std::move(cancelButton);
+    }
+    void ClosePrintProgress() override
+    {
+        progress.clear();
+        cancel = nullptr;
+    }
+
+    std::vector<std::string> progress;
+    std::function<void()> cancel;
 
     PrintLog log;
     bool confirm = true;
@@ -89,12 +103,16 @@ TEST_F(FramePrint, PrintCurrentPrintsTheOpenSheetAndCancelSkipsTheRest)
 
     printView.log.calls.clear();
     Main().Commands().StartPrint(1);
+    EXPECT_EQ(printView.progress, (std::vector<std::string>{"Printing", "Printing the sheets...", "Cancel"}));
     Main().OnTick();
-    Main().CancelPrint();
+    ASSERT_TRUE(printView.cancel);
+    printView.cancel();
     while (Main().Printing()) {
         Main().OnTick();
     }
     EXPECT_EQ(printView.log.calls, (std::vector<std::string>{"begin", "Top", "end"}));
+    EXPECT_TRUE(printView.progress.empty());
+    EXPECT_TRUE(printView.enabled);
 }
 
 TEST_F(FramePrint, NothingStartsWithoutAnOpenSheetOrWhenSetUpIsCancelled)
