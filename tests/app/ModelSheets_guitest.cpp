@@ -130,6 +130,22 @@ TEST_F(ModelSheetsTest, BankSheetShowsTheBankChannelsAndANewChannelRow)
         << header;
 }
 
+TEST_F(ModelSheetsTest, BankHeaderNamesATrunkingBankInItsOwnColour)
+{
+    LoadInitialImage(0);
+    auto sheet = Open("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0");
+    const QColor plain = sheet->TitleLabel()->palette().color(QPalette::WindowText);
+    EXPECT_EQ(sheet->TitleLabel()->text().toStdString().find("(trunking)"), std::string::npos);
+    SetBankCorvalink(image, 0, 1);
+    bus.Send(EV_RefreshBankHeader, nullptr, 0);
+    const std::string header = sheet->TitleLabel()->text().toStdString();
+    EXPECT_EQ(header.rfind("Bank 1:", 0), 0u) << header;
+    EXPECT_NE(header.find("(trunking) (Left CH - "), std::string::npos) << header;
+    EXPECT_NE(sheet->TitleString().find("(trunking)"), std::string::npos);
+    EXPECT_EQ(sheet->TitleLabel()->palette().color(QPalette::WindowText), QColor(0, 0xFF, 0xFF));
+    EXPECT_EQ(plain, QColor(0xFF, 0xFF, 0));
+}
+
 TEST_F(ModelSheetsTest, TypingAFrequencyThroughTheBankSheetMakesTheChannel)
 {
     LoadInitialImage(0);
