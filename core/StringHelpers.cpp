@@ -36,14 +36,6 @@ std::optional<std::string> NthPart(std::string_view text, std::string_view separ
     return std::nullopt;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::optional<std::string> NthToken(std::string_view text, char separator, int n)
@@ -105,7 +97,7 @@ void HexToBuff(cmcBuff& out, std::string_view text)
     out.SetLength(0);
     int high = -1;
     for (char c : text) {
-        const int v = HexValue(c);
+        const int v = HexDigitValue(c);
         if (v < 0) {
             continue;
         }
@@ -119,6 +111,14 @@ void HexToBuff(cmcBuff& out, std::string_view text)
     if (high >= 0) {
         out.AddByte(static_cast<uint8_t>(high << 4));
     }
+}
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 bool IsPrintable(int c)

@@ -31,6 +31,9 @@ std::string CopyBytes(const uint8_t* bytes, int n);
 // first; other characters are skipped; a lone last digit is its byte's high nibble.
 void HexToBuff(cmcBuff& out, std::string_view text);
 
+// 0-15 for a hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char c);
+
 bool IsPrintable(int c);
 inline bool InRange(long long v, long long low, long long high)
 {

@@ -1,5 +1,6 @@
 #include "core/cmcZqfFile.h"
 
+#include "core/StringHelpers.h"
 #include "core/TextStores.h"
 #include "platform/MessageBoxService.h"
 
@@ -35,25 +36,11 @@ const char* const kResultKeys[] = {
     "GI_Mess_FileErr_Newer",
 };
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 int HexNumber(const std::string& text, size_t at, size_t digits)
 {
     int value = 0;
     for (size_t i = at; i < at + digits; ++i) {
-        value = value * 16 + HexDigit(text[i]);
+        value = value * 16 + HexDigitValue(text[i]);
     }
     return value;
 }
@@ -282,7 +269,7 @@ int cmcZqfFile::StoreDataLine(const std::string& line, cmcEeprom& target)
         return kMalformed;
     }
     for (char c : line) {
-        if (HexDigit(c) < 0) {
+        if (HexDigitValue(c) < 0) {
             return kMalformed;
         }
     }

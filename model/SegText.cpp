@@ -1,5 +1,7 @@
 #include "model/SegText.h"
 
+#include "core/StringHelpers.h"
+
 #include <cstdio>
 
 namespace {
@@ -9,28 +11,14 @@ bool IsPrintableByte(int c)
     return c >= 0x20 && c <= 0x7E;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // The code of "%XY" at text[i], or -1 when it is not a usable code.
 int PercentCode(std::string_view text, size_t i)
 {
     if (i + 2 >= text.size()) {
         return -1;
     }
-    const int hi = HexValue(text[i + 1]);
-    const int lo = HexValue(text[i + 2]);
+    const int hi = HexDigitValue(text[i + 1]);
+    const int lo = HexDigitValue(text[i + 2]);
     if (hi < 0 || lo < 0) {
         return -1;
     }
