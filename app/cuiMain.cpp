@@ -342,12 +342,7 @@ void cuiMain::LoadInitialFile()
     cmcEeprom image;
     image.Resize(imageSize_);
     cmcZqfFile file;
-    file.AttachImage(image);
-    file.SetModelId(modelCode_);
-    file.SetSubId(subCode_);
-    file.SetMapRevCallback([this](void*, int rev) { return CheckMapRevision(rev); }, nullptr);
-    file.SetHeaderCallback([this](void*, int model, int sub, int& code) { return CheckFileHeader(model, sub, code); },
-                           nullptr);
+    PrepareFileReader(file, image);
     const cmcRangeList ranges = RangeList(3);
     if (file.Read(path, &ranges) != cmcZqfFile::kOk) {
         platform::Fatal("Cannot open '" + path + "'.");
@@ -603,12 +598,7 @@ int cuiMain::LoadFile(const std::string& path)
     cmcEeprom scratch;
     scratch.Resize(working_.Size());
     cmcZqfFile file;
-    file.AttachImage(scratch);
-    file.SetModelId(modelCode_);
-    file.SetSubId(subCode_);
-    file.SetMapRevCallback([this](void*, int rev) { return CheckMapRevision(rev); }, nullptr);
-    file.SetHeaderCallback([this](void*, int model, int sub, int& code) { return CheckFileHeader(model, sub, code); },
-                           nullptr);
+    PrepareFileReader(file, scratch);
     const cmcRangeList ranges = RangeList(3);
     if (view_ != nullptr) {
         view_->SetBusyCursor(true);
@@ -1114,4 +1104,15 @@ void cuiMain::SetMakerModeFlag(bool on)
 {
     makerMode_ = on;
     env_.makerMode = on;
+}
+
+void cuiMain::PrepareFileReader(cmcZqfFile& file, cmcEeprom& target)
+{
+    // Files are read with this program's model codes and its header and map checks.
+    file.AttachImage(target);
+    file.SetModelId(modelCode_);
+    file.SetSubId(subCode_);
+    file.SetMapRevCallback([this](void*, int rev) { return CheckMapRevision(rev); }, nullptr);
+    file.SetHeaderCallback([this](void*, int model, int sub, int& code) { return CheckFileHeader(model, sub, code); },
+                           nullptr);
 }

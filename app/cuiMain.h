@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+class cmcZqfFile;
+
 class cmcEvMan;
 class cmcGTex;
 class cmcHelpGTex;
@@ -74,6 +76,7 @@ public:
     virtual void CloneWrite();
     virtual void ConfirmCloneWrite(dst_CDrv_Result& answer);
     virtual bool CheckFileHeader(int modelCode, int subCode, int& error);
+    void PrepareFileReader(cmcZqfFile& file, cmcEeprom& target);
     virtual cmcRangeList RangeList(int mode);
     virtual void KeyListener(char typed);
     virtual void ChangeModel(int modelType, bool confirm);
