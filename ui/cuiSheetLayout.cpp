@@ -68,7 +68,7 @@ void cuiSheetLayout::StyleOption(std::string_view option)
         }
     } else if (StartsWith(option, "TitleFont")) {
         if (auto spec = layouttext::TextAfterEquals(option)) {
-            // The font specification is the cell mark-up's own; a scratch cell
+            // The font text is written in the cell mark-up; a scratch cell
             // reads it.
             cmcCellObj scratch;
             scratch.Parse(env_.markup, "{(Font=" + std::string(*spec) + ")}", nullptr, nullptr, false);
