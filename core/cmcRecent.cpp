@@ -1,6 +1,7 @@
 #include "core/cmcRecent.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -14,21 +15,21 @@ std::string WithoutTrailingSeparator(std::string folder)
 
 }  // namespace
 
-void cmcRecent::Push(const std::string& path)
+void cmcRecent::Push(std::string path)
 {
     Remove(path);
-    entries_.insert(entries_.begin(), path);
+    entries_.insert(entries_.begin(), std::move(path));
     Trim();
 }
 
-void cmcRecent::Append(const std::string& path)
+void cmcRecent::Append(std::string path)
 {
     Remove(path);
-    entries_.push_back(path);
+    entries_.push_back(std::move(path));
     Trim();
 }
 
-void cmcRecent::Remove(const std::string& path)
+void cmcRecent::Remove(std::string path)
 {
     entries_.erase(std::remove(entries_.begin(), entries_.end(), path), entries_.end());
 }

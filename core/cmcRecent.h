@@ -8,12 +8,15 @@ class cmcRecent {
 public:
     explicit cmcRecent(int capacity) : capacity_(capacity) {}
 
-    void Push(const std::string& path);
-    void Append(const std::string& path);
-    void Remove(const std::string& path);
+    // The path is taken by value: callers may hand in one of the list's own
+    // entries, which the removal of equal entries would otherwise change.
+    void Push(std::string path);
+    void Append(std::string path);
+    void Remove(std::string path);
     int Count();
     void Clear() { entries_.clear(); }
-    const std::string& Entry(int i) const { return entries_.at(static_cast<size_t>(i)); }
+    // A copy: the list may change while the caller still uses the path.
+    std::string Entry(int i) const { return entries_.at(static_cast<size_t>(i)); }
     // "" outside the list; the file name alone when the entry lies in folder;
     // else the full path.
     std::string DisplayName(int i, const std::string& folder) const;

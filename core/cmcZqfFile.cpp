@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <memory>
 #include <unistd.h>
 
@@ -94,9 +95,23 @@ void AppendHex(std::string& out, int value, int digits)
     }
 }
 
-// Writes contents to a new file beside path and renames it over path.
+// A file that exists and that nobody may write (or that this process may not
+// write) is the user's to protect: a save must not replace it.
+bool IsProtected(const std::string& path, const struct stat& st)
+{
+    constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    return S_ISREG(st.st_mode) && ((st.st_mode & kAnyWrite) == 0 || ::access(path.c_str(), W_OK) != 0);
+}
+
+// Writes contents to a new file beside path and renames it over path. A
+// replaced file keeps its permission bits.
 int SaveReplacing(const std::string& path, const std::string& contents)
 {
+    struct stat existing {};
+    const bool replaces = ::stat(path.c_str(), &existing) == 0;
+    if (replaces && IsProtected(path, existing)) {
+        return cmcZqfFile::kOpenFailed;
+    }
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -109,7 +124,7 @@ int SaveReplacing(const std::string& path, const std::string& contents)
     if (fd < 0) {
         return cmcZqfFile::kOpenFailed;
     }
-    bool ok = true;
+    bool ok = !replaces || !S_ISREG(existing.st_mode) || ::fchmod(fd, existing.st_mode & 07777) == 0;
     for (size_t done = 0; ok && done < contents.size();) {
         const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
         if (n < 0 && errno == EINTR) {

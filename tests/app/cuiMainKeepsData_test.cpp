@@ -1,0 +1,97 @@
+// Nothing the user does with files may lose or mix up data: the recent list,
+// saves over protected files.
+#include "FrameFixture.h"
+#include "app/indEnviron.h"
+#include "app/indMain.h"
+#include "core/cmcCellCapsule.h"
+#include "core/cmcCellObj.h"
+#include "core/cmcGTex.h"
+#include "model/CellId.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+using platform::MsgResult;
+
+void SetComment(indMain& m, const char* text)
+{
+    m.Working().WriteBlock(cuiMain::kCommentAddress, reinterpret_cast<const uint8_t*>(text), 16);
+}
+
+// Chooses entry `index` of File's recent list as the menu does.
+void ChooseRecent(indMain& m, int index)
+{
+    cmcCellObj cell;
+    cell.category = CT_PopupMenu;
+    cell.cellId = CL_Menu_File_Recent;
+    cell.index = index;
+    cmcCellCapsule capsule;
+    capsule.cell = &cell;
+    capsule.command = 13;
+    m.Dispatch(capsule, false);
+}
+
+TEST_F(FrameTest, ARecentEntryOpensThatFileAndASaveGoesBackToIt)
+{
+    Start();
+    const std::string zero = dir.File("zero.zqf");
+    const std::string one = dir.File("one.zqf");
+    const std::string two = dir.File("two.zqf");
+    SetComment(Main(), "zero            ");
+    ASSERT_EQ(Main().SaveFile(zero), 0);
+    SetComment(Main(), "one             ");
+    ASSERT_EQ(Main().SaveFile(one), 0);
+    SetComment(Main(), "two             ");
+    ASSERT_EQ(Main().SaveFile(two), 0);
+    const std::string twoBefore = testsupport::TempDir::Read(two);
+
+    // two, one, zero: "one" is the second entry.
+    ASSERT_EQ(Env().recent.Entry(1), one);
+    ChooseRecent(Main(), 1);
+    EXPECT_EQ(Main().FilePath(), one);
+    EXPECT_EQ(view.caption, "one.zqf - KT4410R Cloning Software");
+    EXPECT_EQ(cuiMain::CommentOf(Main().Working()), "one");
+
+    ASSERT_EQ(Main().SaveFile(Main().FilePath()), 0);
+    EXPECT_TRUE(testsupport::TempDir::Read(two) == twoBefore) << "another file was overwritten";
+    EXPECT_NE(testsupport::TempDir::Read(one).find("#Comment=one"), std::string::npos);
+
+    ASSERT_EQ(Env().recent.Count(), 3);
+    EXPECT_EQ(Env().recent.Entry(0), one);
+    EXPECT_EQ(Env().recent.Entry(1), two);
+    EXPECT_EQ(Env().recent.Entry(2), zero);
+}
+
+// A save over a file nobody may write is refused like one into a folder
+// nobody may write; a file that may be replaced keeps its permissions.
+TEST_F(FrameTest, ASaveNeverReplacesAProtectedFileAndKeepsPermissions)
+{
+    namespace fs = std::filesystem;
+    Start();
+    const std::string locked = dir.Write("locked.zqf", "kept as it is\n");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string shared = dir.Write("shared.zqf", "old\n");
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write);
+
+    boxes.ClearHistory();
+    EXPECT_EQ(Main().SaveFile(locked), 1);
+    EXPECT_TRUE(testsupport::TempDir::Read(locked) == "kept as it is\n");
+    EXPECT_EQ(fs::status(locked).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(boxes.History().size(), 1u);
+    EXPECT_NE(boxes.History()[0].text.find(Main().Texts().Get("GI_Mess_FileErr_FileOpen")), std::string::npos);
+    EXPECT_TRUE(Main().IsUntitled());
+    // The two files and the program's lock file: no temporary left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 3);
+
+    ASSERT_EQ(Main().SaveFile(shared), 0);
+    EXPECT_TRUE(testsupport::TempDir::Read(shared) != "old\n");
+    EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
+}
+
+}  // namespace
