@@ -202,6 +202,21 @@ void indMain::RepairScanLists(cmcEeprom& image)
 
 void indMain::NormaliseKeys(cmcEeprom& image)
 {
+    // Older radios keep the emergency key's two settings in its code: 27, 28,
+    // 37 or 38. The editor shows the key as 28 and keeps the settings in
+    // their own bytes. Codes 27, 37 and 38 come only from such a radio: the
+    // editor offers none of them and the normal form holds none. An image
+    // without them (this program's own files, or a radio that keeps the
+    // settings itself) is in normal form already and keeps the settings it
+    // holds, so a load changes nothing that a save wrote.
+    bool variants = false;
+    for (int i = 0; i < kKeyCount; ++i) {
+        const uint8_t code = image.GetByte(kKeyBytes + i);
+        variants = variants || code == 27 || code == 37 || code == 38;
+    }
+    if (!variants) {
+        return;
+    }
     int a = 0;
     int b = 0;
     for (int i = kKeyCount - 1; i >= 0; --i) {
@@ -252,6 +267,8 @@ void indMain::CountDataErrors(int* errors, int* warnings)
 
 void indMain::CloneWrite()
 {
+    // The checks judge what the user sees, the cell being edited included.
+    FlushEdits();
     if (CountActualChannels(working_) == 0) {
         ErrorBox("GI_AppMess_CloneErr_NoActualCh");
         return;
