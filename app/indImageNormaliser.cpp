@@ -115,7 +115,24 @@ void indImageNormaliser::RadioHeader()
     FromTemplate(320, 2);
 }
 
-// The channel the radio starts on: the first usable one, else the first in use.
+// The channels of the banks as the bank-size repair leaves them: every bank
+// from the one where the running sum passes the channel area on is empty.
+int indImageNormaliser::ChannelsInBanks() const
+{
+    int sum = 0;
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        const int size = BankSize(image_, bank);
+        if (sum + size > kChannelCount) {
+            break;
+        }
+        sum += size;
+    }
+    return sum;
+}
+
+// The channel the radio starts on: the first usable one, else the first in
+// use. Only channels of the banks count; the others are not in the radio's
+// channel list.
 void indImageNormaliser::StartChannel()
 {
     const int kind = ChannelKindOf(modelType_);
@@ -124,7 +141,8 @@ void indImageNormaliser::StartChannel()
     }
     datCh channel(&image_);
     bool found = false;
-    for (int c = 0; c < kChannelCount; ++c) {
+    const int channels = ChannelsInBanks();
+    for (int c = 0; c < channels; ++c) {
         channel.Read(kind, c);
         if (!channel.used) {
             continue;
@@ -479,9 +497,8 @@ void indImageNormaliser::QrosHiddenBits()
     for (int n = 0; n <= area::kCallListRecords.last; ++n) {
         FromTemplateBits(area::kCallListRecords.At(n) + 9, 0xC0);
     }
-    for (int n = 0; n < 24; ++n) {
-        FromTemplateBits(area::kStatusFirst.At(n) + 8, 0x40);
-    }
+    // Bit 6 of each status message's byte 8 is its send-function switch, a
+    // setting the user sees: it stays as the image holds it.
 }
 
 void indImageNormaliser::NewerAreas()

@@ -37,6 +37,7 @@ private:
     void FromTemplateBits(int address, uint8_t mask);
     bool AllBlanks(int address, int n) const;
     bool NewerRadio() const;
+    int ChannelsInBanks() const;
     bool LandMobileLayout() const { return modelType_ == 0 || modelType_ == 3; }
 
     void RadioHeader();

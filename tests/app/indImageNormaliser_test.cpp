@@ -183,6 +183,36 @@ TEST_P(Normaliser, StartChannelsPreferTheFirstChannelThatIsNotInhibited)
     EXPECT_EQ(image.GetByte(330), 2);
 }
 
+// Channels past the banks are not in the radio's channel list: however they
+// look, the radio must not start on one of them.
+TEST_P(Normaliser, TheStartChannelIsAlwaysInsideABank)
+{
+    struct Case {
+        std::vector<int> banks;
+        int expected;  // byte 321; -1: the template's
+    };
+    const Case cases[] = {
+        {{3}, 2},             // 2 inside bank 0, 5 and 9 beyond every bank
+        {{2, 0, 4}, 2},       // an empty bank in between
+        {{2}, -1},            // nothing in use inside the banks
+        {{5, 124}, -1},       // bank 1 does not fit: only channels 0-4 count
+        {{100, 28}, 2},
+    };
+    for (const Case& c : cases) {
+        image = templ;
+        for (int b = 0; b < 8; ++b) SetBankSize(image, b, b < int(c.banks.size()) ? c.banks[size_t(b)] : 0);
+        UseChannel(image, type, 5, 150000000);
+        UseChannel(image, type, 9, 150100000);
+        UseChannel(image, type, 125, 150200000);
+        if (c.expected == 2) {
+            UseChannel(image, type, 2, 150300000);
+        }
+        ASSERT_FALSE(Normalise(image, templ, type, 0));
+        const int expected = c.expected < 0 ? templ.GetByte(321) : c.expected;
+        EXPECT_EQ(image.GetByte(321), expected) << "banks " << c.banks.size() << " first " << c.banks[0];
+    }
+}
+
 TEST_P(Normaliser, DataLevelIsOneAfterThePackWhichKeepsTheOldLevel)
 {
     image.SetByte(41702, 3);
@@ -380,6 +410,37 @@ TEST(NormaliserFuzz, RandomWorkingImagesAlwaysPack)
             EXPECT_LE(TotalChannels(image), 128);
             if (mode != 0) {
                 EXPECT_EQ(BytesAt(image, image.GetWord(274) - 8, 8), "TYVO Inc") << type << " " << n;
+            }
+        }
+    }
+}
+
+// The status messages' send-function switch is the user's setting: a
+// normalisation keeps it in both states whatever the template holds.
+TEST(NormaliserQros, TheStatusMessagesSendFunctionStaysAsTheUserSetIt)
+{
+    testsupport::FatalThrows fatal;
+    const cmcEeprom templ = TemplateOf(2);
+    for (const bool templateBit : {false, true}) {
+        cmcEeprom base = templ;
+        for (int n = 0; n < 24; ++n) {
+            const int at = area::kStatusFirst.At(n) + 8;
+            base.SetByte(at, static_cast<uint8_t>(templateBit ? base.GetByte(at) | 0x40 : base.GetByte(at) & ~0x40));
+        }
+        cmcEeprom image = base;
+        datCh record(&image);
+        const int last = ListKindLast(LK_MskMsgStatus);
+        ASSERT_GT(last, 0);
+        for (int n = 0; n <= last; ++n) {
+            record.Read(LK_MskMsgStatus, n);
+            record.sFunc = n % 3 == 0;
+            record.Store();
+        }
+        for (const int mode : {0, 1}) {
+            ASSERT_FALSE(Normalise(image, base, 2, mode));
+            for (int n = 0; n <= last; ++n) {
+                EXPECT_EQ(record.Read(LK_MskMsgStatus, n).sFunc, n % 3 == 0)
+                    << "record " << n << " mode " << mode << " template bit " << templateBit;
             }
         }
     }
