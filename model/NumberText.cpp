@@ -1,5 +1,6 @@
 #include "model/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,11 @@ bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
+
+// The largest magnitude a typed number reads as. Far beyond every limit a
+// cell has, and far enough below the range of long long that the callers'
+// scaling (timers by their units per second) cannot overflow.
+constexpr long long kMaxMagnitude = 900000000000000000LL;  // 9 x 10^17
 
 }  // namespace
 
@@ -56,12 +62,14 @@ long long ReadScaled(std::string_view text, int decimals)
     size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';
     i += negative ? 1 : 0;
+    // Longer numbers saturate at the limit: they still read as more than any
+    // shorter one, so a limit cuts them to the maximum.
+    const long long wholeLimit = kMaxMagnitude / PowerOfTen(decimals);
     long long whole = 0;
     int digits = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
-        if (whole < 100000000000LL) {
-            whole = whole * 10 + (text[i] - '0');
-        }
+        const int d = text[i] - '0';
+        whole = whole > (wholeLimit - d) / 10 ? wholeLimit : whole * 10 + d;
     }
     long long fraction = 0;
     int taken = 0;
@@ -183,8 +191,12 @@ std::string FormatTimer(long long value, int unitsPerSecond, int strip)
 long long ReadTimer(std::string_view text, int unitsPerSecond)
 {
     // Seconds in 1e-7 units, so that the half-millisecond nudge is exact.
-    const long long x = ReadScaled(text, 7);
-    return (x + 5000) * unitsPerSecond / 10000000;
+    // Whole seconds and the rest are scaled apart, so no product overflows.
+    constexpr long long kUnit = 10000000;
+    constexpr long long kMaxUnits = 1000000;
+    const long long units = unitsPerSecond < 0 ? 0 : std::min<long long>(unitsPerSecond, kMaxUnits);
+    const long long x = ReadScaled(text, 7) + 5000;
+    return (x / kUnit) * units + (x % kUnit) * units / kUnit;
 }
 
 std::string FormatMinSec(int value, int stepSeconds)

@@ -210,6 +210,19 @@ TEST_F(NumberConv, TimerOffTextTypingOffAndSteps)
     EXPECT_EQ(v, 100);
 }
 
+TEST_F(NumberConv, ATimerTypedFarTooLongStoresItsMaximum)
+{
+    for (const int units : {1, 10, 1000}) {
+        const TimerArgs args{.unitsPerSecond = units, .lo = 5, .hi = 250, .off = false, .strip = 0};
+        for (const char* text : {"999999999", "99999999.9", "12345678901234567890"}) {
+            int v = 7;
+            auto typed = Typed(text);
+            EXPECT_EQ(TimerConv(env, typed, v, args), 1);
+            EXPECT_EQ(v, 250) << text << " units " << units;
+        }
+    }
+}
+
 TEST_F(NumberConv, MinSecRoundsToTheNearerStepAndLimits)
 {
     struct Case {

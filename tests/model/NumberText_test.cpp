@@ -108,6 +108,25 @@ TEST(NumberTextTimer, ReadAddsHalfAMillisecondThenTruncates)
     EXPECT_EQ(ReadTimer("2.9999", 1), 3);
 }
 
+// However many digits are typed, reading never overflows: the value only
+// grows with the text, so the callers' limits cut it to their maximum.
+TEST(NumberTextRead, HugeNumbersSaturateInsteadOfOverflowing)
+{
+    for (const int units : {1, 10, 100, 1000, 10000}) {
+        // The half-millisecond nudge adds units / 2000.
+        EXPECT_EQ(ReadTimer("999999999", units), 999999999LL * units + units / 2000) << units;
+        EXPECT_EQ(ReadTimer("99999999.9", units), 999999999LL * units / 10 + units / 2000) << units;
+    }
+    const std::string many(40, '9');
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        const long long big = ReadScaled(many, decimals);
+        EXPECT_GE(big, ReadScaled("999999999", decimals)) << decimals;
+        EXPECT_EQ(ReadScaled("-" + many, decimals), -big) << decimals;
+        EXPECT_GE(ReadScaled(many + "." + many, decimals), big) << decimals;
+    }
+    EXPECT_GT(ReadTimer(many, 1000), ReadTimer("999999999", 1000));
+}
+
 TEST(NumberTextMinSec, FormatAndReadInSteps)
 {
     EXPECT_EQ(FormatMinSec(13, 5), " 1:05");
