@@ -5,6 +5,7 @@
 #include "model/indCellRequest.h"
 #include "model/indCellTable.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -51,7 +52,9 @@ void BankCheck(indCellRequest& r)
     }
     const int bank = r.bankContext;
     const int first = BankFirstChannel(r.Image(), bank);
-    const int end = first + BankSize(r.Image(), bank);
+    // Sizes from a damaged image are repaired only after the first check:
+    // never walk past the channels the image holds.
+    const int end = std::min(first + BankSize(r.Image(), bank), kChannelCount);
     for (int ch = first; ch < end; ++ch) {
         if (r.modelType == 2) {
             WarnWhen(r, AnyWarning(r, CT_Mch_Check, {CL_Mch_Moni_Pmr, CL_Mch_RxCNo_Pmr}, ch));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using V = std::vector<int>;
 using S = std::vector<std::string>;
 
@@ -222,6 +224,45 @@ TEST_F(DispatcherTest, BankCheckAsksTheChannelsOfItsBankByModelType)
     env.modelType = 2;
     indActiveCell(context, group.table).Handle(capsule, false);
     EXPECT_EQ(capsule.flags, cmcCellCapsule::kWarning);
+}
+
+// Bank sizes straight from a damaged file (up to 65,535 each, repaired only
+// later) never make the check ask about channels the image does not hold.
+TEST_F(DispatcherTest, BankCheckAsksOnlyAboutChannelsThatExist)
+{
+    indCellTable table;
+    std::vector<int> asked;
+    for (int id : {CL_Mch_Moni_Pmr, CL_Mch_RxCNo_Pmr, CL_Mch_Sel_Pmr, CL_Mch_Call_Pmr, CL_Mch_PTT_Pmr,
+                   CL_Mch_CH_Mute_Pmr}) {
+        table.AddHandler(id, [&asked](indCellRequest& r) {
+            asked.push_back(r.index);
+            if (r.index == 127) {
+                r.SetError();
+            }
+        });
+    }
+    RegisterCheckCells(table);
+    env.modelType = 2;
+    for (int b = 0; b < kBankCount; ++b) {
+        image.SetWord(area::kBankSizes.At(b), 0xFFFF);
+    }
+    for (const int bank : {0, 1, 7}) {
+        asked.clear();
+        cell = cmcCellObj();
+        cell.cellId = CL_Check_Mch;
+        cell.category = CT_Null;
+        capsule = cmcCellCapsule();
+        capsule.cell = &cell;
+        capsule.bankContext = bank;
+        indActiveCell(context, table).Handle(capsule, false);
+        for (const int index : asked) {
+            ASSERT_LT(index, kChannelCount) << "bank " << bank;
+        }
+        // Bank 0 holds every channel there is; the banks after it start past them.
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), 127) > 0, bank == 0) << "bank " << bank;
+        EXPECT_EQ(asked.empty(), bank != 0) << "bank " << bank;
+        EXPECT_EQ((capsule.flags & cmcCellCapsule::kError) != 0, bank == 0) << "bank " << bank;
+    }
 }
 
 TEST_F(DispatcherTest, CheckAndModifiedRunAfterEveryActionButARender)
