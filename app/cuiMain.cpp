@@ -538,8 +538,9 @@ int cuiMain::ConfirmSave(bool another)
     if (!modified_) {
         return kYes;
     }
-    const std::string text = another ? Line("GI_Mess_Confirm_WriteAnother")
-                                     : FillFirst(Line("GI_Mess_Confirm_WriteFile"), "%s", FileNamePart());
+    // The whole message: the news and the question after it.
+    const std::string text = another ? texts_.GetMessage("GI_Mess_Confirm_WriteAnother")
+                                     : FillFirst(texts_.GetMessage("GI_Mess_Confirm_WriteFile"), "%s", FileNamePart());
     const platform::MsgResult answer = platform::MessageBoxes().Show(
         texts::AppTitle(), text, platform::MsgIcon::Warning, platform::MsgButtons::YesNoCancel);
     if (answer == platform::MsgResult::No) {

@@ -138,7 +138,7 @@ TEST_F(FrameTest, YesOnAnUntitledDocumentAsksForANameAndACancelledDialogCancelsA
     EXPECT_EQ(Main().ConfirmSave(false), 2);
     ASSERT_EQ(view.dialogs.size(), 1u);
     EXPECT_EQ(view.dialogs[0], "save zqf Untitled " + dir.Path().string() + "/");
-    EXPECT_EQ(boxes.History().back().text, "The data of \"Untitled\" has been changed.");
+    EXPECT_EQ(boxes.History().back().text, "The data of \"Untitled\" has been changed.\nDo you want to save it?");
     EXPECT_EQ(boxes.History().back().buttons, platform::MsgButtons::YesNoCancel);
 
     boxes.Answer(MsgResult::Yes);
@@ -162,7 +162,7 @@ TEST_F(FrameTest, OpeningTheOpenFileWithChangesOffersToSaveUnderAnotherName)
     EXPECT_EQ(Main().LoadFile(path), 0);
     EXPECT_EQ(boxes.History().back().text.substr(0, 10), "The data h");
     EXPECT_EQ(boxes.History()[boxes.History().size() - 1].text,
-              Main().Texts().GetLine("GI_Mess_Confirm_WriteAnother", 0));
+              Main().Texts().GetMessage("GI_Mess_Confirm_WriteAnother"));
     EXPECT_TRUE(std::filesystem::exists(dir.File("copy.zqf")));
     EXPECT_EQ(Main().FilePath(), path);
 }

@@ -94,4 +94,27 @@ TEST_F(FrameTest, ASaveNeverReplacesAProtectedFileAndKeepsPermissions)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
 }
 
+// The save question asks: it shows the news and the question, with the
+// file's name, and offers Yes, No and Cancel.
+TEST_F(FrameTest, TheSaveQuestionShowsTheWholeMessage)
+{
+    Start();
+    const std::string path = dir.File("depot.zqf");
+    ASSERT_EQ(Main().SaveFile(path), 0);
+    SetComment(Main(), "changed         ");
+    Main().CheckModified();
+
+    boxes.Answer(MsgResult::Cancel);
+    EXPECT_EQ(Main().ConfirmSave(false), 2);
+    boxes.Answer(MsgResult::Cancel);
+    EXPECT_EQ(Main().ConfirmSave(true), 2);
+    ASSERT_EQ(boxes.History().size(), 2u);
+    EXPECT_EQ(boxes.History()[0].text, "The data of \"depot.zqf\" has been changed.\nDo you want to save it?");
+    EXPECT_EQ(boxes.History()[1].text, "The data has been changed.\nDo you want to save it under another name?");
+    for (const auto& box : boxes.History()) {
+        EXPECT_EQ(box.buttons, platform::MsgButtons::YesNoCancel);
+        EXPECT_EQ(box.icon, platform::MsgIcon::Warning);
+    }
+}
+
 }  // namespace
