@@ -106,6 +106,8 @@ public:
     };
     const std::list<SheetPlace>& History() const { return history_; }
     const cuiImageList& TreeImages() const { return treeImages_; }
+    // What the form's sheets are made with (a print run makes its own).
+    const cuiSheetEnv& SheetEnv() const { return sheetEnv_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

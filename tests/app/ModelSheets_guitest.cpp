@@ -9,6 +9,7 @@
 #include "core/TextStores.h"
 #include "core/cmcGTex.h"
 #include "core/cmcZqfFile.h"
+#include "model/CellVocabulary.h"
 #include "model/TextConverters.h"
 #include "testsupport/QtTestApp.h"
 #include "ui/cuiImageList.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -217,17 +219,41 @@ TEST_F(ModelSheetsTest, CommonSheetLeavesOutRowsOfOtherModels)
 {
     struct Case {
         int modelType;
-        int rows;
+        bool extendedAccess;
+        std::set<int> shown;
+        std::set<int> left;
     };
-    // Three rows for all, two land-mobile rows, one row for all but the
-    // digital model, two for all.
-    for (const Case c : {Case{0, 8}, Case{1, 6}, Case{3, 5}}) {
+    // The time-out identity is sent by data in the PMR types and by DTMF in
+    // the land-mobile type; the digital type has its own lockout and serial
+    // port; the time-out switch shows only when the maker opened the
+    // extended settings.
+    const Case cases[] = {
+        {0, false, {CL_Comm_Tot_Dtmf_ID_Out, CL_Comm_RS232C_SPPED},
+         {CL_Comm_Tot, CL_Comm_Tot_ID_Out, CL_Comm_LockoutDig, CL_Comm_Dig_Rs232c_Speed}},
+        {1, false, {CL_Comm_Tot_ID_Out, CL_Comm_RS232C_SPPED}, {CL_Comm_Tot_Dtmf_ID_Out, CL_Comm_LockoutDig}},
+        {2, true, {CL_Comm_Tot, CL_Comm_Tot_ID_Out}, {CL_Comm_Tot_Dtmf_ID_Out, CL_Comm_Dig_Rs232c_Mode}},
+        {3, false, {CL_Comm_LockoutDig, CL_Comm_Dig_Rs232c_Speed, CL_Comm_Dig_Rs232c_Mode},
+         {CL_Comm_Tot_ID_Out, CL_Comm_Tot_Dtmf_ID_Out, CL_Comm_RS232C_SPPED, CL_Comm_RS232C_Mode}},
+    };
+    for (const Case& c : cases) {
         LoadInitialImage(c.modelType);
+        image.SetByte(11, c.extendedAccess ? 0x10 : 0x00);
         auto sheet = Open("[St_Common]GI_Sheet_Common");
         ASSERT_NE(dynamic_cast<iuiSh_Common*>(sheet.get()), nullptr);
-        EXPECT_EQ(sheet->RowCount(), c.rows) << c.modelType;
-        EXPECT_EQ(Shown(*sheet, 0, 0), "Power-on password");
-        EXPECT_EQ(Shown(*sheet, 0, c.rows - 1), "Low battery alert 2");
+        std::set<int> cells;
+        for (int row = 0; row < sheet->RowCount(); ++row) {
+            cells.insert(sheet->CellAt(1, row).cellId);
+        }
+        for (const int id : c.shown) {
+            EXPECT_EQ(cells.count(id), 1u) << c.modelType << " " << CellNameOf(id);
+        }
+        for (const int id : c.left) {
+            EXPECT_EQ(cells.count(id), 0u) << c.modelType << " " << CellNameOf(id);
+        }
+        // Rows for every model: the self identity, whose check marks this sheet.
+        EXPECT_EQ(cells.count(CL_Comm_Msk_Mdc_SelfID), 1u) << c.modelType;
+        EXPECT_EQ(cells.count(CL_Comm_UserPassword), 1u) << c.modelType;
+        EXPECT_EQ(Shown(*sheet, 0, 0), "Passwords and access");
     }
 }
 
@@ -235,17 +261,22 @@ TEST_F(ModelSheetsTest, EditingACommonSettingThroughTheSheetWritesTheImage)
 {
     LoadInitialImage(0);
     auto sheet = Open("[St_Common]GI_Sheet_Common");
-    const std::string before = Shown(*sheet, 1, 5);
-    const std::string neighbour = Shown(*sheet, 1, 6);
+    int row = 0;
+    while (row < sheet->RowCount() && sheet->CellAt(1, row).cellId != CL_Comm_InactiveTimer) {
+        ++row;
+    }
+    ASSERT_LT(row, sheet->RowCount());
+    const std::string before = Shown(*sheet, 1, row);
+    const std::string neighbour = Shown(*sheet, 1, row - 1);
     const std::string typed = "30";
-    sheet->SetCurrent(1, 5);
-    sheet->SendCommand(1, 5, 0, 0, &typed);
+    sheet->SetCurrent(1, row);
+    sheet->SendCommand(1, row, 0, 0, &typed);
     host.Advance(20);
-    ASSERT_EQ(Shown(*sheet, 0, 5), "Inactivity timer");
+    ASSERT_EQ(Shown(*sheet, 0, row), "Inactivity timer (s)");
     EXPECT_EQ(image.GetByte(40478), 30);
-    EXPECT_NE(Shown(*sheet, 1, 5), before);
-    EXPECT_NE(Shown(*sheet, 1, 5).find("30"), std::string::npos) << Shown(*sheet, 1, 5);
-    EXPECT_EQ(Shown(*sheet, 1, 6), neighbour);
+    EXPECT_NE(Shown(*sheet, 1, row), before);
+    EXPECT_NE(Shown(*sheet, 1, row).find("30"), std::string::npos) << Shown(*sheet, 1, row);
+    EXPECT_EQ(Shown(*sheet, 1, row - 1), neighbour);
 }
 
 class ModelTreeTest : public ModelSheetsTest {

@@ -1,0 +1,197 @@
+// The radio settings sheets of the shipped overlay: every key, display,
+// set-mode, common, emergency, extended, character, DTMF, tone, scan and
+// maker cell that the dispatcher knows is on a sheet that the tree offers,
+// every such sheet builds and prints, and no value is cut off on screen.
+#include "MainFormFixture.h"
+#include "app/qt/iuiSheetFactory.h"
+#include "core/cmcEeprom.h"
+#include "model/CellId.h"
+#include "model/CellVocabulary.h"
+#include "model/indCellTable.h"
+#include "ui/QtSheetPrinter.h"
+#include "ui/cuiSheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr int kMakerAccessByte = 11;
+constexpr uint8_t kSetModeAccess = 0x08;
+constexpr uint8_t kExtendedAccess = 0x10;
+
+// The cells whose sheets these layouts are.
+bool SettingCell(int id)
+{
+    return (id >= CL_KDisp_Key_Conv_RightUp && id <= CL_ScanComm_ModeType_Sel) ||
+           (id >= CL_Maker_SqlDelay_Op && id <= CL_Maker_Stone_5tone);
+}
+
+bool MakerCell(int id)
+{
+    return id >= CL_Maker_SqlDelay_Op && id <= CL_Maker_Stone_5tone;
+}
+
+// The layouts of these sheets.
+const std::set<std::string> kSettingLayouts = {
+    "GI_Sheet_Common",   "GI_Sheet_KeyDisp", "GI_Sheet_SetMode",   "GI_Sheet_Emergency", "GI_Sheet_Extended",
+    "GI_Sheet_CEdit",    "GI_Sheet_Dtmf",    "GI_Sheet_CTone",     "GI_Sheet_ScanList",  "GI_Sheet_ScanComm",
+    "GI_Sheet_Maker",    "GI_Sheet_MakerBatt",
+};
+
+std::string LayoutOf(const std::string& link)
+{
+    const size_t close = link.find(']');
+    const size_t comma = link.find(',');
+    const size_t from = close == std::string::npos ? 0 : close + 1;
+    return link.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+}
+
+class ShippedSettingSheets : public MainFormFixture {
+protected:
+    // The program started afresh for the model type, with the maker switch
+    // on its command line (the caution answered OK) when maker is set.
+    void Start(int modelType, bool maker)
+    {
+        form.reset();
+        context.reset();
+        std::vector<std::string> arguments = {"KT4410R"};
+        if (maker) {
+            boxes.Answer(platform::MsgResult::Ok);
+            arguments.push_back("/plintor");
+        }
+        ShowModel(modelType, arguments);
+    }
+
+    // The sheet links of the tree as the program shows it now.
+    std::vector<std::string> SheetLinks() const
+    {
+        std::vector<std::string> links;
+        for (const std::string& link : form->TreeNodeLinks()) {
+            if (!link.empty()) {
+                links.push_back(link);
+            }
+        }
+        return links;
+    }
+
+    // Every value the sheet shows fits its column; returns what does not.
+    static std::vector<std::string> ClippedTexts(cuiSheet& sheet)
+    {
+        std::vector<std::string> clipped;
+        for (int row = 0; row < sheet.RowCount(); ++row) {
+            for (int col = 0; col < sheet.ColCount(); ++col) {
+                const cuiCellPaint paint = sheet.PlanCell(col, row, false);
+                for (const cuiCellPaint::Line& line : paint.lines) {
+                    if (!line.text.empty() &&
+                        (line.x < paint.textRect.left || line.x + line.width > paint.textRect.Right() + 1)) {
+                        clipped.push_back(sheet.LayoutName() + " (" + std::to_string(col) + "," +
+                                          std::to_string(row) + ") \"" + line.text + "\"");
+                    }
+                }
+            }
+        }
+        return clipped;
+    }
+
+    static QString ShotFolder()
+    {
+        const QString folder = QStringLiteral(RS_BIN_DIR "/../Testing/Temporary/settings_sheets");
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+    QTemporaryDir pdfDir;
+};
+
+TEST_F(ShippedSettingSheets, EveryCellIsOnASheetOfTheTreeAndEverySheetBuildsAndPrints)
+{
+    const indCellTable& table = indCellTable::Standard();
+    std::map<int, std::set<std::string>> placed;  // cell -> "type/maker: layout"
+    for (const bool maker : {false, true}) {
+        for (int modelType = 0; modelType < 4; ++modelType) {
+            SCOPED_TRACE("model type " + std::to_string(modelType) + (maker ? " maker" : ""));
+            Start(modelType, maker);
+            ASSERT_EQ(context->Main().ModelType(), modelType);
+            ASSERT_EQ(context->Main().MakerMode(), maker);
+            if (maker) {
+                // The maker opens the set mode and the extended settings to
+                // the user: the rows that depend on them show.
+                cmcEeprom& image = context->Main().Working();
+                image.SetByte(kMakerAccessByte, image.GetByte(kMakerAccessByte) | kSetModeAccess | kExtendedAccess);
+            }
+
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            const QString pdf = pdfDir.filePath(QStringLiteral("sheets%1%2.pdf").arg(modelType).arg(maker));
+            printer.setOutputFileName(pdf);
+            QtSheetPrinter target(
+                printer,
+                [this](QWidget* parent, const std::string& link) {
+                    return iuiSheetFactory::Make(parent, form->SheetEnv(), context->Main().Working(), link,
+                                                 &form->TreeImages());
+                },
+                cuiPrintTexts{});
+            const bool cancel = false;
+            target.BeginDocument();
+            int printed = 0;
+            for (const std::string& link : SheetLinks()) {
+                SCOPED_TRACE(link);
+                context->Main().OpenSheet(link);
+                cuiSheet* sheet = form->Sheet();
+                ASSERT_NE(sheet, nullptr);
+                ASSERT_EQ(sheet->LayoutName(), LayoutOf(link));
+                for (int row = 0; row < sheet->RowCount(); ++row) {
+                    for (int col = 0; col < sheet->ColCount(); ++col) {
+                        const int id = sheet->CellAt(col, row).cellId;
+                        if (SettingCell(id) && (maker || !MakerCell(id))) {
+                            placed[id].insert(sheet->LayoutName());
+                        }
+                        if (id != kNoCell) {
+                            EXPECT_EQ(sheet->PlanCell(col, row, false).text.find("*Yet*"), std::string::npos)
+                                << "a placeholder cell on the sheet: " << CellNameOf(id);
+                        }
+                    }
+                }
+                // A look at each sheet, for the eye.
+                form->grab().save(ShotFolder() + QString::fromStdString("/" + sheet->LayoutName() + "_" +
+                                                                        std::to_string(modelType) +
+                                                                        (maker ? "m" : "") + ".png"));
+                if (kSettingLayouts.count(sheet->LayoutName()) != 0) {
+                    for (const std::string& text : ClippedTexts(*sheet)) {
+                        ADD_FAILURE() << "cut off: " << text;
+                    }
+                }
+                if (sheet->IsPrintable()) {
+                    const int pages = target.PrintSheet(link, cancel);
+                    EXPECT_GT(pages, 0) << link;
+                    printed += pages;
+                }
+            }
+            target.EndDocument();
+            EXPECT_GT(printed, 0);
+            QFile file(pdf);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+        }
+    }
+    std::set<std::string> offered;
+    for (const auto& [id, layouts] : placed) {
+        offered.insert(layouts.begin(), layouts.end());
+    }
+    for (const std::string& layout : kSettingLayouts) {
+        EXPECT_EQ(offered.count(layout), 1u) << layout << " is offered by no tree";
+    }
+    for (int id = 0; id < kNoCell; ++id) {
+        if (SettingCell(id) && table.Has(id)) {
+            EXPECT_EQ(placed.count(id), 1u) << CellNameOf(id) << " is on no sheet of the tree";
+        }
+    }
+}
+
+}  // namespace
