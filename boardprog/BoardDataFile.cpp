@@ -59,6 +59,9 @@ std::string Upper(std::string word)
 DataFileStatus ParseBoardFile(const std::string& text, BoardImage& image, bool requireMarker)
 {
     const std::vector<std::string> items = SplitItems(text);
+    if (items.empty()) {
+        return DataFileStatus::NoItems;
+    }
     if (items.size() > static_cast<size_t>(BoardImage::kWords)) {
         return DataFileStatus::TooManyItems;
     }

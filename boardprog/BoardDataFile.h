@@ -8,6 +8,7 @@ namespace boardprog {
 enum class DataFileStatus {
     Ok,
     Unreadable,     // the file could not be opened or read
+    NoItems,        // nothing in the file: not a board file at all
     TooManyItems,   // more than 301 items
     BadItem,        // an item that is not four hex digits
     InvalidMarker,  // word 0 does not end in "E5"
@@ -17,7 +18,8 @@ enum class DataFileStatus {
 // LF or CR), each optionally in double quotes, into words 0, 1, 2 ... The
 // items go into a copy of the image first; the image changes only when the
 // whole text is valid (and, with requireMarker, word 0 ends in "E5"). Words
-// after the last item keep their values.
+// after the last item keep their values. A text without items is refused even
+// without requireMarker: it would leave the image as it was.
 DataFileStatus ParseBoardFile(const std::string& text, BoardImage& image, bool requireMarker);
 DataFileStatus ReadBoardFile(const std::string& path, BoardImage& image, bool requireMarker);
 

@@ -119,6 +119,11 @@ TEST(BoardDataFile, BadFilesLeaveTheImageAlone)
         {"long item", "\"00E5\"\r\n\"00011\"\r\n", true, DataFileStatus::BadItem},
         {"wrong marker", "\"0000\"\r\n\"0001\"\r\n", true, DataFileStatus::InvalidMarker},
         {"binary", std::string("\x00\x01\xFF", 3), true, DataFileStatus::BadItem},
+        // Nothing in the file: refused, not taken as "every word as it was".
+        {"empty", "", true, DataFileStatus::NoItems},
+        {"blank lines", "\r\n \r\n\t\n", true, DataFileStatus::NoItems},
+        {"byte-order mark only", "\xEF\xBB\xBF\r\n", true, DataFileStatus::NoItems},
+        {"empty default file", "", false, DataFileStatus::NoItems},
     };
     for (const Case& c : cases) {
         BoardImage image = NumberedImage();
