@@ -2,7 +2,9 @@
 
 #include "platform/Clock.h"
 
+#include <cctype>
 #include <cstdint>
+#include <optional>
 
 namespace boardprog {
 namespace {
@@ -27,6 +29,40 @@ bool EndsWith(const std::string& text, const std::string& tail)
 void Sleep(uint32_t ms)
 {
     platform::CurrentClock().SleepMs(ms);
+}
+
+bool IsHexDigit(char c)
+{
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// The board word in text, upper-cased, or nothing when text is not four hex digits.
+std::optional<std::string> AsWord(std::string text)
+{
+    if (!IsBoardWord(text)) return std::nullopt;
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The word of a reply line (from its byte `from` on, ended by LF CR): its first
+// four characters. A board may send a few bytes after a line's LF CR; they
+// reach us at the head of the next line, and since a word starts with a hex
+// digit, whatever comes before the first one is dropped. Extra characters
+// after the word go with it.
+std::optional<std::string> LineWord(const std::string& line, size_t from)
+{
+    const size_t end = line.size() - kLfCr.size();
+    while (from < end && !IsHexDigit(line[from])) ++from;
+    if (from + 4 > end) return std::nullopt;
+    return AsWord(line.substr(from, 4));
+}
+
+// The part of what a Tyvo board sent up to the end of its last frame: bytes
+// after the last FD are not part of a reply.
+std::string UpToLastFrameEnd(const std::string& input)
+{
+    const size_t end = input.rfind('\xFD');
+    return end == std::string::npos ? input : input.substr(0, end + 1);
 }
 
 }  // namespace
@@ -167,7 +203,10 @@ EstablishResult BoardLink::PingAscii(BoardProtocol protocol, const std::string& 
     if (!Discard() || !Send(accessCode + "\r")) return EstablishResult::NoLink;
     Sleep(250);
     const std::string codeReply = TakeAll();
-    const bool accepted = protocol == BoardProtocol::Vertex ? EndsWith(codeReply, kLfCr) : !codeReply.empty();
+    // The Vertex board ends its answer to the code with LF CR (after the echo
+    // of the code, and perhaps followed by a few bytes more).
+    const bool accepted =
+        protocol == BoardProtocol::Vertex ? codeReply.find(kLfCr) != std::string::npos : !codeReply.empty();
     return accepted ? EstablishResult::Established : EstablishResult::InvalidAccessCode;
 }
 
@@ -175,11 +214,12 @@ EstablishResult BoardLink::PingTyvo(const std::string& accessCode)
 {
     if (!Discard() || !Send(TyvoFrame('\x00', ""))) return EstablishResult::NoLink;
     Sleep(200);
-    if (!EndsWith(TakeAll(), kTyvoProbeTail)) return EstablishResult::NoLink;
+    if (!EndsWith(UpToLastFrameEnd(TakeAll()), kTyvoProbeTail)) return EstablishResult::NoLink;
     Sleep(100);
     if (!Discard() || !Send(TyvoFrame('\x02', accessCode + "\r\n"))) return EstablishResult::NoLink;
     Sleep(200);
-    return EndsWith(TakeAll(), kTyvoAccessTail) ? EstablishResult::Established : EstablishResult::InvalidAccessCode;
+    return EndsWith(UpToLastFrameEnd(TakeAll()), kTyvoAccessTail) ? EstablishResult::Established
+                                                                   : EstablishResult::InvalidAccessCode;
 }
 
 TransferResult BoardLink::Stopped(Wait wait)
@@ -213,14 +253,18 @@ TransferResult BoardLink::ReadAscii(BoardProtocol protocol, int lastWord, BoardI
     int first = 0;
     std::string unit;
     if (protocol == BoardProtocol::Vertex) {
-        // The echo of the command comes before word 0.
+        // The echo of the command, ended by its CR, comes before word 0.
         if (Wait w = WaitUnit(9, unit); w != Wait::Ready) return Stopped(w);
-        image.SetWord(0, unit.substr(3, 4));
+        const auto word = LineWord(unit, unit.find('\r') + 1);
+        if (!word) return TransferResult::BadReply;
+        image.SetWord(0, *word);
         first = 1;
     }
     for (int i = first; i <= lastWord; ++i) {
         if (Wait w = WaitUnit(6, unit); w != Wait::Ready) return Stopped(w);
-        image.SetWord(i, unit.substr(0, 4));
+        const auto word = LineWord(unit, 0);
+        if (!word) return TransferResult::BadReply;
+        image.SetWord(i, *word);
         host_.StepProgress();
     }
     return TransferResult::Complete;
@@ -250,7 +294,9 @@ TransferResult BoardLink::ReadTyvo(int lastWord, BoardImage& image)
     std::string frame;
     for (int i = 0; i <= lastWord; ++i) {
         if (Wait w = WaitFrame(kTyvoWordTail, 7, frame); w != Wait::Ready) return Stopped(w);
-        image.SetWord(i, frame.substr(frame.size() - 7, 4));
+        const auto word = AsWord(frame.substr(frame.size() - 7, 4));
+        if (!word) return TransferResult::BadReply;
+        image.SetWord(i, *word);
         host_.StepProgress();
     }
     return TransferResult::Complete;

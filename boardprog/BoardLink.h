@@ -10,7 +10,9 @@
 namespace boardprog {
 
 enum class EstablishResult { Established, NoLink, InvalidAccessCode };
-enum class TransferResult { Complete, Cancelled, PortError };
+// BadReply: the board sent something that is not a board word where a word
+// belongs; the read stops there.
+enum class TransferResult { Complete, Cancelled, PortError, BadReply };
 
 // Talks to a logic board over an open serial port in the protocol of its
 // product: plain ASCII (Alinco), ASCII with echo (Vertex) or the commands
@@ -24,7 +26,7 @@ public:
     // Probe and access code.
     EstablishResult Establish(int product, const std::string& accessCode);
     // Words 0 to the product's last word. The image changes only when every
-    // word has arrived.
+    // word has arrived and each is four hex digits.
     TransferResult Read(int product, BoardImage& image);
     TransferResult Write(int product, const BoardImage& image);
     // Tells the board to start over from its factory state; nothing is awaited.

@@ -25,6 +25,7 @@ SimBoard::SimBoard(int product)
     default: throw std::invalid_argument("no such board product");
     }
     marker_ = product == 4 ? "20E5" : "00E5";
+    echo_ = kind_ == Kind::Vertex;
     PowerCycle();
     std::fill(memory_.begin(), memory_.end(), std::string("FFFF"));
     memory_[0] = marker_;
@@ -92,11 +93,14 @@ void SimBoard::Emit(const std::string& bytes)
 
 void SimBoard::Reply(const std::string& text)
 {
-    Emit(kind_ == Kind::Tyvo ? kTyvoToPc + text + '\xFD' : text);
+    Emit((kind_ == Kind::Tyvo ? kTyvoToPc + text + '\xFD' : text) + stray_);
 }
 
 void SimBoard::Byte(char c)
 {
+    if (echo_) {
+        Emit(std::string(1, c));
+    }
     if (kind_ == Kind::Tyvo) {
         TyvoByte(c);
     } else {
@@ -106,9 +110,6 @@ void SimBoard::Byte(char c)
 
 void SimBoard::AsciiByte(char c)
 {
-    if (kind_ == Kind::Vertex) {
-        Emit(std::string(1, c));
-    }
     if (c == '\r') {
         const std::string line = line_;
         line_.clear();
@@ -118,7 +119,7 @@ void SimBoard::AsciiByte(char c)
     line_ += c;
     if (line_.size() >= 2 && line_.compare(line_.size() - 2, 2, "\xE5\x2C") == 0) {
         line_.clear();
-        Emit(kLfCr);
+        Reply(kLfCr);
     }
 }
 

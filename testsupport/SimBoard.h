@@ -12,8 +12,10 @@ namespace testsupport {
 // protocols: plain ASCII lines (product 1), E8 frames (products 2 and 3) or
 // ASCII lines with every byte echoed (products 4 and 5). It keeps its own
 // memory of words, wants its access code before it reads or writes, and paces
-// its replies at the line speed. Faults can be switched on: silence, a read's
-// replies in one burst, the reply to one word dropped.
+// its replies at the line speed. The echo can be switched for any board (the
+// framed boards sit on radios that hear their own line). Faults can be
+// switched on: silence, a read's replies in one burst, the reply to one word
+// dropped, a few stray bytes after every reply.
 class SimBoard : public SerialPeer {
 public:
     enum class Kind { Alinco, Tyvo, Vertex };
@@ -37,8 +39,14 @@ public:
     int ForceInitCount() const { return forceInits_; }
     int WordsWritten() const { return wordsWritten_; }
 
+    // Every byte heard is sent back before anything else.
+    void SetEcho(bool echo) { echo_ = echo; }
+    bool Echo() const { return echo_; }
+
     // Faults.
     void SetSilent(bool silent) { silent_ = silent; }
+    // Bytes sent right after every reply (after its LF CR, or after its frame).
+    void SetStrayBytes(const std::string& bytes) { stray_ = bytes; }
     void SetBurst(bool burst) { burst_ = burst; }
     void DropReplyTo(int word) { dropWord_ = word; }
 
@@ -71,7 +79,9 @@ private:
     int forceInits_ = 0;
     int wordsWritten_ = 0;
 
+    bool echo_ = false;
     bool silent_ = false;
+    std::string stray_;
     bool burst_ = false;
     int dropWord_ = -1;
     bool lineMatches_ = true;

@@ -654,7 +654,8 @@ void frmMain::mnuOperRead_Click()
     });
     if (result == TransferResult::Complete) {
         UpdateGUI();
-    } else if (result == TransferResult::PortError) {
+    } else if (result == TransferResult::PortError || result == TransferResult::BadReply) {
+        // A board that sends what is not a word is on the wrong product or line.
         CommLinkError();
     }
 }

@@ -109,6 +109,20 @@ TEST_P(BoardLinkPtyTest, WrongCodeSilenceBurstAndCancel)
     EXPECT_EQ(image, before);
 }
 
+TEST_P(BoardLinkPtyTest, ThreeStrayBytesAfterEveryReplyReadExactly)
+{
+    pty_.WithPeer([&] { board_.SetStrayBytes("ZQ?"); });
+    BoardLink link(port_, host_);
+    ASSERT_EQ(link.Establish(Product(), "60418"), EstablishResult::Established);
+    BoardImage image;
+    ASSERT_EQ(link.Read(Product(), image), TransferResult::Complete);
+    pty_.WithPeer([&] {
+        for (int w = 0; w <= LastWord(); ++w) {
+            ASSERT_EQ(image.Word(w), board_.Memory()[static_cast<size_t>(w)]) << w;
+        }
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Products, BoardLinkPtyTest, ::testing::Values(1, 2, 3, 4, 5),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Product" + std::to_string(info.param);

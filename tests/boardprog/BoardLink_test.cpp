@@ -93,6 +93,49 @@ TEST_P(BoardLinkTest, RepliesInOneBurstAreTakenOneByOne)
     ExpectImageHoldsBoard(image);
 }
 
+TEST_P(BoardLinkTest, StrayBytesAfterEveryReplyShiftNothing)
+{
+    // Non-hex bytes, and bytes no reply can end with.
+    for (const std::string& stray : {std::string("ZQ?"), std::string("\x00\xFF ", 3)}) {
+        SCOPED_TRACE(testing::PrintToString(stray));
+        board_.PowerCycle();
+        board_.FillPattern();
+        board_.SetStrayBytes(stray);
+        ASSERT_EQ(link_->Establish(Product(), "60418"), EstablishResult::Established);
+
+        BoardImage image;
+        ASSERT_EQ(link_->Read(Product(), image), TransferResult::Complete);
+        ExpectImageHoldsBoard(image);
+
+        const BoardImage changed = PatternImage(Product(), 0x5A5A);
+        ASSERT_EQ(link_->Write(Product(), changed), TransferResult::Complete);
+        ExpectImageHoldsBoard(changed);
+        BoardImage again;
+        ASSERT_EQ(link_->Read(Product(), again), TransferResult::Complete);
+        ExpectImageHoldsBoard(again);
+        clock_.Advance(100);  // the last reply's stray bytes, before the next round
+    }
+}
+
+TEST_P(BoardLinkTest, ReadOfAWordThatIsNotHexFailsAndChangesNothing)
+{
+    board_.Unlock();
+    const BoardImage before = PatternImage(Product(), 3);
+    for (const char* bad : {"G?#!", "12 4", "0x12", "?12"}) {
+        board_.SetWord(50, bad);
+        BoardImage image = before;
+        EXPECT_EQ(link_->Read(Product(), image), TransferResult::BadReply) << bad;
+        EXPECT_EQ(image, before) << bad;
+        clock_.Advance(10000);  // the board sends the rest of its words meanwhile
+    }
+    // Hex digits in either case are a word; the image keeps them upper-case.
+    board_.SetWord(50, "abc9");
+    BoardImage image = before;
+    ASSERT_EQ(link_->Read(Product(), image), TransferResult::Complete);
+    EXPECT_EQ(image.Word(50), "ABC9");
+    EXPECT_EQ(image.Word(51), board_.Memory()[51]);
+}
+
 TEST_P(BoardLinkTest, WrongAccessCodeIsRefusedUntilPowerCycle)
 {
     board_.SetAccessCode("11111");
@@ -178,6 +221,40 @@ INSTANTIATE_TEST_SUITE_P(Products, BoardLinkTest, ::testing::Values(1, 2, 3, 4, 
                              return "Product" + std::to_string(info.param);
                          });
 
+// The framed boards sit on radios that echo every byte they hear.
+class EchoingBoardLinkTest : public BoardLinkTest {
+protected:
+    EchoingBoardLinkTest() { board_.SetEcho(true); }
+};
+
+TEST_P(EchoingBoardLinkTest, EstablishReadAndWrite)
+{
+    board_.SetAccessCode("13579");
+    EXPECT_EQ(link_->Establish(Product(), "60418"), EstablishResult::InvalidAccessCode);
+    board_.PowerCycle();
+    ASSERT_EQ(link_->Establish(Product(), "13579"), EstablishResult::Established);
+
+    BoardImage image;
+    ASSERT_EQ(link_->Read(Product(), image), TransferResult::Complete);
+    ExpectImageHoldsBoard(image);
+    EXPECT_EQ(host_.steps, LastWord() + 1);
+
+    const BoardImage changed = PatternImage(Product(), 0x2121);
+    ASSERT_EQ(link_->Write(Product(), changed), TransferResult::Complete);
+    ExpectImageHoldsBoard(changed);
+    EXPECT_EQ(board_.WordsWritten(), LastWord() + 1);
+
+    BoardImage again;
+    board_.SetStrayBytes("ZQ?");
+    ASSERT_EQ(link_->Read(Product(), again), TransferResult::Complete);
+    ExpectImageHoldsBoard(again);
+}
+
+INSTANTIATE_TEST_SUITE_P(TyvoProducts, EchoingBoardLinkTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Product" + std::to_string(info.param);
+                         });
+
 // A far end that answers fixed bytes once the host's bytes end with a trigger.
 class CannedPeer : public testsupport::SerialPeer {
 public:
@@ -236,6 +313,14 @@ TEST(BoardLinkReplies, EstablishJudgesTheRepliesExactly)
          {{tyvoProbe, "\x31\xFD"}, {tyvoCode, std::string("\x02\x32\r\n\xFD")}},
          EstablishResult::InvalidAccessCode},
         {"Tyvo accepted", 3, {{tyvoProbe, "\x31\xFD"}, {tyvoCode, std::string("\x02\x32\n\r\xFD")}},
+         EstablishResult::Established},
+        {"Tyvo accepted, stray bytes after each frame", 2,
+         {{tyvoProbe, "\x31\xFDZQ?"}, {tyvoCode, std::string("\x02\x32\n\r\xFD\x00\x01")}},
+         EstablishResult::Established},
+        {"Tyvo code refused, then bytes that end like acceptance", 2,
+         {{tyvoProbe, "\x31\xFD"}, {tyvoCode, std::string("\x02\x30\n\r\xFD\x02\x32\n\r")}},
+         EstablishResult::InvalidAccessCode},
+        {"Vertex accepted, stray bytes after LF CR", 4, {{probe, "\xE5\x2C\n\rZQ?"}, {code, "60418\r\n\rZQ?"}},
          EstablishResult::Established},
     };
     for (const CannedCase& c : cases) {
