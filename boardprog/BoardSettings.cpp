@@ -36,16 +36,18 @@ BoardSettings ReadBoardSettings(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     std::string portLine;
     std::string productLine;
-    if (!in || !std::getline(in, portLine) || !std::getline(in, productLine)) {
+    if (!in || !std::getline(in, portLine)) {
         return settings;
     }
     const auto port = ParseItem(portLine);
-    const auto product = ParseItem(productLine);
-    if (!port || !product) {
+    if (!port) {
         return settings;
     }
-    settings.port = *port >= 1 && *port <= kPortCount ? *port : 1;
-    settings.product = IsProductIndex(*product) ? *product : kDefaultProduct;
+    settings.port = *port >= 1 && *port <= kHighestPort ? *port : 1;
+    if (std::getline(in, productLine)) {
+        const auto product = ParseItem(productLine);
+        settings.product = product && IsProductIndex(*product) ? *product : kDefaultProduct;
+    }
     return settings;
 }
 

@@ -12,10 +12,13 @@ struct BoardSettings {
 };
 
 constexpr const char* kSettingsFile = "Config.ini";
-constexpr int kPortCount = 4;
+constexpr int kPortCount = 4;       // ports the Serial Port menu offers
+constexpr int kHighestPort = 255;   // highest port number a file may name
 
-// A missing or unreadable file gives port 1 and product 3; a port outside 1
-// to 4 becomes 1 and a product outside 1 to 5 becomes 3.
+// What cannot be read gives its default: port 1, product 3. A port past the
+// menu's four (an adapter on COM7) is kept; a port outside 1 to 255 becomes 1
+// and a product outside 1 to 5 becomes 3. A file with only the port line
+// keeps its port.
 BoardSettings ReadBoardSettings(const std::string& path);
 // Writes "port CR LF product CR LF" through a temporary file; false on failure.
 bool WriteBoardSettings(const std::string& path, const BoardSettings& settings);

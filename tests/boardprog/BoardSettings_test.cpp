@@ -22,9 +22,13 @@ TEST(BoardSettings, RoundTripAndFallbacks)
     EXPECT_EQ(ReadBoardSettings(path), (BoardSettings{4, 5}));
 
     const std::pair<const char*, BoardSettings> cases[] = {
-        {"2\n1\n", {2, 1}},        {"7\r\n4\r\n", {1, 4}},   {"0\r\n2\r\n", {1, 2}},
+        {"2\n1\n", {2, 1}},        {"0\r\n2\r\n", {1, 2}},
         {"3\r\n9\r\n", {3, 3}},    {"\"2\"\r\n\"5\"", {2, 5}}, {"x\r\n4\r\n", {1, 3}},
-        {"2\r\n", {1, 3}},         {"", {1, 3}},
+        {"", {1, 3}},
+        // A port past the menu's four is the user's adapter: kept.
+        {"7\r\n3\r\n", {7, 3}},    {"255\r\n1\r\n", {255, 1}}, {"256\r\n1\r\n", {1, 1}}, {"-2\r\n1\r\n", {1, 1}},
+        // Only the port line: its port, the default product.
+        {"2\r\n", {2, 3}},         {"3", {3, 3}},            {"4\r\nx\r\n", {4, 3}},
     };
     for (const auto& [text, expected] : cases) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;

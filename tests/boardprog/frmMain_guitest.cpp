@@ -140,7 +140,7 @@ TEST_F(frmMainTest, StartUpFollowsTheSettingsFile)
 
 TEST_F(frmMainTest, StartUpFallbacks)
 {
-    const std::pair<const char*, int> cases[] = {{nullptr, 3}, {"7\r\n4\r\n", 4}, {"garbage", 3}};
+    const std::pair<const char*, int> cases[] = {{nullptr, 3}, {"0\r\n4\r\n", 4}, {"garbage", 3}};
     for (const auto& [text, product] : cases) {
         std::filesystem::remove(Path("Config.ini"));
         if (text) WriteFile("Config.ini", text);
@@ -151,6 +151,34 @@ TEST_F(frmMainTest, StartUpFallbacks)
         EXPECT_EQ(window->CurrentProduct(), product);
     }
     EXPECT_TRUE(boxes_.History().empty());
+}
+
+TEST_F(frmMainTest, StartUpOpensAPortPastTheMenu)
+{
+    line_.SetPortNumber(7);
+    WriteFile("Config.ini", "7\r\n3\r\n");
+    auto window = Start();
+    EXPECT_EQ(window->PortNumber(), 7);
+    EXPECT_TRUE(window->Port().IsOpen());
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(window->mnuSerialConfig[static_cast<size_t>(i)]->isChecked()) << i;
+    EXPECT_EQ(window->Label7->text(), "COM7:");
+    // A product change keeps the port in the file.
+    window->mnuProduct_Click(4);
+    EXPECT_TRUE(window->Port().IsOpen());
+    EXPECT_EQ(ReadFile("Config.ini"), "7\r\n4\r\n");
+    EXPECT_TRUE(boxes_.History().empty());
+}
+
+TEST_F(frmMainTest, StartUpFromAPortLineAlone)
+{
+    line_.SetPortNumber(3);
+    WriteFile("Config.ini", "3");
+    auto window = Start();
+    EXPECT_EQ(window->PortNumber(), 3);
+    EXPECT_TRUE(window->Port().IsOpen());
+    EXPECT_TRUE(window->mnuSerialConfig[3]->isChecked());
+    EXPECT_EQ(window->CurrentProduct(), 3);
+    EXPECT_EQ(ReadFile("Config.ini"), "3");  // start-up only reads it
 }
 
 TEST_F(frmMainTest, DefaultFileLoadsForTheTyvoBoardsOnly)
@@ -190,6 +218,39 @@ TEST_F(frmMainTest, OpenFile)
     EXPECT_EQ(window->PrimaryCode->text(), "0815");
     EXPECT_EQ(window->GroupAlpha[0]->text(), "      FIRE");
     EXPECT_EQ(boxes_.History().size(), 1u);
+}
+
+TEST_F(frmMainTest, FileWithoutItemsIsRefusedAndKeepsTheLocks)
+{
+    WriteFile("Config.ini", "1\r\n4\r\n");
+    auto window = Start();
+    BoardForm form;
+    form.primaryCode = "0815";
+    form.speedDials[0] = "555";
+    form.locks[0] = true;
+    BoardImage image;
+    image.SetWord(16, "0000");  // radio kill clear, so the file is its own save
+    ASSERT_EQ(ReadGUI(form, 4, image), std::nullopt);
+    WriteFile("locked.qk2", FormatBoardFile(image));
+    chosen_ = QString::fromStdString(Path("locked.qk2"));
+    window->mnuFileOpen_Click();
+    ASSERT_TRUE(window->chkLock[0]->isChecked());
+    const BoardImage before = window->boardImage;
+
+    for (const char* empty : {"", "\r\n\r\n"}) {
+        WriteFile("empty.qk2", empty);
+        chosen_ = QString::fromStdString(Path("empty.qk2"));
+        boxes_.ClearHistory();
+        window->mnuFileOpen_Click();
+        EXPECT_EQ(Shown(), std::vector<std::string>{"Error Message: Invalid Corvalink File"});
+        EXPECT_EQ(window->boardImage, before);
+        EXPECT_TRUE(window->chkLock[0]->isChecked());
+        EXPECT_EQ(window->SpeedDial[0]->text(), "555");
+    }
+
+    chosen_ = QString::fromStdString(Path("saved.qk2"));
+    window->mnuFileSaveAs_Click();
+    EXPECT_EQ(ReadFile("saved.qk2"), FormatBoardFile(image));  // "AFFF" and all
 }
 
 TEST_F(frmMainTest, SaveAs)
@@ -312,6 +373,38 @@ TEST_F(frmMainTest, ReadAndWriteInVirtualTime)
     EXPECT_EQ(board.Memory()[9], "0507");
     EXPECT_EQ(board.Memory()[42], "AFFF");
     EXPECT_EQ(window->transfer->Status(), "Transfer Complete");
+}
+
+TEST_F(frmMainTest, ReadOfAWordThatIsNotHexFailsAndChangesNothing)
+{
+    WriteFile("Config.ini", "1\r\n3\r\n");
+    testsupport::SimBoard board(3);
+    board.FillPattern();
+    board.SetWord(179, "G?#!");
+    line_.Attach(&board);
+    WriteFile("mine.qk2", FileFor(3, "7777"));
+    auto window = Start();
+    chosen_ = QString::fromStdString(Path("mine.qk2"));
+    window->mnuFileOpen_Click();
+    const BoardImage before = window->boardImage;
+    window->mnuEstablishLink_Click();
+    ASSERT_TRUE(board.Unlocked());
+
+    window->mnuOperRead_Click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{kCommLinkError});
+    EXPECT_EQ(window->boardImage, before);
+    EXPECT_EQ(window->PrimaryCode->text(), "7777");
+    EXPECT_FALSE(window->transfer->isVisible());
+    EXPECT_FALSE(window->Busy());
+
+    // Nothing of the failed read reaches a file: the save opens again.
+    chosen_ = QString::fromStdString(Path("after.qk2"));
+    window->mnuFileSaveAs_Click();
+    BoardImage saved;
+    ASSERT_EQ(ReadBoardFile(Path("after.qk2"), saved, true), DataFileStatus::Ok);
+    EXPECT_EQ(saved.Word(179), before.Word(179));
+    EXPECT_EQ(saved.Word(6), "0707");
+    EXPECT_EQ(boxes_.History().size(), 1u);
 }
 
 TEST_F(frmMainTest, LinkCommandsReportTheirFailures)
