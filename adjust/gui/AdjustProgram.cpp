@@ -23,6 +23,7 @@ void AdjustProgram::Start()
 {
     app_->Start();
     window_.show();
+    window_.PlaceOnScreen();
 }
 
 bool AnotherCopyRuns()

@@ -15,7 +15,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace adj {
 namespace {
@@ -58,7 +61,22 @@ frmMainWindow::frmMainWindow(QWidget* parent) : QMainWindow(parent)
     consoleView_ = QtListView(console_);
     adView_ = QtListView(ad_);
     daView_ = QtListView(da_);
-    resize(720, 640);
+    // Never taller than nine tenths of the screen's work area.
+    constexpr int kWidth = 720;
+    constexpr int kHeight = 640;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(kWidth, screen == nullptr ? kHeight : std::min(kHeight, screen->availableGeometry().height() * 9 / 10));
+}
+
+void frmMainWindow::PlaceOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = frameGeometry().size();
+    const int left = area.x() + std::max(0, (area.width() - frame.width()) / 2);
+    const int top = area.y() + std::max(0, (area.height() - frame.height()) * 3 / 10);
+    move(left, top);
 }
 
 frmMainWindow::~frmMainWindow() = default;

@@ -35,6 +35,10 @@ public:
     QAction* PortAction(int port) const { return portActions_[static_cast<size_t>(port)]; }
     QAction* ReleaseAction(int seconds) const { return releaseActions_[static_cast<size_t>(seconds)]; }
     QString TitleText() const;
+    // Centres the window, frame included, across the screen's work area (with
+    // three tenths of the spare height above it); the program does it once,
+    // after the window is first shown.
+    void PlaceOnScreen();
     QString ComBusyText() const;
 
     // MainView
