@@ -57,9 +57,9 @@ bool QrosModel(const indCellRequest& r)
 
 // ---- Bank sheets -------------------------------------------------------
 
-int ChannelsLeft(const cmcEeprom& image)
+int ChannelsLeft(const cmcEeprom& image, int modelType)
 {
-    return MaxChannelsThatFit(image, CT_Mch, kChannelCount - TotalChannels(image));
+    return MaxChannelsThatFit(image, modelType, CT_Mch, kChannelCount - TotalChannels(image));
 }
 
 // Empty channels at the end of the bank, from its last channel downward.
@@ -104,7 +104,7 @@ void BankSizeCell(indCellRequest& r)
     }
     const int s = info.count;
     const int total = TotalChannels(image);
-    const int left = ChannelsLeft(image);
+    const int left = ChannelsLeft(image, r.modelType);
     const int emptyTail = EmptyTail(r, info);
     IntConvArgs args;
     args.saturate = true;
@@ -217,12 +217,12 @@ void RegisterBankCells(indCellTable& t)
     t.AddHandler(CL_Mch_Corvalink, BankCorvalinkCell);
     t.AddHandler(CL_Mch_Bank, BankSizeCell);
     t.AddHandler(CL_Mch_Bank_Total, [](indCellRequest& r) { r.SetOutput(Number(TotalChannels(r.Image()))); });
-    t.AddHandler(CL_Mch_Bank_Left, [](indCellRequest& r) { r.SetOutput(Number(ChannelsLeft(r.Image()))); });
+    t.AddHandler(CL_Mch_Bank_Left, [](indCellRequest& r) { r.SetOutput(Number(ChannelsLeft(r.Image(), r.modelType))); });
     t.AddHandler(CL_Mch_UsedCHs, [](indCellRequest& r) { r.SetOutput(Number(BankUsedChannels(r.Image(), r.index))); });
     t.AddHandler(CL_Mch_UsedCHs_Total, [](indCellRequest& r) { r.SetOutput(Number(TotalUsedChannels(r.Image()))); });
     t.AddHandler(CL_Mch_UsedCHs_Left, [](indCellRequest& r) {
         const cmcEeprom& image = r.Image();
-        r.SetOutput(Number(ChannelsLeft(image) + TotalChannels(image) - TotalUsedChannels(image)));
+        r.SetOutput(Number(ChannelsLeft(image, r.modelType) + TotalChannels(image) - TotalUsedChannels(image)));
     });
     t.AddHandler(CL_Misc_ChNo_0Base, [](indCellRequest& r) { r.SetOutput(Number(r.index)); });
     t.AddHandler(CL_Misc_ChNo_1Base, [](indCellRequest& r) { r.SetOutput(Number(r.index + 1)); });
@@ -357,29 +357,26 @@ bool StartsAChannel(int command)
 }
 
 // Typing into the row after the bank's last channel first makes that row a
-// channel of the bank, when there is room for one.
+// channel of the bank, when there is room for one; the channel starts unused
+// until the typed frequency is accepted.
 bool InsertRowChannel(indCellRequest& r)
 {
-    cmcEeprom& image = r.Image();
-    if (TotalUsedChannels(image) >= kChannelCount || !ChannelsFit(image, r.category, 1)) {
-        AppMessages::ErrorBox(r.Conv(), "GI_AppMess_ChErr_Overflow");
+    if (!OpenChannelRow(r.ctx.edit, r.category, r.bank.bank, r.index)) {
         return false;
-    }
-    if (cmcEvMan* bus = r.Conv().events) {
-        bus->Send(EV_InsertChannel, cmcEvObject(r.bank.bank), r.index);
     }
     r.Decode(r.kind, r.index);
     r.record.used = false;
-    if (r.Frame() != nullptr) {
-        r.Frame()->RepackPlain();
-    }
     return true;
 }
 
 void ReceiveFrequencyCell(indCellRequest& r)
 {
     bool inserted = false;
-    if (r.beyondBank && r.c.mode == cmcCellCapsule::kDisplay && StartsAChannel(r.c.command)) {
+    // A key that starts a frequency, or a frequency typed straight into the
+    // row, first needs the row to become a channel of the bank.
+    const bool startsOne = (r.c.mode == cmcCellCapsule::kDisplay && StartsAChannel(r.c.command)) ||
+                           r.c.mode == cmcCellCapsule::kTyped;
+    if (r.beyondBank && startsOne) {
         if (!InsertRowChannel(r)) {
             return;
         }

@@ -274,12 +274,18 @@ bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index)
     if (image == nullptr) {
         return false;
     }
-    if (TotalChannels(*image) >= kChannelCount || !ChannelsFit(*image, category, 1)) {
+    if (!RoomForChannels(*image, env.conv.modelType, category, 1)) {
         AppMessages::ErrorBox(env.conv, "GI_AppMess_ChErr_Overflow");
         return false;
     }
+    // The frame inserts the channel and grows the bank; when it does not,
+    // nothing was opened and the row must not take the typed value.
+    const int before = BankSize(*image, bank);
     if (Bus(env) != nullptr) {
         Bus(env)->Send(EV_InsertChannel, cmcEvObject(bank), index);
+    }
+    if (BankSize(*image, bank) != before + 1) {
+        return false;
     }
     if (env.repack) {
         env.repack();

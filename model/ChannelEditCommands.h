@@ -40,8 +40,8 @@ void ChannelEditCommand(ChannelEditEnv& env, cmcCellCapsule& capsule, datCh& rec
 // channel references in step. False when the run cannot move.
 bool MoveRecordRun(datCh& record, int first, int last, int step, int lo, int hi);
 
-// Opens a channel in the empty row just after a bank (typing into that row):
-// refused with the overflow message when the banks already hold 128 channels
-// or the radio's memory has no room for another; otherwise EV_InsertChannel
-// is sent and the layout repacked. True when the channel was opened.
+// Opens a channel at index of bank (typing into the row just after a bank, or
+// the insert command): refused with the overflow message when
+// RoomForChannels says no; otherwise EV_InsertChannel is sent, and when the
+// frame grew the bank the layout is repacked. True when the channel was opened.
 bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index);

@@ -44,7 +44,7 @@ bool ResetBankSizes(cmcEeprom& image, bool banks)
     return true;
 }
 
-bool ChannelsFit(const cmcEeprom& image, int category, int n)
+bool ChannelsFit(const cmcEeprom& image, int modelType, int category, int n)
 {
     if (category != CT_Mch) {
         return true;
@@ -55,20 +55,28 @@ bool ChannelsFit(const cmcEeprom& image, int category, int n)
     const int64_t dataEnd = image.GetWord(addr::kPackedChannelEnd);
     const int64_t nameStart = image.GetWord(addr::kPackedNameStart);
     const int64_t data = kChannelDataBytes * n;
-    return data < kChannelDataLimit - dataEnd && kNameLimit - nameStart - data >= kNameBytes * n;
+    // Everything packed after the channel data moves on by the new channels'
+    // data, then takes their names (and, for model type 3, their second copy).
+    const int64_t after = (kNameBytes + (modelType == 3 ? kChannelDataBytes : 0)) * n;
+    return data < kChannelDataLimit - dataEnd && kNameLimit - nameStart - data >= after;
 }
 
-int MaxChannelsThatFit(const cmcEeprom& image, int category, int n)
+int MaxChannelsThatFit(const cmcEeprom& image, int modelType, int category, int n)
 {
     if (n < 0) {
         return n;
     }
     for (int k = n; k >= 0; --k) {
-        if (ChannelsFit(image, category, k)) {
+        if (ChannelsFit(image, modelType, category, k)) {
             return k;
         }
     }
     return -1;
+}
+
+bool RoomForChannels(const cmcEeprom& image, int modelType, int category, int n)
+{
+    return n >= 0 && TotalChannels(image) + n <= kChannelCount && ChannelsFit(image, modelType, category, n);
 }
 
 void UpdateScanMode(datCh& s)

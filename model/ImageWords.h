@@ -42,15 +42,21 @@ bool BanksInUse(const cmcEeprom& image);
 bool ResetBankSizes(cmcEeprom& image, bool banks);
 
 // Whether n more memory channels fit into the radio's memory: 22 bytes of
-// channel data below the directory at 7552 and 12 bytes of name above the
-// packed channel data, measured from the words at 272 (end of the packed
-// channel data) and 274 (start of the packed names). Only CT_Mch is limited.
-// Counted without wrap-around: words beyond the areas (an image that was never
-// packed) leave no room, and a negative n never fits.
-bool ChannelsFit(const cmcEeprom& image, int category, int n);
+// channel data below the directory at 7552, and above the packed channel data
+// 12 bytes of name per channel plus, for model type 3, the second 22-byte copy
+// of every channel that its layout packs; measured from the words at 272 (end
+// of the packed channel data) and 274 (end of the packed layout). Only CT_Mch
+// is limited. Counted without wrap-around: words beyond the areas (an image
+// that was never packed) leave no room, and a negative n never fits.
+bool ChannelsFit(const cmcEeprom& image, int modelType, int category, int n);
 // The largest count from n down to 0 that fits; -1 when none does; a negative
 // n comes back unchanged.
-int MaxChannelsThatFit(const cmcEeprom& image, int category, int n);
+int MaxChannelsThatFit(const cmcEeprom& image, int modelType, int category, int n);
+// The one capacity rule of every path that adds channels (typing into the
+// new-channel row, the insert command, a larger bank size): the banks hold at
+// most 128 channels between them, counted by their sizes whether the channels
+// are in use or not, and the radio's memory must take them.
+bool RoomForChannels(const cmcEeprom& image, int modelType, int category, int n);
 
 // Recomputes the scan mode (bits 3-0 and the flag, bit 4) of a scan-list
 // record from its type, channel modes, talk-back, action and cancel settings.

@@ -115,8 +115,11 @@ void InitialImage::WriteWorkingDefaults(cmcEeprom& image, int modelType)
     for (int c = 0; c < kTwoToneCodes; ++c) {
         image.SetByte(kTxCodeRecords + c * kTxCodeRecordSize + 8, static_cast<uint8_t>((c << 4) | 0x0F));
     }
-    // All 128 channels in bank 0, none in use.
-    SetBankSize(image, 0, kChannelCount);
+    // One unused channel in bank 0 and no other: every bank can take new
+    // channels. The file keeps one channel because new channels are made from
+    // the first channel record packed in it (a file without channels would
+    // hand them the bytes of the next block).
+    SetBankSize(image, 0, 1);
     image.SetByte(kModelTypeBits, ModelTypeByte(modelType));
 }
 

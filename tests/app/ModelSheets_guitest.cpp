@@ -111,8 +111,8 @@ protected:
 TEST_F(ModelSheetsTest, BankSheetShowsTheBankChannelsAndANewChannelRow)
 {
     LoadInitialImage(0);
-    const int channels = BankSize(image, 0);
-    ASSERT_GT(channels, 1);
+    const int channels = 5;
+    SetBankSize(image, 0, channels);
     auto sheet = Open("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0");
     auto* bank = dynamic_cast<iuiSh_ChBank*>(sheet.get());
     ASSERT_NE(bank, nullptr);

@@ -335,13 +335,34 @@ TEST_F(BankChannelCellsTest, TypingAfterTheBanksLastChannelInsertsOne)
     EXPECT_EQ(BankSize(image, 0), 3);
     EXPECT_EQ(Labels(0, 4), (std::vector<int>{1, 2, 0, 3, 4}));
     EXPECT_EQ(result, cmcCellCapsule::kOpenEditor);
-    EXPECT_EQ(frame.repacks, 1);
+    EXPECT_EQ(repacks, 1);
 
     Banks({127, 1});
     Request(CL_Mch_FreqR, 127, '4', CT_Mch);
     EXPECT_EQ(Prompts(), std::vector<std::string>{"ChErr_Overflow"});
     EXPECT_EQ(BankSize(image, 0), 127);
     EXPECT_EQ(capsule.output, "");
+}
+
+// The banks' sizes, not the channels in use, decide whether another fits:
+// with 128 channels in the banks the new row of bank 0 must not take the
+// typed value, even though some channels are unused; the value would land
+// in bank 1's first channel.
+TEST_F(BankChannelCellsTest, NewRowRefusesWhenTheBankSizesAddUpTo128)
+{
+    Banks({100, 28});
+    for (int i = 90; i < 100; ++i) {
+        SetLabel(i, 0);
+    }
+    askBank = 0;
+    const cmcEeprom before = image;
+    Request(CL_Mch_FreqR, 100, '4', CT_Mch);
+    EXPECT_EQ(Prompts(), std::vector<std::string>{"ChErr_Overflow"});
+    Typed(CL_Mch_FreqR, "430.5", 100, CT_Mch);
+    EXPECT_EQ(Prompts(), (std::vector<std::string>{"ChErr_Overflow", "ChErr_Overflow"}));
+    EXPECT_TRUE(image.Equals(before)) << "bank 1's first channel keeps its frequency";
+    EXPECT_EQ(Label(100), 101);
+    EXPECT_EQ(repacks, 0);
 }
 
 TEST_F(BankChannelCellsTest, TypedFrequencySetsTheChannelMode)

@@ -103,8 +103,8 @@ TEST(ChannelCapacity, OnlyMemoryChannelsAreLimited)
     cmcEeprom image = Blank();
     Packed(image, 0xFFFF, 0xFFFF);
     for (int category : {int(CT_Mch_Check), int(CT_Scan), int(CT_Null)}) {
-        EXPECT_TRUE(ChannelsFit(image, category, 100000)) << category;
-        EXPECT_EQ(MaxChannelsThatFit(image, category, 77), 77);
+        EXPECT_TRUE(ChannelsFit(image, 0, category, 100000)) << category;
+        EXPECT_EQ(MaxChannelsThatFit(image, 0, category, 77), 77);
     }
 }
 
@@ -125,16 +125,54 @@ TEST(ChannelCapacity, BothTestsCountWithoutWrapAround)
     for (const auto& row : rows) {
         cmcEeprom image = Blank();
         Packed(image, row.dataEnd, row.nameStart);
-        EXPECT_EQ(MaxChannelsThatFit(image, CT_Mch, 1000), row.max) << row.dataEnd << "/" << row.nameStart;
+        EXPECT_EQ(MaxChannelsThatFit(image, 0, CT_Mch, 1000), row.max) << row.dataEnd << "/" << row.nameStart;
         if (row.max >= 0) {
-            EXPECT_TRUE(ChannelsFit(image, CT_Mch, row.max));
+            EXPECT_TRUE(ChannelsFit(image, 0, CT_Mch, row.max));
         }
-        EXPECT_FALSE(ChannelsFit(image, CT_Mch, row.max + 1));
+        EXPECT_FALSE(ChannelsFit(image, 0, CT_Mch, row.max + 1));
     }
     cmcEeprom image = Blank();
-    EXPECT_EQ(MaxChannelsThatFit(image, CT_Mch, 10), 10);
-    EXPECT_EQ(MaxChannelsThatFit(image, CT_Mch, -3), -3);
-    EXPECT_FALSE(ChannelsFit(image, CT_Mch, -1));
+    EXPECT_EQ(MaxChannelsThatFit(image, 0, CT_Mch, 10), 10);
+    EXPECT_EQ(MaxChannelsThatFit(image, 0, CT_Mch, -3), -3);
+    EXPECT_FALSE(ChannelsFit(image, 0, CT_Mch, -1));
+}
+
+// Model type 3 packs every channel a second time after the first area, so
+// each new channel needs 22 + 12 + 22 bytes there instead of 22 + 12.
+TEST(ChannelCapacity, ModelType3CountsTheSecondCopyOfEveryChannel)
+{
+    cmcEeprom image = Blank();
+    Packed(image, 0, 32128 - 34 * 10);
+    EXPECT_EQ(MaxChannelsThatFit(image, 0, CT_Mch, 100), 10);
+    EXPECT_EQ(MaxChannelsThatFit(image, 2, CT_Mch, 100), 10);
+    EXPECT_EQ(MaxChannelsThatFit(image, 3, CT_Mch, 100), 6) << "56 x 6 = 336 <= 340 < 56 x 7";
+    EXPECT_TRUE(ChannelsFit(image, 3, CT_Mch_Check, 100)) << "other categories are not limited";
+}
+
+TEST(ChannelCapacity, RoomCountsBankSizesAndMemory)
+{
+    cmcEeprom image = Blank();
+    Packed(image, 0, 0);
+    const struct {
+        std::vector<int> sizes;
+        int n;
+        bool room;
+    } rows[] = {
+        {{127}, 1, true},
+        {{127}, 2, false},
+        {{64, 64}, 1, false},  // whether the channels are in use or not
+        {{}, 128, true},
+        {{}, -1, false},
+    };
+    for (const auto& row : rows) {
+        for (int b = 0; b < kBankCount; ++b) {
+            SetBankSize(image, b, b < static_cast<int>(row.sizes.size()) ? row.sizes[static_cast<size_t>(b)] : 0);
+        }
+        EXPECT_EQ(RoomForChannels(image, 0, CT_Mch, row.n), row.room) << row.n;
+    }
+    SetBankSize(image, 0, 0);
+    Packed(image, 7552 - 22, 0);
+    EXPECT_FALSE(RoomForChannels(image, 0, CT_Mch, 1)) << "the memory is full";
 }
 
 TEST(ScanMode, RulesInOrder)

@@ -1,6 +1,10 @@
 #include "tools/InitialImage.h"
 
 #include "app/indRadioLayout.h"
+#include "model/CellId.h"
+#include "model/ChannelSlots.h"
+#include "model/ImageWords.h"
+#include "model/datCh.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,41 @@ TEST_P(InitialImageOf, LoadedRadioAreaIsAFixedPointOfUnpackThenPack)
             EXPECT_EQ(BytesAt(image, block.area, bytes), BytesAt(built, block.area, bytes)) << "tag " << block.tag;
         }
     }
+}
+
+// A new document is the initial file unpacked as its own template. Every
+// bank takes a channel, the channel starts empty (tones off, blank name),
+// and as long as the capacity rule lets channels in, the layout still packs.
+TEST_P(InitialImageOf, NewDocumentTakesChannelsInEveryBankUntilTheRuleRefuses)
+{
+    const int type = GetParam();
+    cmcEeprom templateImage = RadioAreaOf(InitialImage::Build(type));
+    L::UnpackRadioLayout(templateImage);
+    cmcEeprom working = templateImage;
+    ASSERT_FALSE(L::PackRadioLayout(working, type, false));
+
+    const int kind = ChannelKindOf(type);
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        cmcEeprom image = working;
+        ASSERT_TRUE(RoomForChannels(image, type, CT_Mch, 1)) << bank;
+        const int index = BankFirstChannel(image, bank) + BankSize(image, bank);
+        ASSERT_TRUE(InsertBankChannel(image, templateImage, type, bank, index)) << bank;
+        datCh ch(&image);
+        ch.Read(kind, index);
+        EXPECT_FALSE(ch.used) << bank;
+        EXPECT_FALSE(ch.rxTone.on) << bank;
+        EXPECT_FALSE(ch.txTone.on) << bank;
+        EXPECT_EQ(std::string(ch.name.begin(), ch.name.end()), "        ") << bank;
+    }
+
+    int inserted = 0;
+    while (RoomForChannels(working, type, CT_Mch, 1)) {
+        ASSERT_TRUE(InsertBankChannel(working, templateImage, type, 3, BankFirstChannel(working, 3)));
+        ASSERT_FALSE(L::PackRadioLayout(working, type, false)) << "refused after " << inserted << " more channels";
+        ++inserted;
+    }
+    EXPECT_GT(inserted, 100);
+    EXPECT_LE(TotalChannels(working), kChannelCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelTypes, InitialImageOf, testing::Values(0, 1, 2, 3));
