@@ -56,23 +56,27 @@ void iuiSh_ChBank::RowDirective(std::string_view directive)
     loopFrom_ = currentLine_;
     loopTo_ = -1;
     blockRows_ = 0;
-    if (Printing()) {
-        loopCount_ = channelCount_;
-    } else {
-        // One row more than the bank has: the row a new channel is typed in.
-        loopCount_ = channelCount_ + 1;
-        selectOn_ = false;
-        Rows().At(channelCount_ + 5).flags &= static_cast<uint8_t>(~clsSheeRowAtr::kSelectOn);
-    }
+    // One row more than the bank has on screen: the row a new channel is
+    // typed in.
+    loopCount_ = Printing() ? channelCount_ : channelCount_ + 1;
     if (loopStartRow_ < 0) {
         loopStartRow_ = Rows().Count();
     }
+}
+
+int iuiSh_ChBank::NewChannelRow() const
+{
+    return loopStartRow_ < 0 || Printing() ? -1 : loopStartRow_ + channelCount_;
 }
 
 void iuiSh_ChBank::BuildCells()
 {
     LoadBasicCell();
     AssignCells(LayoutName() + "_Cells");
+    // Channel rows take part in multi-selection; the new-channel row does not.
+    if (NewChannelRow() >= 0) {
+        Rows().At(NewChannelRow()).flags &= static_cast<uint8_t>(~clsSheeRowAtr::kSelectOn);
+    }
     const int shown = RowCount();
     const int columns = ColCount();
     // Slots for every row a bank can reach, so that channels added later
@@ -154,13 +158,17 @@ void iuiSh_ChBank::RefreshHeader()
 
 void iuiSh_ChBank::SetRowSelectable(int row, bool on)
 {
+    const bool multi = on && MultiSelectKind() != kMultiOff;
     for (int c = 0; c < ColCount(); ++c) {
         if (!HasSlot(c, row)) {
             return;
         }
-        uint8_t& flags = CellAt(c, row).stateFlags;
+        clsSheetCellId& slot = CellSlot(c, row);
+        uint8_t& flags = slot.cell.stateFlags;
         flags = on ? static_cast<uint8_t>(flags | cmcCellObj::kSelectable)
                    : static_cast<uint8_t>(flags & ~cmcCellObj::kSelectable);
+        slot.flags = multi ? static_cast<uint8_t>(slot.flags | clsSheetCellId::kMulti)
+                           : static_cast<uint8_t>(slot.flags & ~clsSheetCellId::kMulti);
     }
 }
 
@@ -170,8 +178,11 @@ void iuiSh_ChBank::AddRow()
     if (last < 0 || RowCount() >= SlotRows()) {
         return;
     }
+    // The new-channel row becomes a channel row and the row after it the
+    // new-channel row.
     SetRowSelectable(last, true);
     SetRowSelectable(last + 1, false);
+    ++channelCount_;
     ShowRows(RowCount() + 1);
     if (GridControl() != nullptr) {
         GridControl()->update();
@@ -184,6 +195,7 @@ void iuiSh_ChBank::RemoveRow()
         return;
     }
     SetRowSelectable(RowCount() - 2, false);
+    channelCount_ = std::max(channelCount_ - 1, 0);
     ShowRows(RowCount() - 1);
     SetCurrentDirect(CursorCol(), std::max(CursorRow() - 1, 0));
     if (GridControl() != nullptr) {

@@ -31,6 +31,9 @@ public:
     int FirstChannel() const { return firstChannel_; }
     int ChannelCount() const { return channelCount_; }
     int LoopStartRow() const { return loopStartRow_; }
+    // The row after the bank's channels in which a new channel is typed; -1
+    // when printing or before the layout was read.
+    int NewChannelRow() const;
 
 private:
     static void Hear(void* user, const cmcEvMsg& msg);

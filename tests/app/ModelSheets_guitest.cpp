@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <set>
 
 namespace {
@@ -117,14 +118,17 @@ TEST_F(ModelSheetsTest, BankSheetShowsTheBankChannelsAndANewChannelRow)
     auto* bank = dynamic_cast<iuiSh_ChBank*>(sheet.get());
     ASSERT_NE(bank, nullptr);
     EXPECT_EQ(bank->Bank(), 0);
-    // A heading row, one row per channel and the new-channel row.
-    ASSERT_EQ(sheet->RowCount(), 1 + channels + 1);
-    EXPECT_EQ(Shown(*sheet, 0, 0), "No.");
-    EXPECT_EQ(Shown(*sheet, 0, 1), "1-  1");
+    // Five heading rows, one row per channel and the new-channel row.
+    const int top = bank->LoopStartRow();
+    ASSERT_EQ(top, 5);
+    ASSERT_EQ(sheet->RowCount(), top + channels + 1);
+    EXPECT_EQ(bank->NewChannelRow(), top + channels);
+    EXPECT_EQ(Shown(*sheet, 0, 1), "No.");
+    EXPECT_EQ(Shown(*sheet, 0, top), "1-  1");
     char last[16];
     std::snprintf(last, sizeof last, "1-%3d", channels);
-    EXPECT_EQ(Shown(*sheet, 0, channels), last);
-    EXPECT_EQ(Shown(*sheet, 0, channels + 1), "(new)");
+    EXPECT_EQ(Shown(*sheet, 0, top + channels - 1), last);
+    EXPECT_EQ(Shown(*sheet, 0, top + channels), "(new)");
     EXPECT_TRUE(sheet->IsPrintable());
     EXPECT_EQ(sheet->TitleString().substr(0, 7), "Bank 1:");
     const std::string header = sheet->TitleLabel()->text().toStdString();
@@ -151,26 +155,29 @@ TEST_F(ModelSheetsTest, BankHeaderNamesATrunkingBankInItsOwnColour)
 TEST_F(ModelSheetsTest, TypingAFrequencyThroughTheBankSheetMakesTheChannel)
 {
     LoadInitialImage(0);
+    SetBankSize(image, 0, 3);
     auto sheet = Open("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0");
+    const int top = dynamic_cast<iuiSh_ChBank&>(*sheet).LoopStartRow();
+    const int row = top + 1;
     const int first = BankFirstChannel(image, 0);
-    ASSERT_EQ(sheet->CellAt(1, 2).index, first + 1);
+    ASSERT_EQ(sheet->CellAt(1, row).index, first + 1);
     datCh ch(&image);
     ch.Read(Kind(), first + 1);
     ASSERT_FALSE(ch.used) << "the initial image's channels are empty";
-    EXPECT_EQ(Shown(*sheet, 3, 2), "") << "an empty channel shows nothing";
+    EXPECT_EQ(Shown(*sheet, 3, row), "") << "an empty channel shows nothing";
 
-    sheet->SetCurrent(1, 2);
+    sheet->SetCurrent(1, row);
     const std::string typed = "450.0125";
-    sheet->SendCommand(1, 2, 0, 0, &typed);
+    sheet->SendCommand(1, row, 0, 0, &typed);
     host.Advance(20);
     ch.Read(Kind(), first + 1);
     EXPECT_TRUE(ch.used);
     EXPECT_EQ(ch.rxFreq, 450012500u);
-    EXPECT_NE(Shown(*sheet, 1, 2).find("450.0125"), std::string::npos) << Shown(*sheet, 1, 2);
-    EXPECT_NE(Shown(*sheet, 3, 2), "");
+    EXPECT_NE(Shown(*sheet, 1, row).find("450.0125"), std::string::npos) << Shown(*sheet, 1, row);
+    EXPECT_NE(Shown(*sheet, 2, row), "");
     // The rows around it stay empty.
-    EXPECT_EQ(Shown(*sheet, 1, 1), "");
-    EXPECT_EQ(Shown(*sheet, 1, 3), "");
+    EXPECT_EQ(Shown(*sheet, 1, row - 1), "");
+    EXPECT_EQ(Shown(*sheet, 1, row + 1), "");
     sheet->grab().save("/tmp/kt4410r_bank_sheet.png");
 }
 
@@ -185,8 +192,9 @@ TEST_F(ModelSheetsTest, EmptyBankShowsOneRowAndIsNotPrinted)
     }
     ASSERT_GE(empty, 0);
     auto sheet = Open("[St_ChBank]GI_Sheet_Mch_Lmr,Bank " + std::to_string(empty));
-    EXPECT_EQ(sheet->RowCount(), 2);
-    EXPECT_EQ(Shown(*sheet, 0, 1), "(new)");
+    const int top = dynamic_cast<iuiSh_ChBank&>(*sheet).LoopStartRow();
+    EXPECT_EQ(sheet->RowCount(), top + 1);
+    EXPECT_EQ(Shown(*sheet, 0, top), "(new)");
     EXPECT_FALSE(sheet->IsPrintable());
 }
 
@@ -277,6 +285,61 @@ TEST_F(ModelSheetsTest, EditingACommonSettingThroughTheSheetWritesTheImage)
     EXPECT_NE(Shown(*sheet, 1, row), before);
     EXPECT_NE(Shown(*sheet, 1, row).find("30"), std::string::npos) << Shown(*sheet, 1, row);
     EXPECT_EQ(Shown(*sheet, 1, row - 1), neighbour);
+}
+
+// Every model type's bank sheet builds from the shipped overlay with five
+// heading rows, and over channels holding every sort of value no text is
+// wider than its cell.
+TEST_F(ModelSheetsTest, EveryModelsBankSheetShowsItsValuesUnclipped)
+{
+    const char* const words[] = {"Lmr", "Pmr", "PmrB", "DPmr446"};
+    std::mt19937 random(4410);
+    for (int type = 0; type < 4; ++type) {
+        LoadInitialImage(type);
+        constexpr int kChannels = 40;
+        SetBankSize(image, 0, 2);
+        SetBankSize(image, 2, kChannels);
+        const int first = BankFirstChannel(image, 2);
+        for (int i = first; i < first + kChannels; ++i) {
+            for (int b = 0; b < 22; ++b) {
+                // Names hold the characters a user can type.
+                const bool name = b >= 12 && b < 20;
+                const auto byte = static_cast<uint8_t>(name ? 0x20 + random() % 0x5F : random());
+                image.SetByte(32640 + 22 * i + b, byte);
+            }
+            for (int b = 0; b < 12; ++b) {
+                image.SetByte(38876 + 12 * i + b, static_cast<uint8_t>(random()));
+            }
+        }
+        image.SetByte(40520, 0x04);  // channels carry a scan list
+        auto sheet = Open(std::string("[St_ChBank]GI_Sheet_Mch_") + words[type] + ",Bank 2");
+        auto& bank = dynamic_cast<iuiSh_ChBank&>(*sheet);
+        ASSERT_EQ(bank.LoopStartRow(), 5) << words[type];
+        ASSERT_EQ(sheet->RowCount(), 5 + kChannels + 1) << words[type];
+        EXPECT_EQ(sheet->CellAt(1, 5).index, first);
+        for (int row = 0; row < sheet->RowCount(); ++row) {
+            for (int column = 0; column < sheet->ColCount(); ++column) {
+                if ((sheet->CellAt(column, row).layoutFlags & cmcCellObj::kContinued) != 0) {
+                    continue;
+                }
+                const cuiCellPaint plan = sheet->PlanCell(column, row, false);
+                const int left = plan.textRect.left;
+                // A heading runs on over the "+" cells to its right.
+                int right = plan.textRect.left + plan.textRect.width;
+                for (int c = column + 1;
+                     c < sheet->ColCount() && (sheet->CellAt(c, row).layoutFlags & cmcCellObj::kContinued) != 0; ++c) {
+                    right += sheet->Grid().ColWidth(c);
+                }
+                for (const cuiCellPaint::Line& line : plan.lines) {
+                    EXPECT_TRUE(line.x >= left && line.x + line.width <= right)
+                        << words[type] << " column " << column << " row " << row << ": \"" << line.text << "\" needs "
+                        << line.width << " of " << plan.textRect.width;
+                }
+            }
+        }
+        sheet->resize(sheet->NaturalWidth(), 700);
+        sheet->grab().save(QString("%1/kt4410r_bank_%2.png").arg(RS_BIN_DIR "/../Testing/Temporary", words[type]));
+    }
 }
 
 class ModelTreeTest : public ModelSheetsTest {
