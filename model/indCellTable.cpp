@@ -185,6 +185,15 @@ bool indCellTable::Has(int cellId) const
            entries_[static_cast<size_t>(cellId)].kind != Kind::None;
 }
 
+bool indCellTable::Handles(int cellId) const
+{
+    if (!Has(cellId)) {
+        return false;
+    }
+    const Kind kind = entries_[static_cast<size_t>(cellId)].kind;
+    return kind == Kind::Handler || kind == Kind::Recipe;
+}
+
 void indCellTable::RunRecipe(const CellRecipe& recipe, indCellRequest& r)
 {
     cmcEeprom& image = r.Image();

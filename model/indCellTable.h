@@ -72,6 +72,8 @@ public:
     void AddEmpty(int cellId);
 
     bool Has(int cellId) const;
+    // Whether the cell has a handler or recipe of its own (not an empty entry).
+    bool Handles(int cellId) const;
     // Runs the cell's entry; the placeholder text for a cell without one.
     void Run(indCellRequest& request) const;
 

@@ -1,0 +1,194 @@
+#pragma once
+// The main form built as the program builds it: the program's objects over the
+// shipped overlay and initial files, offscreen, on the Qt timers, started at a
+// chosen model type. With helpers that sheet tests over the shipped layouts
+// share: the sheets the tree offers, the cells a sheet places, text that does
+// not fit its cell, and printing sheets into a PDF.
+#include "MemorySettingsStore.h"
+#include "app/indProgramContext.h"
+#include "app/qt/TForm1.h"
+#include "app/qt/iuiSheetFactory.h"
+#include "core/cmcCellObj.h"
+#include "core/cmcEvMan.h"
+#include "platform/qt/QtTimerHost.h"
+#include "testsupport/MemoryLine.h"
+#include "testsupport/QtTestApp.h"
+#include "testsupport/ScriptedMessageBox.h"
+#include "testsupport/TempDir.h"
+#include "ui/QtSheetPrinter.h"
+#include "ui/cuiSheet.h"
+#include "ui/cuiTree.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class ShippedMainForm : public ::testing::Test {
+protected:
+    ~ShippedMainForm() override
+    {
+        form.reset();
+        context.reset();
+        platform::SetCurrentTimerHost(previousTimers);
+    }
+
+    // Builds the program's objects and the main form with the model type the
+    // settings hold, as the program starts.
+    void Start(int modelType, const std::vector<std::string>& arguments = {})
+    {
+        form.reset();
+        context.reset();
+        auto& v = *values;
+        v[{"Global", "BBT"}] = indEnviron::kValidMarker;
+        v[{"Global", "ComPort"}] = 2;
+        v[{"Global", "ComSpeedHigh"}] = 1;
+        v[{"Global", "Current Directory"}] = dir.Path().string() + "/";
+        for (int i = 0; i < 10; ++i) {
+            v[{"Recent File List", "Recent" + std::to_string(i)}] = std::string();
+        }
+        v[{"View Option", "FontSize Percentage"}] = 100;
+        v[{"View Option", "Toolbar Visible"}] = 1;
+        v[{"Window Position", "Left"}] = 0;
+        v[{"Window Position", "Top"}] = 0;
+        v[{"Window Position", "Width"}] = 1100;
+        v[{"Window Position", "Height"}] = 760;
+        v[{"Window Position", "SplitterV"}] = 230;
+        v[{"Setup", "ModelType"}] = modelType;
+        context = std::make_unique<indProgramContext>(dir.File("kt.lock"),
+                                                      std::make_unique<MemorySettingsStore>(values),
+                                                      platform::Size{1280, 1024}, line.NewPort());
+        form = std::make_unique<TForm1>(context->Main(), context->Environ(), arguments);
+        QApplication::processEvents();
+    }
+
+    indMain& Main() { return context->Main(); }
+    cmcEeprom& Working() { return context->Main().Working(); }
+
+    // The links of the tree's nodes that open a sheet, in tree order.
+    std::vector<std::string> OfferedSheetLinks() const
+    {
+        std::vector<std::string> links;
+        for (const std::string& link : form->TreeNodeLinks()) {
+            if (!link.empty()) {
+                links.push_back(link);
+            }
+        }
+        return links;
+    }
+
+    // Every cell a built sheet places, as (category, cell id, index).
+    static std::set<std::tuple<int, int, int>> PlacedCells(cuiSheet& sheet)
+    {
+        std::set<std::tuple<int, int, int>> cells;
+        for (int row = 0; row < sheet.RowCount(); ++row) {
+            for (int column = 0; column < sheet.ColCount(); ++column) {
+                const cmcCellObj& cell = sheet.CellAt(column, row);
+                cells.insert({cell.category, cell.cellId, cell.index});
+            }
+        }
+        return cells;
+    }
+
+    // The cells whose shown text does not fit inside the cell, as
+    // "column,row: text". A warning or error mark (an image of markSize
+    // pixels) must fit in the cell beside the text.
+    static std::vector<std::string> ClippedCells(cuiSheet& sheet, int markSize = 16)
+    {
+        std::vector<std::string> clipped;
+        for (int row = 0; row < sheet.RowCount(); ++row) {
+            for (int column = 0; column < sheet.ColCount(); ++column) {
+                const cuiCellPaint paint = sheet.PlanCell(column, row, false);
+                if (!paint.draw) {
+                    continue;
+                }
+                const platform::Rect& r = paint.textRect;
+                int left = r.Right() + 1;
+                int right = r.left;
+                bool outside = false;
+                for (const cuiCellPaint::Line& l : paint.lines) {
+                    if (l.text.find_first_not_of(' ') == std::string::npos) {
+                        continue;  // an empty line draws nothing
+                    }
+                    left = std::min(left, l.x);
+                    right = std::max(right, l.x + l.width);
+                    outside = outside || l.x < r.left || l.x + l.width > r.Right() + 1 || l.y < r.top ||
+                              l.y > r.Bottom();
+                }
+                if (paint.mark != 0) {
+                    const int markRight = paint.markX + markSize;
+                    outside = outside || paint.markX < paint.rect.left || markRight > paint.rect.Right() + 1 ||
+                              (left < right && paint.markX < right && markRight > left);
+                }
+                if (outside) {
+                    std::string where;
+                    for (const cuiCellPaint::Line& l : paint.lines) {
+                        where += " [" + std::to_string(l.x) + "+" + std::to_string(l.width) + "," +
+                                 std::to_string(l.y) + "]";
+                    }
+                    clipped.push_back(std::to_string(column) + "," + std::to_string(row) + ": \"" + paint.text +
+                                      "\" in " + std::to_string(r.left) + "+" + std::to_string(r.width) + "," +
+                                      std::to_string(r.top) + "+" + std::to_string(r.height) + where);
+                }
+            }
+        }
+        return clipped;
+    }
+
+    // Prints the sheets of the links into one PDF through the sheet factory
+    // the main form prints with; returns the pages printed.
+    int PrintToPdf(const std::vector<std::string>& links, const QString& path)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(path);
+        QtSheetPrinter target(
+            printer,
+            [this](QWidget* parent, const std::string& link) {
+                return iuiSheetFactory::Make(parent, form->SheetEnv(), Main().Working(), link, nullptr);
+            },
+            {"15,15,15,15", 9, 8, "KT4410R", "Radio service software"});
+        const bool cancel = false;
+        int pages = 0;
+        target.BeginDocument();
+        for (const std::string& link : links) {
+            pages += target.PrintSheet(link, cancel);
+        }
+        target.EndDocument();
+        return pages;
+    }
+
+    static int PdfPages(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return -1;
+        }
+        const QByteArray data = file.readAll();
+        if (!data.startsWith("%PDF-")) {
+            return -1;
+        }
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+        return static_cast<int>(QString::fromLatin1(data).count(page));
+    }
+
+    QApplication& app = testsupport::QtTestApp();
+    platform::QtTimerHost timers;
+    platform::TimerHost* previousTimers = platform::SetCurrentTimerHost(&timers);
+    testsupport::ScriptedMessageBox boxes;
+    testsupport::TempDir dir;
+    testsupport::MemoryLine line;
+    std::shared_ptr<MemorySettingsStore::Values> values = std::make_shared<MemorySettingsStore::Values>();
+    std::unique_ptr<indProgramContext> context;
+    std::unique_ptr<TForm1> form;
+};
