@@ -1,74 +1,28 @@
 #pragma once
-// The main form built as the program builds it: the program's objects over the
-// shipped overlay and initial files, offscreen, on the Qt timers, started at a
-// chosen model type. With helpers that sheet tests over the shipped layouts
-// share: the sheets the tree offers, the cells a sheet places, text that does
-// not fit its cell, and printing sheets into a PDF.
-#include "MemorySettingsStore.h"
-#include "app/indProgramContext.h"
-#include "app/qt/TForm1.h"
+// The main form of MainFormFixture restartable at any model type, with what
+// tests over the shipped layouts share: the sheets the tree offers, the cells
+// a sheet places, text that does not fit its cell, printing into a PDF.
+#include "MainFormFixture.h"
 #include "app/qt/iuiSheetFactory.h"
-#include "core/cmcCellObj.h"
 #include "core/cmcEvMan.h"
-#include "platform/qt/QtTimerHost.h"
-#include "testsupport/MemoryLine.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/ScriptedMessageBox.h"
-#include "testsupport/TempDir.h"
 #include "ui/QtSheetPrinter.h"
 #include "ui/cuiSheet.h"
-#include "ui/cuiTree.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <set>
-#include <string>
-#include <vector>
+#include <tuple>
 
-class ShippedMainForm : public ::testing::Test {
+class ShippedMainForm : public MainFormFixture {
 protected:
-    ~ShippedMainForm() override
-    {
-        form.reset();
-        context.reset();
-        platform::SetCurrentTimerHost(previousTimers);
-    }
-
-    // Builds the program's objects and the main form with the model type the
-    // settings hold, as the program starts.
+    // The program started anew with modelType saved as the model type.
     void Start(int modelType, const std::vector<std::string>& arguments = {})
     {
         form.reset();
         context.reset();
-        auto& v = *values;
-        v[{"Global", "BBT"}] = indEnviron::kValidMarker;
-        v[{"Global", "ComPort"}] = 2;
-        v[{"Global", "ComSpeedHigh"}] = 1;
-        v[{"Global", "Current Directory"}] = dir.Path().string() + "/";
-        for (int i = 0; i < 10; ++i) {
-            v[{"Recent File List", "Recent" + std::to_string(i)}] = std::string();
-        }
-        v[{"View Option", "FontSize Percentage"}] = 100;
-        v[{"View Option", "Toolbar Visible"}] = 1;
-        v[{"Window Position", "Left"}] = 0;
-        v[{"Window Position", "Top"}] = 0;
-        v[{"Window Position", "Width"}] = 1100;
-        v[{"Window Position", "Height"}] = 760;
-        v[{"Window Position", "SplitterV"}] = 230;
-        v[{"Setup", "ModelType"}] = modelType;
-        context = std::make_unique<indProgramContext>(dir.File("kt.lock"),
-                                                      std::make_unique<MemorySettingsStore>(values),
-                                                      platform::Size{1280, 1024}, line.NewPort());
-        form = std::make_unique<TForm1>(context->Main(), context->Environ(), arguments);
-        QApplication::processEvents();
+        ShowModel(modelType, arguments);
     }
 
     indMain& Main() { return context->Main(); }
@@ -155,7 +109,7 @@ protected:
         QtSheetPrinter target(
             printer,
             [this](QWidget* parent, const std::string& link) {
-                return iuiSheetFactory::Make(parent, form->SheetEnv(), Main().Working(), link, nullptr);
+                return iuiSheetFactory::Make(parent, form->SheetEnv(), Main().Working(), link, &form->TreeImages());
             },
             {"15,15,15,15", 9, 8, "KT4410R", "Radio service software"});
         const bool cancel = false;
@@ -181,14 +135,4 @@ protected:
         static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
         return static_cast<int>(QString::fromLatin1(data).count(page));
     }
-
-    QApplication& app = testsupport::QtTestApp();
-    platform::QtTimerHost timers;
-    platform::TimerHost* previousTimers = platform::SetCurrentTimerHost(&timers);
-    testsupport::ScriptedMessageBox boxes;
-    testsupport::TempDir dir;
-    testsupport::MemoryLine line;
-    std::shared_ptr<MemorySettingsStore::Values> values = std::make_shared<MemorySettingsStore::Values>();
-    std::unique_ptr<indProgramContext> context;
-    std::unique_ptr<TForm1> form;
 };

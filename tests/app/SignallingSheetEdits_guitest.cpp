@@ -1,0 +1,171 @@
+// Editing through the signalling sheets of the main form, as a user does: the
+// tree node clicked, the cell chosen, a value typed (or the next choice taken
+// with the space bar); only the image bytes the cell owns change.
+#include "ShippedMainForm.h"
+#include "ui/cuiCellEditor.h"
+#include "ui/cuiFSegText.h"
+#include "ui/cuiGrid.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+enum Models : unsigned { kLmr = 1, kPmr = 2, kQros = 4, kDPmr446 = 8, kAll = 15 };
+
+struct Range {
+    int first;
+    int last;
+};
+
+// One edit: the sheet, the cell, what the user types ("" takes the next
+// choice with the space bar), the image bytes the cell owns, and the model
+// types whose tree offers the sheet.
+struct EditCase {
+    const char* layout;
+    int column;
+    int row;
+    const char* typed;
+    std::vector<Range> owned;
+    unsigned models;
+    bool digitalUnit = false;
+};
+
+const std::vector<EditCase>& Cases()
+{
+    static const std::vector<EditCase> cases = {
+        {"GI_Sheet_2Tone_Rx", 1, 2, "1000", {{40590, 40593}}, kLmr},
+        {"GI_Sheet_2Tone_Tx", 1, 1, "1500", {{35664, 35665}}, kLmr},
+        {"GI_Sheet_5Tone_Rx", 1, 2, "12345", {{41522, 41534}}, kPmr | kQros},
+        {"GI_Sheet_5Tone_Tx", 1, 1, "12345", {{35664, 35667}}, kPmr | kQros},
+        {"GI_Sheet_SigTimer", 1, 2, "0.1", {{40689, 40689}}, kLmr},
+        {"GI_Sheet_SigTimer", 1, 2, "5", {{40480, 40480}}, kPmr | kQros},
+        {"GI_Sheet_UserTone", 1, 1, "1000", {{40590, 40591}, {40620, 40623}}, kAll},
+        {"GI_Sheet_Msk_IdRange", 1, 3, "100", {{41866, 41867}}, kQros},
+        {"GI_Sheet_Msk_IdGroup", 1, 1, "20", {{41736, 41737}}, kQros},
+        {"GI_Sheet_Msk_CallList", 1, 1, "30", {{35792, 35795}}, kQros},
+        {"GI_Sheet_Msk_Status", 3, 1, "", {{42534, 42534}}, kQros},
+        {"GI_Sheet_Msk_ShortTxt", 2, 1, "", {{42814, 42814}}, kQros},
+        {"GI_Sheet_Msk_Timing", 1, 1, "3", {{42198, 42198}}, kQros},
+        {"GI_Sheet_Msk_Config", 1, 7, "10", {{42229, 42229}}, kQros},
+        {"GI_Sheet_Msk_Preset", 1, 1, "5", {{41726, 41727}}, kQros},
+        {"GI_Sheet_Mdc_System", 2, 1, "", {{44470, 44470}}, kAll},
+        {"GI_Sheet_Mdc_General", 5, 1, "1234", {{44473, 44474}}, kAll},
+        {"GI_Sheet_Mdc_PttId", 8, 1, "2.5", {{44481, 44481}}, kAll},
+        {"GI_Sheet_Mdc_Emg", 6, 1, "3", {{44488, 44488}}, kAll},
+        {"GI_Sheet_Mdc_Remote", 3, 1, "1.5", {{44489, 44489}}, kAll},
+        {"GI_Sheet_Mdc_Alias", 1, 1, "12AB", {{44608, 44609}}, kAll},
+        {"GI_Sheet_Dig_ProgMes", 1, 1, "BUSY", {{44130, 44137}}, kAll},
+        {"GI_Sheet_Dig_Status", 3, 1, "", {{43486, 43486}}, kAll},
+        {"GI_Sheet_Dig_Tim", 1, 6, "4", {{44119, 44119}}, kAll, true},
+    };
+    return cases;
+}
+
+std::string Link(const EditCase& c)
+{
+    return std::string("[St_Common]") + c.layout;
+}
+
+bool Owned(const EditCase& c, int address)
+{
+    return std::any_of(c.owned.begin(), c.owned.end(),
+                       [address](const Range& r) { return address >= r.first && address <= r.last; });
+}
+
+class SignallingSheetEdits : public ShippedMainForm, public ::testing::WithParamInterface<int> {
+protected:
+    cuiFSegText* OpenSegTextEditor() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* editor = qobject_cast<cuiFSegText*>(w); editor != nullptr && editor->isVisible()) {
+                return editor;
+            }
+        }
+        return nullptr;
+    }
+
+    // Types into the cursor cell as a user does: the first key opens the
+    // cell's editor (in place, or the segment-text editor), the rest goes into
+    // it, Return commits.
+    void TypeIntoCell(cuiSheet& sheet, const std::string& typed)
+    {
+        if (typed.empty()) {
+            QTest::keyClick(sheet.GridControl(), Qt::Key_Space);
+            Settle();
+            return;
+        }
+        QTest::keyClick(sheet.GridControl(), typed[0]);
+        Settle();
+        if (cuiFSegText* editor = OpenSegTextEditor()) {
+            QTest::keyClicks(&editor->Memo(), QString::fromStdString(typed.substr(1)));
+            QTest::keyClick(&editor->Memo(), Qt::Key_Return);
+        } else {
+            ASSERT_NE(sheet.Editor(), nullptr);
+            ASSERT_TRUE(sheet.Editor()->isVisible());
+            QTest::keyClicks(sheet.Editor(), QString::fromStdString(typed.substr(1)));
+            QTest::keyClick(sheet.Editor(), Qt::Key_Return);
+        }
+        Settle();
+    }
+};
+
+TEST_P(SignallingSheetEdits, AValueTypedIntoEachSheetChangesOnlyTheBytesItsCellOwns)
+{
+    const int model = GetParam();
+    Start(model);
+    int edited = 0;
+    for (const EditCase& c : Cases()) {
+        if ((c.models & (1u << model)) == 0) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(c.layout) + " model " + std::to_string(model));
+        if (c.digitalUnit) {
+            // A file from a radio with the digital unit.
+            Working().SetByte(11, static_cast<uint8_t>(Working().GetByte(11) | 0x10));
+            context->Events().Send(EV_ImageChanged, nullptr, 0);
+            Settle();
+        }
+        ASSERT_TRUE(ClickTreeNodeByLink(Link(c))) << "the tree does not offer the sheet";
+        cuiSheet* sheet = form->Sheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->LayoutName(), c.layout);
+        const std::vector<uint8_t> before(Working().Data(), Working().Data() + Working().Size());
+        sheet->SetCurrent(c.column, c.row);
+        ASSERT_EQ(sheet->CursorCol(), c.column);
+        ASSERT_EQ(sheet->CursorRow(), c.row);
+        const std::string shownBefore = sheet->PlanCell(c.column, c.row, false).text;
+        TypeIntoCell(*sheet, c.typed);
+
+        std::vector<int> changed;
+        std::vector<int> stray;
+        for (int a = 0; a < Working().Size(); ++a) {
+            if (Working().GetByte(a) != before[static_cast<size_t>(a)]) {
+                (Owned(c, a) ? changed : stray).push_back(a);
+            }
+        }
+        EXPECT_FALSE(changed.empty()) << "nothing changed";
+        EXPECT_EQ(stray, std::vector<int>{}) << "bytes the cell does not own changed";
+        ASSERT_EQ(form->Sheet(), sheet);
+        EXPECT_NE(sheet->PlanCell(c.column, c.row, false).text, shownBefore);
+        ++edited;
+    }
+    EXPECT_GE(edited, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelTypes, SignallingSheetEdits, ::testing::Values(0, 1, 2, 3));
+
+// Every signalling sheet has an edit above for some model type.
+TEST(SignallingSheetEditCases, CoverEverySignallingSheet)
+{
+    std::set<std::string> covered;
+    for (const EditCase& c : Cases()) {
+        covered.insert(c.layout);
+    }
+    EXPECT_EQ(covered.size(), 23u);
+}
+
+}  // namespace
