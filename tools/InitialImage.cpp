@@ -50,8 +50,11 @@ std::vector<AreaDefault> WorkingDefaults()
         {32640, 128, Join({Zeros(8), kToneOff, kToneOff, Blanks(8), Zeros(2)})},
         // Channel extension: every option off.
         {38876, 128, Zeros(12)},
-        // Eight key-function bytes with no function, the option keys on "E".
-        {35456, 1, Join({Blanks(8), Zeros(16), Bytes{'E', 'E', 'E'}, Zeros(5)})},
+        // The conventional, trunking and digital keys with no function, the
+        // option keys on "E".
+        {35456, 1, Join({Blanks(24), Bytes{'E', 'E', 'E'}, Zeros(5)})},
+        // Beep volume follows the volume control.
+        {304, 1, Bytes{0x40}},
         // Call-list digits: not decimal, so no address.
         {35792, 32, Bytes(4, 0xFF)},
         {35920, 8, Blanks(8)},

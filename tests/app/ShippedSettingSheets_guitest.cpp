@@ -153,8 +153,13 @@ TEST_F(ShippedSettingSheets, EveryCellIsOnASheetOfTheTreeAndEverySheetBuildsAndP
                             placed[id].insert(sheet->LayoutName());
                         }
                         if (id != kNoCell) {
-                            EXPECT_EQ(sheet->PlanCell(col, row, false).text.find("*Yet*"), std::string::npos)
+                            const std::string shown = sheet->PlanCell(col, row, false).text;
+                            EXPECT_EQ(shown.find("*Yet*"), std::string::npos)
                                 << "a placeholder cell on the sheet: " << CellNameOf(id);
+                            // The initial image holds only values its lists know.
+                            if (kSettingLayouts.count(sheet->LayoutName()) != 0) {
+                                EXPECT_NE(shown, "error") << CellNameOf(id);
+                            }
                         }
                     }
                 }
