@@ -11,6 +11,7 @@
 #include "model/CellId.h"
 #include "model/CellVocabulary.h"
 #include "model/ChannelConverters.h"
+#include "model/CodeConverters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,11 +45,19 @@ bool Shift(std::array<char, N>& keys, char typed, const char* word)
 }
 
 // The image byte of a key-assignment cell and its choice list by model type;
-// nothing for other cells.
+// nothing for other cells. The byte is the one the cell edits, so the help
+// follows the function the sheet shows.
 struct KeyCell {
     int address;
-    const char* list;
+    std::string_view list;
+    std::string_view shownList;  // the list the sheet shows the key with
 };
+
+constexpr int kConvKeys = 35456;
+constexpr int kTrunkingKeys = 35464;
+constexpr int kDigitalKeys = 35472;
+constexpr int kConvOptionKey = 35480;
+constexpr int kTrunkingOptionKey = 35481;
 
 std::optional<KeyCell> KeyCellOf(int cellId, int modelType)
 {
@@ -58,18 +67,17 @@ std::optional<KeyCell> KeyCellOf(int cellId, int modelType)
     const char* lock = "GI_Sheet_Sel_KDisp_Key_CvLk_Ext_Emer";
     const char* dig = "GI_Sheet_Sel_Keys_Conv_DPmr446Dig";
     if (cellId >= CL_KDisp_Key_Conv_RightUp && cellId <= CL_KDisp_Key_Conv_P3) {
-        return KeyCell{35127 + cellId - CL_KDisp_Key_Conv_RightUp, conv};
+        return KeyCell{kConvKeys + cellId - CL_KDisp_Key_Conv_RightUp, conv, KeyListName(modelType, false)};
     }
     if (cellId >= CL_KDisp_Key_CvLk_RightUp && cellId <= CL_KDisp_Key_CvLk_P3) {
-        return KeyCell{35135 + cellId - CL_KDisp_Key_CvLk_RightUp, lock};
+        return KeyCell{kTrunkingKeys + cellId - CL_KDisp_Key_CvLk_RightUp, lock, "GI_Sheet_Sel_KDisp_Key_CvLk"};
     }
-    if (cellId >= CL_KDisp_Key_Dig_RightUp && cellId <= CL_KDisp_Key_Dig_RightUp + 7) {
-        return KeyCell{35143 + cellId - CL_KDisp_Key_Dig_RightUp, dig};
+    if (cellId >= CL_KDisp_Key_Dig_RightUp && cellId <= CL_KDisp_Key_Dig_P3) {
+        return KeyCell{kDigitalKeys + cellId - CL_KDisp_Key_Dig_RightUp, dig, dig};
     }
     switch (cellId) {
-    case CL_KDisp_Key_Conv_Opf1: return KeyCell{35151, conv};
-    case CL_KDisp_Key_CvLk_Opf1: return KeyCell{35152, lock};
-    case CL_KDisp_Key_Dig_Opf1: return KeyCell{35153, dig};
+    case CL_KDisp_Key_Conv_Opf1: return KeyCell{kConvOptionKey, conv, KeyListName(modelType, true)};
+    case CL_KDisp_Key_CvLk_Opf1: return KeyCell{kTrunkingOptionKey, lock, lock};
     default: return std::nullopt;
     }
 }
@@ -405,7 +413,13 @@ int indMain::HelpContextOf(const cmcCellCapsule& capsule)
     std::string value;
     const char* topicKey = "GI_AppItem_Topic_ID";
     if (const auto key = KeyCellOf(capsule.cell->cellId, ModelType())) {
-        value = Conv().lists.Text(key->list, Flex0, working_.GetByte(key->address));
+        // A function the help's list lacks (the group call of the Qros keys)
+        // is named as the sheet names it.
+        const int function = working_.GetByte(key->address);
+        const auto& known = Conv().lists.List(key->list, Flex0).byValue;
+        const bool inHelpList = std::any_of(known.begin(), known.end(),
+                                            [function](const cmcFCache::Entry& e) { return e.value == function; });
+        value = Conv().lists.Text(inHelpList ? key->list : key->shownList, Flex0, function);
         topicKey = "GI_AppItem_Key_Assign_Topic_ID";
     } else {
         value = std::string(CellNameOf(capsule.cell->cellId));

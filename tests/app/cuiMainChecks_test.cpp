@@ -8,7 +8,10 @@
 #include "model/ImageLayout.h"
 #include "testsupport/FatalThrows.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -212,6 +215,17 @@ protected:
         capsule.cell = &cell;
         return Main().HelpContextOf(capsule);
     }
+    // The text the cell shows, through the program's dispatcher.
+    std::string Shown(int cellId)
+    {
+        cmcCellObj cell;
+        cell.category = CT_Null;
+        cell.cellId = cellId;
+        cmcCellCapsule capsule;
+        capsule.cell = &cell;
+        Main().Dispatch(capsule, false);
+        return capsule.output;
+    }
 };
 
 TEST_F(HelpContextTest, ACellFindsItsContextByNameAndAKeyByItsFunction)
@@ -219,11 +233,57 @@ TEST_F(HelpContextTest, ACellFindsItsContextByNameAndAKeyByItsFunction)
     Start();
     EXPECT_EQ(ContextOf(CL_Menu_Clone_Write), 1020);
     EXPECT_EQ(ContextOf(CL_Menu_File_New), 0);
-    // Key P1 of the land-mobile set: its byte names the function.
-    Main().Working().SetByte(35127 + (CL_KDisp_Key_Conv_P1 - CL_KDisp_Key_Conv_RightUp), 65);
+    // Key P1 of the land-mobile set: the byte the key cell edits names the
+    // function; the channel bytes that once stood for it do not.
+    Main().Working().SetByte(35456 + (CL_KDisp_Key_Conv_P1 - CL_KDisp_Key_Conv_RightUp), 65);
+    Main().Working().SetByte(35127 + (CL_KDisp_Key_Conv_P1 - CL_KDisp_Key_Conv_RightUp), 32);
     EXPECT_EQ(ContextOf(CL_KDisp_Key_Conv_P1), 2010);
-    Main().Working().SetByte(35151, 32);
+    Main().Working().SetByte(35480, 32);
+    Main().Working().SetByte(35151, 65);
     EXPECT_EQ(ContextOf(CL_KDisp_Key_Conv_Opf1), 2000);
+}
+
+TEST_F(HelpContextTest, EveryFunctionAKeyShowsLeadsToATopicOfItsOwn)
+{
+    struct Keys {
+        int first;
+        int last;
+        int address;
+    };
+    const Keys sets[] = {
+        {CL_KDisp_Key_Conv_RightUp, CL_KDisp_Key_Conv_P3, 35456},
+        {CL_KDisp_Key_Conv_Opf1, CL_KDisp_Key_Conv_Opf1, 35480},
+        {CL_KDisp_Key_CvLk_RightUp, CL_KDisp_Key_CvLk_P3, 35464},
+        {CL_KDisp_Key_CvLk_Opf1, CL_KDisp_Key_CvLk_Opf1, 35481},
+        {CL_KDisp_Key_Dig_RightUp, CL_KDisp_Key_Dig_P3, 35472},
+    };
+    Start();
+    for (int modelType = 0; modelType < 4; ++modelType) {
+        Main().ChangeModel(modelType, false);
+        ASSERT_EQ(Main().ModelType(), modelType);
+        for (const Keys& keys : sets) {
+            for (int id = keys.first; id <= keys.last; ++id) {
+                std::map<int, std::string> topics;  // context -> the function's text
+                int shown = 0;
+                for (int function = 0; function < 256; ++function) {
+                    Main().Working().SetByte(keys.address + id - keys.first, static_cast<uint8_t>(function));
+                    // What the key's cell shows for the function.
+                    std::string text = Shown(id);
+                    // Less the option a key carries (" OPTn", " /H" or " /L").
+                    text = text.substr(0, std::min(text.find(" OPT"), text.find(" /")));
+                    if (text == "error") {
+                        continue;
+                    }
+                    ++shown;
+                    const int help = ContextOf(id);
+                    EXPECT_GT(help, 0) << CellNameOf(id) << " \"" << text << "\" model type " << modelType;
+                    const auto [it, fresh] = topics.emplace(help, text);
+                    EXPECT_TRUE(fresh || it->second == text) << text << " and " << it->second << " share a topic";
+                }
+                EXPECT_GE(shown, 8) << CellNameOf(id) << " model type " << modelType;
+            }
+        }
+    }
 }
 
 }  // namespace
