@@ -177,6 +177,8 @@ public:
     // The program's folder, with its trailing separator (the initial files).
     void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
     const std::string& ProgramFolderPath() const { return programFolder_; }
+    // True while the channel deletes of one delete command run.
+    bool DeletingChannels() const { return edit_.deleting; }
 
 protected:
     // Line n of an overlay entry, and the whole entry.

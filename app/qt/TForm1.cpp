@@ -112,7 +112,8 @@ TForm1::TForm1(indMain& main, indEnviron& environ, const std::vector<std::string
                  &main.Events(), &desktop_, main.Glyphs(), this},
       sheetEnv_{main.Texts(), main.Markup(),
                 [&main](cmcCellCapsule& capsule, bool notify) { return main.Dispatch(capsule, notify); },
-                &main.Events(), [&main] { return main.ModelType(); }, 100, nullptr}
+                &main.Events(), [&main] { return main.ModelType(); }, 100,
+                [&main] { return main.DeletingChannels(); }, &commandEnv_}
 {
     MakeImages();
     convWindows_ = std::make_unique<QtConvWindows>(windowEnv_);

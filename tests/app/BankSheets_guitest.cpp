@@ -1,0 +1,257 @@
+// The bank sheets used as a technician uses them, in the main form built as
+// the program builds it: a bank opened from the tree, a frequency typed into
+// its new-channel row, channels copied, pasted, inserted and deleted through
+// the sheet's popup menu and the Edit menu, a bank resized on the bank
+// operation sheet.
+#include "MainFormFixture.h"
+#include "app/qt/iuiSh_ChBank.h"
+#include "core/cmcEeprom.h"
+#include "model/CellId.h"
+#include "model/ImageLayout.h"
+#include "model/datCh.h"
+#include "ui/cuiCellEditor.h"
+#include "ui/cuiFlector.h"
+#include "ui/cuiGrid.h"
+#include "ui/cuiLayoutSheet.h"
+#include "ui/cuiSheet.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kModelWords[] = {"Lmr", "Pmr", "PmrB", "DPmr446"};
+
+template <class W>
+W* OpenWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<W*>(w); found != nullptr && found->isVisible()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class BankSheets : public MainFormFixture, public testing::WithParamInterface<int> {
+protected:
+    int Type() const { return GetParam(); }
+    cmcEeprom& Image() { return context->Main().Working(); }
+    int Kind() const { return ChannelKindOf(Type()); }
+    int RxCell() const { return Type() == 1 ? CL_Mch_FreqR_Pmr : CL_Mch_FreqR; }
+
+    datCh Channel(int index)
+    {
+        datCh ch(&Image());
+        ch.Read(Kind(), index);
+        return ch;
+    }
+
+    // The bank's node clicked in the tree; the bank sheet that opened.
+    iuiSh_ChBank* OpenBank(int bank)
+    {
+        const std::string suffix = ",Bank " + std::to_string(bank);
+        for (QTreeWidgetItem* node : TreeNodes()) {
+            const std::string link = NodeLink(node);
+            if (link.starts_with("[St_ChBank]") && link.ends_with(suffix)) {
+                ClickTreeNode(node);
+                auto* sheet = dynamic_cast<iuiSh_ChBank*>(form->Sheet());
+                EXPECT_NE(sheet, nullptr) << link;
+                if (sheet != nullptr) {
+                    EXPECT_EQ(sheet->LayoutName(), std::string("GI_Sheet_Mch_") + kModelWords[Type()]);
+                    EXPECT_EQ(sheet->Bank(), bank);
+                }
+                return sheet;
+            }
+        }
+        ADD_FAILURE() << "no node for bank " << bank;
+        return nullptr;
+    }
+
+    static int ColumnOf(cuiSheet& sheet, int row, int cellId)
+    {
+        for (int col = 0; col < sheet.ColCount(); ++col) {
+            if (sheet.CellAt(col, row).cellId == cellId) {
+                return col;
+            }
+        }
+        return -1;
+    }
+
+    void Click(cuiSheet& sheet, int col, int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        // The main form is the window in front, as it is for a user.
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        sheet.SetCurrent(col, row);
+        QTest::mouseClick(sheet.GridControl()->viewport(), button, {}, sheet.CellCentre(col, row));
+        Settle();
+    }
+
+    // Types into the cell as a user does: the first key opens the cell's
+    // editor (or, for a PMR446 frequency, its list, where Enter takes the
+    // row shown), the rest goes into the editor, Enter commits.
+    void TypeInto(cuiSheet& sheet, int col, int row, const std::string& text)
+    {
+        Click(sheet, col, row);
+        QTest::keyClick(sheet.GridControl(), text[0]);
+        Settle();
+        if (auto* list = OpenWindow<cuiFlector>()) {
+            QTest::keyClick(&list->Sheet(), Qt::Key_Return);
+            Settle();
+            return;
+        }
+        if (sheet.Editor() != nullptr && sheet.Editor()->isVisible()) {
+            QTest::keyClicks(sheet.Editor(), QString::fromStdString(text.substr(1)));
+            QTest::keyClick(sheet.Editor(), Qt::Key_Return);
+        }
+        Settle();
+    }
+
+    // The popup item clicked, after a right click on the cell.
+    void PopupCommand(cuiSheet& sheet, int col, int row, const QString& item)
+    {
+        Click(sheet, col, row);
+        Click(sheet, col, row, Qt::RightButton);
+        QMenu* menu = sheet.PopupMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isVisible()) << "no popup menu on the cell";
+        QAction* action = FindAction(menu, item);
+        ASSERT_NE(action, nullptr) << item.toStdString();
+        ASSERT_TRUE(action->isEnabled()) << item.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        Settle();
+    }
+
+    static QAction* FindAction(QMenu* menu, const QString& item)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove('&') == item) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    QMenu* EditMenu() const
+    {
+        for (QAction* top : form->menuBar()->actions()) {
+            if (top->text().remove('&') == "Edit") {
+                return top->menu();
+            }
+        }
+        return nullptr;
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> out;
+        for (const auto& shown : boxes.History()) {
+            out.push_back(shown.text);
+        }
+        return out;
+    }
+};
+
+TEST_P(BankSheets, ChannelsAreMadeCopiedInsertedAndDeletedThroughTheSheets)
+{
+    ShowModel(Type());
+    ASSERT_EQ(BankSize(Image(), 0), 1) << "a new document: one channel in bank 1";
+
+    // A receive frequency typed into bank 3's new-channel row.
+    iuiSh_ChBank* bank3 = OpenBank(2);
+    ASSERT_NE(bank3, nullptr);
+    const int top = bank3->LoopStartRow();
+    const int rx = ColumnOf(*bank3, top, RxCell());
+    ASSERT_GE(rx, 0);
+    const cmcEeprom before = Image();
+    TypeInto(*bank3, rx, top, "145.5");
+    ASSERT_EQ(BankSize(Image(), 2), 1);
+    EXPECT_EQ(BankSize(Image(), 0), 1);
+    EXPECT_EQ(BankSize(Image(), 1), 0);
+    const int made = BankFirstChannel(Image(), 2);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(Channel(made).used);
+    if (Type() != 3) {
+        EXPECT_EQ(Channel(made).rxFreq, 145500000u);
+    }
+    const uint32_t madeFreq = Channel(made).rxFreq;
+    EXPECT_TRUE(std::equal(Image().Data() + 32640, Image().Data() + 32640 + 22, before.Data() + 32640))
+        << "bank 1's channel is unchanged";
+    EXPECT_EQ(bank3->RowCount(), top + 2) << "the sheet shows the channel and a new row";
+
+    // Copy it and paste it over bank 1's channel through the popup menus.
+    PopupCommand(*bank3, rx, top, "Copy Channels");
+    iuiSh_ChBank* bank1 = OpenBank(0);
+    ASSERT_NE(bank1, nullptr);
+    PopupCommand(*bank1, rx, top, "Paste Channels");
+    EXPECT_EQ(Channel(0).rxFreq, madeFreq);
+    EXPECT_EQ(BankSize(Image(), 0), 1);
+
+    // Insert a channel before it, and delete the inserted one again.
+    PopupCommand(*bank1, rx, top, "Insert Channel");
+    EXPECT_EQ(BankSize(Image(), 0), 2);
+    EXPECT_FALSE(Channel(0).used);
+    EXPECT_EQ(Channel(1).rxFreq, madeFreq);
+    EXPECT_EQ(BankFirstChannel(Image(), 2), 2) << "bank 3 moved on";
+    PopupCommand(*bank1, rx, top, "Delete Channels");
+    EXPECT_EQ(BankSize(Image(), 0), 1);
+    EXPECT_EQ(Channel(0).rxFreq, madeFreq);
+
+    // The Edit menu offers the same commands for the cell under the cursor.
+    Click(*bank1, rx, top);
+    QMenu* edit = EditMenu();
+    ASSERT_NE(edit, nullptr);
+    QAction* copy = FindAction(edit, "Copy Channels");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_EQ(copy->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_NE(FindAction(edit, "Delete Channels"), nullptr);
+
+    // With 128 channels in the banks the new row refuses and nothing changes.
+    SetBankSize(Image(), 1, 126);
+    boxes.ClearHistory();
+    iuiSh_ChBank* full = OpenBank(2);
+    ASSERT_NE(full, nullptr);
+    const cmcEeprom packed = Image();
+    const int newRow = full->NewChannelRow();
+    TypeInto(*full, rx, newRow, "146.5");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("no room for another channel"), std::string::npos) << Messages()[0];
+    EXPECT_TRUE(Image().Equals(packed));
+}
+
+TEST_P(BankSheets, ABankIsResizedOnTheBankOperationSheet)
+{
+    ShowModel(Type());
+    ASSERT_TRUE(ClickTreeNodeByLink("[St_Common]GI_Sheet_BankOperation"));
+    cuiSheet* sheet = form->Sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->LayoutName(), "GI_Sheet_BankOperation");
+    int col = -1;
+    int row = 0;
+    for (; row < sheet->RowCount() && col < 0; ++row) {
+        for (int c = 0; c < sheet->ColCount(); ++c) {
+            if (sheet->CellAt(c, row).cellId == CL_Mch_Bank && sheet->CellAt(c, row).index == 4) {
+                col = c;
+                break;
+            }
+        }
+    }
+    --row;
+    ASSERT_GE(col, 0);
+    TypeInto(*sheet, col, row, "6");
+    EXPECT_EQ(BankSize(Image(), 4), 6);
+    EXPECT_EQ(BankSize(Image(), 0), 1);
+    EXPECT_EQ(TotalChannels(Image()), 7);
+    EXPECT_EQ(sheet->PlanCell(col, row, false).text, "6");
+    // The tree shows bank 5 with channels now.
+    iuiSh_ChBank* bank5 = OpenBank(4);
+    ASSERT_NE(bank5, nullptr);
+    EXPECT_EQ(bank5->RowCount(), bank5->LoopStartRow() + 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelTypes, BankSheets, testing::Values(0));
+
+}  // namespace
