@@ -165,6 +165,30 @@ TEST_P(SignallingSheetsPerModel, CheckMarksSitOnSheetsThatShowTheMarkedCell)
     EXPECT_GE(marked, 1);
 }
 
+// The captions of the signalling nodes show whole in the tree's panel as the
+// program opens it.
+TEST_P(SignallingSheetsPerModel, SignallingNodeCaptionsFitTheTreePanel)
+{
+    Start(GetParam());
+    QTreeWidget* view = TreeView();
+    ASSERT_NE(view, nullptr);
+    view->expandAll();
+    Settle();
+    const QFontMetrics metrics(view->font());
+    const int icon = view->iconSize().isValid() ? view->iconSize().width() : 16;
+    int checked = 0;
+    for (QTreeWidgetItem* node : TreeNodes()) {
+        if (!IsSignallingSheet(NodeLink(node))) {
+            continue;
+        }
+        const QRect rect = view->visualItemRect(node);
+        const int right = rect.left() + icon + 8 + metrics.horizontalAdvance(node->text(0));
+        EXPECT_LE(right, view->viewport()->width()) << node->text(0).toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 8);
+}
+
 INSTANTIATE_TEST_SUITE_P(ModelTypes, SignallingSheetsPerModel, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
