@@ -93,6 +93,18 @@ int Measure(std::string_view field, int current)
     return LeadingInt(field);
 }
 
+// A height (pixels) or size (points) past this no screen or printer shows:
+// the layout is wrong.
+constexpr int kMaxFontMeasure = 1000;
+
+int CheckedFontMeasure(int v)
+{
+    if (v > kMaxFontMeasure || v < -kMaxFontMeasure) {
+        platform::Fatal("Illegal font size.");
+    }
+    return v;
+}
+
 void ApplyStyle(cmcFont& font, std::string_view field)
 {
     bool first = true;
@@ -138,12 +150,12 @@ void ApplyFontSpec(cmcFont& font, std::string_view spec)
             break;
         case 3:
             if (int h = Measure(field, font.height); h != 0) {
-                font.height = h;
+                font.height = CheckedFontMeasure(h);
             }
             break;
         case 4:
             if (int s = Measure(field, font.Size()); s != 0) {
-                font.SetSize(s);
+                font.SetSize(CheckedFontMeasure(s));
             }
             break;
         case 5:

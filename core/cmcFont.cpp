@@ -20,12 +20,22 @@ int cmcMulDiv(int a, int b, int c)
     return r < INT_MIN ? INT_MIN : static_cast<int>(r);
 }
 
+namespace {
+
+// -v, held at INT_MAX for the one value whose negation does not fit.
+int Negated(int v)
+{
+    return v == INT_MIN ? INT_MAX : -v;
+}
+
+}  // namespace
+
 int cmcFont::Size() const
 {
-    return -cmcMulDiv(height, 72, kPixelsPerInch);
+    return Negated(cmcMulDiv(height, 72, kPixelsPerInch));
 }
 
 void cmcFont::SetSize(int points)
 {
-    height = -cmcMulDiv(points, kPixelsPerInch, 72);
+    height = Negated(cmcMulDiv(points, kPixelsPerInch, 72));
 }

@@ -32,6 +32,8 @@ class cuiSheetLayout {
 public:
     enum MultiKind { kMultiOff = 0, kMultiCell = 1, kMultiLine = 2 };
     static constexpr int kDefaultTitleColour = static_cast<int>(0x80000011);  // clGrayText
+    // More rows than any sheet needs (the longest lists hold a few hundred).
+    static constexpr int kMaxRows = 10000;
 
     cuiSheetLayout(const cuiSheetEnv& env, const cmcCellCapsule* templateCapsule, int preselectCellId,
                    int preselectIndex, std::string layoutName);

@@ -180,6 +180,25 @@ TEST_F(CellMarkupTest, FontDescriptions)
     }
 }
 
+// Sizes and heights no screen or printer could show are mistakes in the
+// layout: they end the program with a clear message, never overflow.
+TEST_F(CellMarkupTest, FontMeasuresBeyondAnyScreenAreLayoutErrors)
+{
+    for (const char* line : {"{(Font=,,,,-2147483648)}", "{(Font=,,,,2147483647)}", "{(Font=,,,-2147483648)}",
+                             "{(Font=,,,99999)}", "{(Font=,,,,5000)}", "{(Font=,,,,-9)(Font=,,,,%2000000000)}",
+                             "{(Font=,,,-9)(Font=,,,%2000000000)}"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FATAL(Parse(line), "Illegal font size.");
+    }
+    // The largest that still make sense are kept.
+    testsupport::FatalThrows guard;
+    Parse("{(Font=,,,,1000)}");
+    ASSERT_NE(cell.font, nullptr);
+    EXPECT_EQ(cell.font->Size(), 1000);
+    Parse("{(Font=,,,-1000)}");
+    EXPECT_EQ(cell.font->height, -1000);
+}
+
 TEST_F(CellMarkupTest, IncludesReadCellModels)
 {
     texts.entries["CellModel_Head"] = {"^S(Color=clBtnFace)($Rule)"};

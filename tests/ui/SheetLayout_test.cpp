@@ -241,6 +241,33 @@ TEST_F(Layout, EmptyLayoutsAndCellsOutsideTheGridAreFatal)
     EXPECT_FATAL(built.CellAt(0, -1), "Illegal Cell selection");
 }
 
+// A loop count no sheet could hold is a layout error, not a request for
+// gigabytes of cells.
+TEST_F(Layout, LoopsBeyondAnySheetAreLayoutErrors)
+{
+    struct Case {
+        const char* loop;
+        int rows;  // 0: a layout error
+    };
+    for (const Case c : {Case{":(LoopFrom 100000000)", 0}, Case{":(LoopFrom 2147483647)", 0},
+                         Case{":(LoopFrom 20000)", 0}, Case{":(LoopFrom 1000)", 2000}}) {
+        SCOPED_TRACE(c.loop);
+        cmcGTex layout;
+        layout.UseStrings(OverlayLines(
+            {{"T_Style", {""}}, {"T_BasicCell", {""}}, {"T_Cells", {c.loop, "{S}a|b|c", "{S}d", ":(LoopTo)", "#"}}}));
+        cmcCellMarkup m(names, layout);
+        cuiSheetEnv e{layout, m, handler.AsHandler(), nullptr, {}, 100, {}};
+        TestSheet sheet(e, nullptr, 0, 0, "T");
+        if (c.rows == 0) {
+            EXPECT_FATAL(sheet.Build(), "Illegal Cell assign");
+        } else {
+            testsupport::FatalThrows guard;
+            sheet.Build();
+            EXPECT_EQ(sheet.RowCount(), c.rows);
+        }
+    }
+}
+
 TEST_F(Layout, PreselectAndRememberedPositionPlaceTheCursor)
 {
     UseLayout("", {kChannelRow, kChannelRow, kChannelRow});
