@@ -205,8 +205,9 @@ std::string_view KeyListName(int modelType, bool emergencyKey)
     }
 }
 
-int KeyFunctionConv(ConvEnv& env, cmcCellCapsule& c, uint8_t& keyCode, bool emergencyKey)
+int KeyFunctionConv(ConvEnv& env, cmcCellCapsule& c, uint8_t& keyCode, bool emergencyKey, int* resultFlags)
 {
+    constexpr int kRedrawEverything = 0x20;
     constexpr std::string_view kPortList = "GI_Sheet_Sel_KDisp_ScrmOpt_Port";
     constexpr std::string_view kHighLowList = "GI_Sheet_Sel_KDisp_KeyOpt_HL";
     const std::string_view list = KeyListName(env.modelType, emergencyKey);
@@ -228,7 +229,9 @@ int KeyFunctionConv(ConvEnv& env, cmcCellCapsule& c, uint8_t& keyCode, bool emer
         c.resultCode = cmcCellCapsule::kDropDownOpened;
     } else if (const cmcCellObj* highLow = ChosenIn(c, FlexKeyOpt)) {
         WriteOptionBit(env.image, option(), highLow->index);
-        c.flags |= 0x20;
+        if (resultFlags != nullptr) {
+            *resultFlags |= kRedrawEverything;
+        }
         result = 1;
     } else {
         int code = keyCode;
@@ -241,7 +244,8 @@ int KeyFunctionConv(ConvEnv& env, cmcCellCapsule& c, uint8_t& keyCode, bool emer
         if (keyCode == 'I' && opt != 0) {
             text += " OPT" + std::to_string(opt - 10);
         }
-        if (opt != 0 || keyCode == 'I') {
+        // The scrambler key on port 3 has no option, so no high or low either.
+        if (opt != 0) {
             text += ReadOptionBit(env.image, opt) != 0 ? " /H" : " /L";
         }
         c.output = text;

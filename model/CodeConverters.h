@@ -19,7 +19,10 @@ int HexNibblesConv(cmcCellCapsule& c, std::span<uint8_t> digits, bool hexAllowed
 
 // The key code of a programmable key, with its option where it has one:
 // scrambler port ("OPTn") and high/low bit (" /H", " /L") in the working image.
-int KeyFunctionConv(ConvEnv& env, cmcCellCapsule& c, uint8_t& keyCode, bool emergencyKey);
+// A high/low choice sets 0x20 (redraw everything: other keys share the bit)
+// in resultFlags, the request's result flags.
+int KeyFunctionConv(ConvEnv& env, cmcCellCapsule& c, uint8_t& keyCode, bool emergencyKey,
+                    int* resultFlags = nullptr);
 std::string_view KeyListName(int modelType, bool emergencyKey);
 
 // 1-32 as a number, other values from listName.

@@ -40,7 +40,7 @@ void KeyFunctionCell(indCellRequest& r, int address, bool optionKey)
 {
     cmcEeprom& image = r.Image();
     uint8_t code = image.GetByte(address);
-    if (KeyFunctionConv(r.Conv(), r.c, code, optionKey) != 0 && !r.Rendering()) {
+    if (KeyFunctionConv(r.Conv(), r.c, code, optionKey, &r.flags) != 0 && !r.Rendering()) {
         image.SetByte(address, code);
         if (optionKey) {
             FollowOptionKey(image, address, 7);

@@ -149,6 +149,36 @@ TEST_F(KeySetModeCellsTest, OptionKeysDriveTheirFlagBits)
     EXPECT_EQ(Byte(40521), 0xFF) << "rendering leaves the flags alone";
 }
 
+// High or low of a key's option is one bit shared by every key with that
+// option: the sheet is told to redraw everything, so the other keys show it.
+TEST_F(KeySetModeCellsTest, AKeyOptionChoiceRedrawsEveryKey)
+{
+    SetByte(35456, '0');
+    SetByte(35457, '3');  // the same option 11
+    SetByte(40450, 0x00);
+    Choose(CL_KDisp_Key_Conv_RightUp, 1, 0, CT_Null, FlexKeyOpt);
+    EXPECT_EQ(Byte(40450), 0x20);
+    EXPECT_EQ(lastFlags & indCellRequest::kFlagEverything, indCellRequest::kFlagEverything);
+    EXPECT_EQ(capsule.flags & 0x20, 0) << "the capsule's own flags carry no redraw request";
+    EXPECT_EQ(Render(CL_KDisp_Key_Conv_RightUp + 1), "Output 1 (on/off) /H");
+}
+
+// The scrambler key names its option by the port; port 3 has no option and
+// shows no high or low.
+TEST_F(KeySetModeCellsTest, TheScramblerKeyShowsHighOrLowOnlyWithAnOption)
+{
+    SetByte(35456, 'I');
+    SetByte(40450, 0x40);
+    const struct {
+        int port;
+        const char* shown;
+    } cases[] = {{0, "Scrambler OPT1 /L"}, {1, "Scrambler OPT2 /H"}, {2, "Scrambler OPT3 /L"}, {3, "Scrambler"}};
+    for (const auto& c : cases) {
+        SetByte(40491, c.port);
+        EXPECT_EQ(Render(CL_KDisp_Key_Conv_RightUp), c.shown) << "port " << c.port;
+    }
+}
+
 TEST_F(KeySetModeCellsTest, RotaryCountsInTwosOverBitsThreeAndFour)
 {
     SetByte(40449, 0x10 | 0x84);

@@ -216,9 +216,11 @@ TEST_F(KeyFunctionTest, ChoosingACodeThenItsOptions)
     ASSERT_EQ(windows.opened.size(), 1u);
     EXPECT_EQ(windows.opened[0].list, "GI_Sheet_Sel_KDisp_KeyOpt_HL");
     auto high = Choice(FlexKeyOpt, 1);
-    EXPECT_EQ(KeyFunctionConv(env, high, code, false), 1);
+    int resultFlags = 0;
+    EXPECT_EQ(KeyFunctionConv(env, high, code, false, &resultFlags), 1);
     EXPECT_EQ(image.GetByte(40450), 0x40);
-    EXPECT_EQ(high.flags & 0x20, 0x20);
+    EXPECT_EQ(resultFlags & 0x20, 0x20) << "every key sharing the bit is redrawn";
+    EXPECT_EQ(high.flags & 0x20, 0);
 
     // Key '6' has an option without a bit: choosing high changes nothing.
     code = '6';
