@@ -15,6 +15,8 @@
 #include "model/ToneText.h"
 #include "model/datCh.h"
 
+#include <memory>
+
 using namespace ConvKeys;
 
 namespace {
@@ -64,9 +66,32 @@ std::string FrequencyCellText(const datCh& ch, bool transmitCell)
     return ch.used ? FrequencyText(ShownFrequency(hz)) : std::string();
 }
 
+// The text colour of a blanked channel's frequencies (olive).
+constexpr uint32_t kBlankFrequencyColour = 0x008080;
+
+// A blanked frequency is drawn in olive; the cell gets a font of its own for
+// it, and its colour back from its parent once the channel is not blank.
+void ColourFrequency(cmcCellCapsule& c, bool blank)
+{
+    cmcCellObj* cell = c.cell;
+    if (cell == nullptr) {
+        return;
+    }
+    const cmcFont inherited = cell->parent != nullptr && cell->parent->font ? *cell->parent->font : cmcFont();
+    if (blank) {
+        if (!cell->font) {
+            cell->font = std::make_unique<cmcFont>(inherited);
+        }
+        cell->font->colour = kBlankFrequencyColour;
+    } else if (cell->font && cell->font->colour == kBlankFrequencyColour) {
+        cell->font->colour = inherited.colour;
+    }
+}
+
 void RenderFrequency(cmcCellCapsule& c, const datCh& ch, bool transmitCell)
 {
     SetAlignment(c, 2);
+    bool blank = false;
     if (!ch.used) {
         c.output.clear();
     } else if (transmitCell && ch.txFreq == ch.rxFreq) {
@@ -74,7 +99,9 @@ void RenderFrequency(cmcCellCapsule& c, const datCh& ch, bool transmitCell)
         SetAlignment(c, 1);
     } else {
         c.output = FrequencyCellText(ch, transmitCell);
+        blank = ch.inhibit;
     }
+    ColourFrequency(c, blank);
 }
 
 // The keys that start editing a frequency; true when one did.

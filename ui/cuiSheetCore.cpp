@@ -1105,16 +1105,19 @@ cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, const Pai
         paint.bottomRule = true;
         paint.ruleColour = plain ? (Printing() ? kBlack : kRuleGrey) : kWhite;
     }
-    paint.font = cell.font ? *cell.font : (BasicCell().font ? *BasicCell().font : cmcFont{});
-    if (paint.background == kHighlight) {
-        paint.font.colour = kHighlightText;
-    }
-    if (Printing()) {
-        paint.font.colour = textColour;
-    } else if (btnFaceHighlight &&
-               (paint.font.colour == kBtnFace || paint.font.colour == kLtGray || paint.font.colour == kGrayText)) {
-        paint.font.colour = clWindow;
-    }
+    const auto paintFont = [&] {
+        cmcFont font = cell.font ? *cell.font : (BasicCell().font ? *BasicCell().font : cmcFont{});
+        if (paint.background == kHighlight) {
+            font.colour = kHighlightText;
+        }
+        if (Printing()) {
+            font.colour = textColour;
+        } else if (btnFaceHighlight && (font.colour == kBtnFace || font.colour == kLtGray || font.colour == kGrayText)) {
+            font.colour = clWindow;
+        }
+        return font;
+    };
+    paint.font = paintFont();
 
     void* canvas = prepare ? prepare(paint) : nullptr;
     cmcCellCapsule& capsule = drawCapsule_;
@@ -1138,6 +1141,8 @@ cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, const Pai
             handler_(capsule, false);
         }
         paint.text = capsule.output;
+        // The handler may have given the cell its text colour.
+        paint.font = paintFont();
     }
     PlaceText(paint, cell);
     PlaceMark(paint, capsule, cell);

@@ -90,6 +90,42 @@ TEST_F(ChannelConv, FrequencyDisplay)
     EXPECT_EQ(unused.output, "");
 }
 
+// A blanked channel (in use, its blank bit set) shows its frequencies in
+// olive; once it is no longer blank they go back to the cell's colour.
+TEST_F(ChannelConv, BlankFrequenciesAreOlive)
+{
+    cmcCellObj parent;
+    parent.font = std::make_unique<cmcFont>();
+    parent.font->colour = 0x123456;
+    cmcCellObj cell;
+    cell.parent = &parent;
+    ch.used = true;
+    ch.inhibit = true;
+    ch.rxFreq = 145100000;
+    ch.txFreq = 145200000;
+    for (const bool transmit : {false, true}) {
+        auto c = Render();
+        c.cell = &cell;
+        FreqConv(env, c, ch, transmit);
+        ASSERT_NE(cell.font, nullptr);
+        EXPECT_EQ(cell.font->colour, 0x008080u) << "transmit " << transmit;
+    }
+    ch.inhibit = false;
+    auto c = Render();
+    c.cell = &cell;
+    FreqConv(env, c, ch, false);
+    EXPECT_EQ(c.output, "145.100000");
+    ASSERT_NE(cell.font, nullptr);
+    EXPECT_EQ(cell.font->colour, 0x123456u);
+
+    cmcCellObj plain;
+    ch.inhibit = false;
+    auto p = Render();
+    p.cell = &plain;
+    FreqConv(env, p, ch, false);
+    EXPECT_EQ(plain.font, nullptr) << "a channel that is not blank keeps its cell as it is";
+}
+
 TEST_F(ChannelConv, FrequencyKeys)
 {
     ch.used = true;

@@ -569,6 +569,24 @@ TEST_F(Interaction, PaintPlanPlacesTextMarksAndHighlights)
     EXPECT_EQ(mid.lines[0].y, mid.rect.top + (mid.rect.Bottom() + 1 - mid.rect.top - 14) / 2);
 }
 
+// A text colour the cell handler gives while rendering is the colour the
+// text is drawn in at once, not only from the next paint on.
+TEST_F(Interaction, TheTextColourGivenWhileRenderingPaintsAtOnce)
+{
+    UseLayout("", {"{SWH(%CT_Mch.CL_Mch_FreqR[0])}|{SWH(%CT_Mch.CL_Mch_FreqR[1])}"});
+    auto sheet = Built();
+    sheet->SetHandler([](cmcCellCapsule& c, bool) {
+        if (c.command == cmcCellCapsule::kRender && c.cell->index == 1) {
+            c.cell->font = std::make_unique<cmcFont>();
+            c.cell->font->colour = 0x008080;
+        }
+        c.output = "145.100000";
+        return 0;
+    });
+    EXPECT_EQ(sheet->PlanCell(1, 0, false).font.colour, 0x008080u);
+    EXPECT_NE(sheet->PlanCell(0, 0, false).font.colour, 0x008080u);
+}
+
 TEST_F(Interaction, ErrorAndWarningMarksSitAfterTheTextOrAtTheLeft)
 {
     UseLayout("", {"{SWH(%CT_Mch.CL_Mch_FreqR[0])}|{SWH>(%CT_Mch.CL_Mch_Nar[0])}|{SWH(%CT_Mch.CL_Mch_Text[0])}"});
