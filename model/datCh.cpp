@@ -25,7 +25,7 @@ template <std::size_t N>
 bool HoldsNonBlank(const std::array<uint8_t, N>& text)
 {
     for (uint8_t c : text) {
-        if (c != ' ' && c != 0) {
+        if (c != ' ') {
             return true;
         }
     }

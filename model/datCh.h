@@ -54,7 +54,8 @@ public:
     // Field by field, the bound image included.
     bool operator==(const datCh&) const = default;
 
-    // Whether name holds a byte other than a blank (space or zero).
+    // Whether name holds a byte other than the blank character (a zero byte
+    // counts as something).
     bool NamePresent() const;
 
     // Common.

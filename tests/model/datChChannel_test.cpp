@@ -232,6 +232,30 @@ TEST_F(ChannelBits, NamePresentBitFollowsTheName)
     EXPECT_EQ(image.GetByte(kRec + 19), 'A');
 }
 
+// Only the blank character is a blank: a name of zero bytes holds something
+// (the radio shows them), so the name-present bit is set for it.
+TEST_F(ChannelBits, OnlyBlanksMakeANameAbsent)
+{
+    datCh r(&image);
+    const struct {
+        uint8_t fill;
+        int present;
+    } cases[] = {{' ', 0}, {0x00, 0x20}, {0xFF, 0x20}};
+    for (const int kind : {1, 2, 3, 4}) {
+        for (const auto& c : cases) {
+            r.Read(kind, kCh);
+            r.name.fill(c.fill);
+            r.Store();
+            EXPECT_EQ(image.GetByte(kRec + 20) & 0x20, c.present) << "kind " << kind << " fill " << int(c.fill);
+        }
+        r.Read(kind, kCh);
+        r.name.fill(' ');
+        r.name[3] = 0x00;
+        r.Store();
+        EXPECT_EQ(image.GetByte(kRec + 20) & 0x20, 0x20) << "kind " << kind << ": one zero byte among blanks";
+    }
+}
+
 TEST_F(ChannelBits, ScanListMembershipIsOneBitPerListFromTheTop)
 {
     datCh r(&image);

@@ -50,9 +50,16 @@ const int kDig1 = 43470 + 20 * c;
 const int kDig2 = 42830 + 20 * c;
 const int kAlias = 44600 + 12 * c;
 
+// Name rows start from a blank name (only the blank character makes a name
+// absent) and fill it with the blank's complement, so every name bit flips.
+void BlankName(datCh& r)
+{
+    r.name.fill(' ');
+}
+
 void FillName(datCh& r)
 {
-    r.name.fill(0xFF);
+    r.name.fill(' ' ^ 0xFF);
 }
 
 // Fields common to the two views of the code records (kinds 9 and 12).
@@ -261,7 +268,8 @@ TEST(datChFields, EachFieldWritesExactlyItsBitsAndReadsBack)
     const cmcEeprom blank = Blank();
     for (const auto& row : Table()) {
         SCOPED_TRACE("kind " + std::to_string(row.kind) + " " + row.field);
-        const cmcEeprom base = Written(blank, row.kind, [](datCh&) {});
+        const bool nameRow = std::string_view(row.field) == "name";
+        const cmcEeprom base = nameRow ? Written(blank, row.kind, BlankName) : Written(blank, row.kind, [](datCh&) {});
         const cmcEeprom out = Written(blank, row.kind, row.set);
         cmcEeprom expected = base;
         for (const auto& [address, mask] : row.bits) {
