@@ -130,7 +130,7 @@ TEST_P(SignallingSheetsPerModel, EveryOfferedSheetBuildsAndPrintsAndSignallingTe
     EXPECT_EQ(PdfPages(pdf), pages);
 }
 
-// With the shipped initial files, a node marked by the data check opens a
+// With the shipped initial files, every node the data check marks opens a
 // sheet that shows a marked cell.
 TEST_P(SignallingSheetsPerModel, CheckMarksSitOnSheetsThatShowTheMarkedCell)
 {
@@ -145,7 +145,7 @@ TEST_P(SignallingSheetsPerModel, CheckMarksSitOnSheetsThatShowTheMarkedCell)
     std::vector<std::string> links;
     for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
         const cmcCellObj* cell = cuiTree::NodeCell(*it);
-        if (cuiTree::NodeOverlay(*it) >= 0 && cell != nullptr && cell->linkText && IsSignallingSheet(*cell->linkText)) {
+        if (cuiTree::NodeOverlay(*it) >= 0 && cell != nullptr && cell->linkText && !cell->linkText->empty()) {
             links.push_back(*cell->linkText);
         }
     }
@@ -161,8 +161,9 @@ TEST_P(SignallingSheetsPerModel, CheckMarksSitOnSheetsThatShowTheMarkedCell)
         ++marked;
     }
     // The shipped images leave every data-signalling system without its own
-    // identity: the general sheet of that system carries the warning.
-    EXPECT_GE(marked, 1);
+    // identity: the general sheet of those systems carries the warning.
+    EXPECT_NE(std::find(links.begin(), links.end(), "[St_Common]GI_Sheet_Mdc_General"), links.end());
+    EXPECT_EQ(marked, static_cast<int>(links.size()));
 }
 
 // The captions of the signalling nodes show whole in the tree's panel as the
