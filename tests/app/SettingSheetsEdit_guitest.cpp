@@ -2,7 +2,7 @@
 // in the main form's tree, a cell clicked, a value typed or chosen from its
 // list, a character drawn in the character editor. Each edit changes the
 // bytes its cell owns and nothing else of the working image.
-#include "MainFormFixture.h"
+#include "ShippedMainForm.h"
 #include "core/cmcEeprom.h"
 #include "model/CellId.h"
 #include "model/CellVocabulary.h"
@@ -82,20 +82,18 @@ W* OpenWindow()
     return nullptr;
 }
 
-class SettingSheetsEdit : public MainFormFixture {
+class SettingSheetsEdit : public ShippedMainForm {
 protected:
     // The program started afresh for the model type, with the maker switch
     // on its command line (the caution answered OK) when maker is set.
-    void Start(int modelType, bool maker = false)
+    void StartAs(int modelType, bool maker)
     {
-        form.reset();
-        context.reset();
         std::vector<std::string> arguments = {"KT4410R"};
         if (maker) {
             boxes.Answer(platform::MsgResult::Ok);
             arguments.push_back("/plintor");
         }
-        ShowModel(modelType, arguments);
+        Start(modelType, arguments);
     }
 
     // Clicks the layout's node in the tree; the sheet that opened.
@@ -173,7 +171,7 @@ TEST_F(SettingSheetsEdit, AValueEnteredOnEachSheetChangesOnlyItsOwnBytes)
 {
     for (const bool maker : {false, true}) {
         for (int modelType = 0; modelType < 4; ++modelType) {
-            Start(modelType, maker);
+            StartAs(modelType, maker);
             for (const EditCase& c : Cases()) {
                 if (c.maker != maker) {
                     continue;
@@ -208,7 +206,7 @@ TEST_F(SettingSheetsEdit, AValueEnteredOnEachSheetChangesOnlyItsOwnBytes)
 
 TEST_F(SettingSheetsEdit, TypedValuesReachTheRadioImageAsTheRadioKeepsThem)
 {
-    Start(0);
+    StartAs(0, false);
     struct Typed {
         const char* layout;
         int cellId;

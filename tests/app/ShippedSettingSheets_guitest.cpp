@@ -2,18 +2,14 @@
 // set-mode, common, emergency, extended, character, DTMF, tone, scan and
 // maker cell that the dispatcher knows is on a sheet that the tree offers,
 // every such sheet builds and prints, and no value is cut off on screen.
-#include "MainFormFixture.h"
-#include "app/qt/iuiSheetFactory.h"
+#include "ShippedMainForm.h"
 #include "core/cmcEeprom.h"
 #include "model/CellId.h"
 #include "model/CellVocabulary.h"
 #include "model/indCellTable.h"
-#include "ui/QtSheetPrinter.h"
 #include "ui/cuiSheet.h"
 
 #include <QDir>
-#include <QFile>
-#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <map>
@@ -52,51 +48,18 @@ std::string LayoutOf(const std::string& link)
     return link.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
 }
 
-class ShippedSettingSheets : public MainFormFixture {
+class ShippedSettingSheets : public ShippedMainForm {
 protected:
     // The program started afresh for the model type, with the maker switch
     // on its command line (the caution answered OK) when maker is set.
-    void Start(int modelType, bool maker)
+    void StartAs(int modelType, bool maker)
     {
-        form.reset();
-        context.reset();
         std::vector<std::string> arguments = {"KT4410R"};
         if (maker) {
             boxes.Answer(platform::MsgResult::Ok);
             arguments.push_back("/plintor");
         }
-        ShowModel(modelType, arguments);
-    }
-
-    // The sheet links of the tree as the program shows it now.
-    std::vector<std::string> SheetLinks() const
-    {
-        std::vector<std::string> links;
-        for (const std::string& link : form->TreeNodeLinks()) {
-            if (!link.empty()) {
-                links.push_back(link);
-            }
-        }
-        return links;
-    }
-
-    // Every value the sheet shows fits its column; returns what does not.
-    static std::vector<std::string> ClippedTexts(cuiSheet& sheet)
-    {
-        std::vector<std::string> clipped;
-        for (int row = 0; row < sheet.RowCount(); ++row) {
-            for (int col = 0; col < sheet.ColCount(); ++col) {
-                const cuiCellPaint paint = sheet.PlanCell(col, row, false);
-                for (const cuiCellPaint::Line& line : paint.lines) {
-                    if (!line.text.empty() &&
-                        (line.x < paint.textRect.left || line.x + line.width > paint.textRect.Right() + 1)) {
-                        clipped.push_back(sheet.LayoutName() + " (" + std::to_string(col) + "," +
-                                          std::to_string(row) + ") \"" + line.text + "\"");
-                    }
-                }
-            }
-        }
-        return clipped;
+        Start(modelType, arguments);
     }
 
     static QString ShotFolder()
@@ -116,7 +79,7 @@ TEST_F(ShippedSettingSheets, EveryCellIsOnASheetOfTheTreeAndEverySheetBuildsAndP
     for (const bool maker : {false, true}) {
         for (int modelType = 0; modelType < 4; ++modelType) {
             SCOPED_TRACE("model type " + std::to_string(modelType) + (maker ? " maker" : ""));
-            Start(modelType, maker);
+            StartAs(modelType, maker);
             ASSERT_EQ(context->Main().ModelType(), modelType);
             ASSERT_EQ(context->Main().MakerMode(), maker);
             if (maker) {
@@ -126,21 +89,8 @@ TEST_F(ShippedSettingSheets, EveryCellIsOnASheetOfTheTreeAndEverySheetBuildsAndP
                 image.SetByte(kMakerAccessByte, image.GetByte(kMakerAccessByte) | kSetModeAccess | kExtendedAccess);
             }
 
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            const QString pdf = pdfDir.filePath(QStringLiteral("sheets%1%2.pdf").arg(modelType).arg(maker));
-            printer.setOutputFileName(pdf);
-            QtSheetPrinter target(
-                printer,
-                [this](QWidget* parent, const std::string& link) {
-                    return iuiSheetFactory::Make(parent, form->SheetEnv(), context->Main().Working(), link,
-                                                 &form->TreeImages());
-                },
-                cuiPrintTexts{});
-            const bool cancel = false;
-            target.BeginDocument();
             int printed = 0;
-            for (const std::string& link : SheetLinks()) {
+            for (const std::string& link : OfferedSheetLinks()) {
                 SCOPED_TRACE(link);
                 context->Main().OpenSheet(link);
                 cuiSheet* sheet = form->Sheet();
@@ -168,21 +118,19 @@ TEST_F(ShippedSettingSheets, EveryCellIsOnASheetOfTheTreeAndEverySheetBuildsAndP
                                                                         std::to_string(modelType) +
                                                                         (maker ? "m" : "") + ".png"));
                 if (kSettingLayouts.count(sheet->LayoutName()) != 0) {
-                    for (const std::string& text : ClippedTexts(*sheet)) {
-                        ADD_FAILURE() << "cut off: " << text;
+                    for (const std::string& cell : ClippedCells(*sheet)) {
+                        ADD_FAILURE() << "cut off: " << cell;
                     }
                 }
                 if (sheet->IsPrintable()) {
-                    const int pages = target.PrintSheet(link, cancel);
-                    EXPECT_GT(pages, 0) << link;
+                    const QString pdf = pdfDir.filePath(QString::fromStdString(sheet->LayoutName() + ".pdf"));
+                    const int pages = PrintToPdf({link}, pdf);
+                    EXPECT_GT(pages, 0);
+                    EXPECT_EQ(PdfPages(pdf), pages);
                     printed += pages;
                 }
             }
-            target.EndDocument();
             EXPECT_GT(printed, 0);
-            QFile file(pdf);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
         }
     }
     std::set<std::string> offered;
