@@ -7,7 +7,9 @@
 #include "model/CellId.h"
 #include "model/CellVocabulary.h"
 #include "model/ImageLayout.h"
+#include "model/datCh.h"
 #include "ui/cuiCellEditor.h"
+#include "ui/cuiFBitsR.h"
 #include "ui/cuiFlector.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiLayoutSheet.h"
@@ -231,6 +233,52 @@ TEST_F(SettingSheetsEdit, TypedValuesReachTheRadioImageAsTheRadioKeepsThem)
             EXPECT_EQ(context->Main().Working().GetByte(t.bytes[i]), t.values[i]) << t.bytes[i];
         }
     }
+}
+
+TEST_F(SettingSheetsEdit, WithChannelScanListsOnAChannelJoinsAScanListInTheBitFieldEditor)
+{
+    StartAs(0, false);
+    // Scan settings: the channels' own scan lists switched on.
+    cuiSheet* settings = OpenFromTree("GI_Sheet_ScanComm");
+    ASSERT_NE(settings, nullptr);
+    int col = 0;
+    int row = 0;
+    ASSERT_TRUE(Find(*settings, CL_ScanComm_ModeSlaveScan, 0, col, row));
+    Edit(*settings, col, row, EditCase{"", CL_ScanComm_ModeSlaveScan, 0, Action::Choose, "", {}});
+    ASSERT_EQ(settings->PlanCell(col, row, false).text, "On");
+
+    // Bank 1: a frequency makes the first channel, then its scan lists.
+    ASSERT_TRUE(ClickTreeNodeByLink("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0"));
+    cuiSheet* bank = form->Sheet();
+    ASSERT_NE(bank, nullptr);
+    const int channel = BankFirstChannel(Working(), 0);
+    ASSERT_TRUE(Find(*bank, CL_Mch_FreqR, channel, col, row));
+    Edit(*bank, col, row, EditCase{"", CL_Mch_FreqR, channel, Action::Type, "450.0125", {}});
+    ASSERT_TRUE(Find(*bank, CL_Mch_Scan, channel, col, row));
+    datCh before(&Working());
+    before.Read(ChannelKindOf(0), channel);
+    ASSERT_TRUE(before.used);
+
+    bank->SetCurrent(col, row);
+    QTest::mouseClick(bank->GridControl()->viewport(), Qt::LeftButton, {}, bank->CellCentre(col, row));
+    QTest::keyClick(bank->GridControl(), Qt::Key_Return);
+    cuiFBitsR* editor = OpenWindow<cuiFBitsR>();
+    ASSERT_NE(editor, nullptr) << "no bit-field editor opened";
+    // The third scan list: bit column 3 of the editor's bit row.
+    cuiLayoutSheet& bits = editor->Sheet();
+    constexpr int kBitRow = 3;
+    const int column = 2 * 3 - 1;
+    QTest::mouseClick(bits.viewport(), Qt::LeftButton, {}, bits.CellCentre(column, kBitRow));
+    QTest::keyClick(&bits, Qt::Key_Space);
+    QTest::mouseClick(&editor->OkButton(), Qt::LeftButton);
+    QTest::qWait(30);
+
+    datCh after(&Working());
+    after.Read(ChannelKindOf(0), channel);
+    // Scan list 3 is bit 10 - 2 of the channel's membership.
+    EXPECT_EQ(after.scanLists, before.scanLists ^ (1u << 8));
+    EXPECT_NE(bank->PlanCell(col, row, false).text, "");
+    EXPECT_TRUE(form->isEnabled());
 }
 
 }  // namespace
