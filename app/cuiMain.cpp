@@ -469,8 +469,7 @@ void cuiMain::CountDataErrors(int* errors, int* warnings)
         }
         EvaluateCheckCell(line, -1, errors, warnings, errorLinks, warningLinks, lastHasLink);
     }
-    static const char* const kModelWords[] = {"Lmr", "Pmr", "PmrB", "DPmr446"};
-    const char* word = kModelWords[std::clamp(ModelType(), 0, 3)];
+    const char* word = ModelWord();
     for (int b = 0; b < kBanks; ++b) {
         char line[160];
         std::snprintf(line, sizeof line, "{(%%CL_Check_Mch:[St_ChBank]GI_Sheet_Mch_%s,Bank %d)}", word, b);
@@ -900,17 +899,29 @@ std::vector<std::string> cuiMain::DebugCompareLines()
 
 // ---- sheets, tick and events ----
 
+const char* cuiMain::ModelWord() const
+{
+    static const char* const kModelWords[] = {"Lmr", "Pmr", "PmrB", "DPmr446"};
+    return kModelWords[std::clamp(ModelType(), 0, 3)];
+}
+
+// The commands that depend on the open sheet (Print Sheet) follow it at once.
 void cuiMain::OpenSheet(const std::string& link)
 {
     if (view_ != nullptr) {
         view_->OpenSheet(link);
+        events_.Send(EV_RefreshCommands, nullptr, 0);
     }
 }
 
 void cuiMain::CloseSheet()
 {
     if (view_ != nullptr) {
+        const bool had = view_->HasOpenSheet();
         view_->CloseSheet();
+        if (had) {
+            events_.Send(EV_RefreshCommands, nullptr, 0);
+        }
     }
 }
 

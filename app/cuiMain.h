@@ -164,6 +164,8 @@ public:
     int IdentityModelCode() const { return idModel_; }
     int IdentitySubCode() const { return idSub_; }
     int ModelType() const;
+    // The word that names the model type's bank layouts: "Lmr", "Pmr", "PmrB", "DPmr446".
+    const char* ModelWord() const;
     int ModelCode() const { return modelCode_; }
     int SubCode() const { return subCode_; }
     int RadioLastAddress() const { return lastAddress_; }

@@ -2,6 +2,7 @@
 #include "platform/Desktop.h"
 #include "ui/cuiPrintTarget.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,26 @@ public:
     virtual void CloseSheet() = 0;
     // Opens the sheet of the selected tree node.
     virtual void ReopenSelection() = 0;
+
+    // The tree's branches that follow the model type, the modes and the image
+    // (rebuilt on EV_ImageChanged). While a rebuild runs, selection changes
+    // open no sheet.
+    virtual void BeginTreeRebuild() {}
+    virtual void EndTreeRebuild() {}
+    // The link of the selected node; empty without one.
+    virtual std::string SelectedNodeLink() const { return {}; }
+    // Deletes every node whose cell has one of the state bits of mask.
+    virtual void RemoveFlaggedNodes(uint8_t /*mask*/) {}
+    // True when a node's link opens the sheet of layout name.
+    virtual bool HasSheetNode(const std::string& /*name*/) const { return false; }
+    // Adds the node of a tree body line as the last child of the node before
+    // the node of the sheet beforeName (nothing without that node).
+    virtual void InsertNodeBefore(const std::string& /*line*/, const std::string& /*beforeName*/) {}
+    // Replaces the children of the node of the sheet name by the nodes of lines.
+    virtual void ReplaceChildren(const std::string& /*name*/, const std::vector<std::string>& /*lines*/) {}
+    // After a rebuild whose selection's link is no longer link: selects the
+    // node of link again when there is one, else the node after the selection.
+    virtual void Reselect(const std::string& /*link*/) {}
 
     // Dialogs and small windows. A dialog answers nothing when cancelled.
     virtual std::optional<std::string> AskOpenPath(const std::string& extension, const std::string& filter,

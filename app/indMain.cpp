@@ -12,6 +12,7 @@
 #include "model/CellVocabulary.h"
 #include "model/ChannelConverters.h"
 #include "model/CodeConverters.h"
+#include "model/TextConverters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,6 +33,18 @@ constexpr int kKeyVariantB = 40432;
 constexpr int kNewerFlags = 40521;
 constexpr int kDataLevel = 41702;
 constexpr int kMapRevision = 264;
+constexpr int kSignallingOptions = 11;  // bit 0x10: the digital timers apply
+
+// Tree node flags (the cells' Flag0-Flag5 state bits).
+constexpr uint8_t kNodeMakerOnly = 0x04;      // Flag0
+constexpr uint8_t kNodeLmrOnly = 0x08;        // Flag1
+constexpr uint8_t kNodePmrOnly = 0x10;        // Flag2: PMR and Qros PMR
+constexpr uint8_t kNodeQrosOnly = 0x20;       // Flag3
+constexpr uint8_t kNodeNotDPmr446 = 0x40;     // Flag4
+constexpr uint8_t kNodeDigitalTimers = 0x80;  // Flag5
+constexpr char kMemoryTop[] = "GI_Sheet_Memory_CH_Top";
+constexpr char kDigitalTimers[] = "GI_Sheet_Dig_Tim";
+constexpr char kDigitalMessages[] = "GI_Sheet_Dig_ProgMes";
 
 constexpr char kMakerWord[] = "plintor";
 constexpr char kExtendedWord[] = "vultares";
@@ -82,6 +95,17 @@ std::optional<KeyCell> KeyCellOf(int cellId, int modelType)
     }
 }
 
+// Overlay texts are never used as formats: only the first placeholder is
+// filled in.
+std::string FillFirst(std::string text, const char* placeholder, const std::string& value)
+{
+    const size_t at = text.find(placeholder);
+    if (at != std::string::npos) {
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
 // Field n of a tab-separated line.
 std::string Field(const std::string& line, int n)
 {
@@ -117,9 +141,82 @@ indMain::~indMain()
     Events().Unlisten(&indMain::Hear, this);
 }
 
-void indMain::Hear(void*, const cmcEvMsg&)
+void indMain::Hear(void* user, const cmcEvMsg& msg)
 {
-    // Event 25 rebuilds the tree's model branches; the tree is the view's.
+    if (msg.code == EV_ImageChanged) {
+        static_cast<indMain*>(user)->RebuildModelBranches();
+    }
+}
+
+int indMain::BankNodeCount() const
+{
+    return ModelType() == 3 && !ExtendedMode() ? 7 : 8;
+}
+
+// The tree follows the model type, the modes and the image: nodes of other
+// model types and modes go, the digital timers come and go with their option,
+// and the memory channel branch gets one node per bank of the model's layout.
+void indMain::RebuildModelBranches()
+{
+    cuiMainView* view = View();
+    if (view == nullptr) {
+        return;
+    }
+    const std::string remembered = view->SelectedNodeLink();
+    view->BeginTreeRebuild();
+
+    const int type = ModelType();
+    uint8_t remove = 0;
+    if (!MakerMode()) {
+        remove |= kNodeMakerOnly;
+    }
+    if ((working_.GetByte(kSignallingOptions) & 0x10) != 0) {
+        // The line is inserted only once: a second image with the option
+        // keeps the node it has.
+        if (!view->HasSheetNode(kDigitalTimers)) {
+            for (int n = 0;; ++n) {
+                const std::string line = Line("GI_Tree_Main_Body", n);
+                if (!line.empty() && line[0] == '#') {
+                    break;
+                }
+                if (line.find(kDigitalTimers) != std::string::npos) {
+                    view->InsertNodeBefore(line, kDigitalMessages);
+                    break;
+                }
+            }
+        }
+    } else {
+        remove |= kNodeDigitalTimers;
+    }
+    if (type != 1 && type != 2) {
+        remove |= kNodePmrOnly;
+    }
+    if (type != 0) {
+        remove |= kNodeLmrOnly;
+    }
+    if (type != 2) {
+        remove |= kNodeQrosOnly;
+    }
+    if (type == 3) {
+        remove |= kNodeNotDPmr446;
+    }
+    view->RemoveFlaggedNodes(remove);
+
+    std::vector<std::string> lines{Line("GI_Tree_Branch_Mch_BankOperation")};
+    const std::string bankLine = Line("GI_Tree_Branch_Mch_Bank");
+    for (int bank = 0; bank < BankNodeCount(); ++bank) {
+        lines.push_back(FillFirst(FillFirst(bankLine, "%s", ModelWord()), "%d", std::to_string(bank)));
+    }
+    view->ReplaceChildren(kMemoryTop, lines);
+    for (int bank = 0; bank < BankNodeCount(); ++bank) {
+        Events().PostText(EV_BankLabel, nullptr, bank, BankLabelText(working_, bank));
+    }
+
+    view->EndTreeRebuild();
+    if (view->SelectedNodeLink() != remembered) {
+        view->Reselect(remembered);
+    }
+    Events().Send(EV_RefreshBankHeader, nullptr, 0);
 }
 
 void indMain::InitModelParameters()

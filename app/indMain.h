@@ -52,6 +52,12 @@ public:
     static void RepairScanLists(cmcEeprom& image);
     static void NormaliseKeys(cmcEeprom& image);
 
+    // Banks the memory channel branch shows: 7 for digital PMR446 outside
+    // the extended mode, else 8.
+    int BankNodeCount() const;
+    // EV_ImageChanged: the tree's model branches (see the .cpp).
+    void RebuildModelBranches();
+
 private:
     static void Hear(void* user, const cmcEvMsg& msg);
     int IdentityLevel() const;

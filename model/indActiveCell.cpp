@@ -110,6 +110,10 @@ void indActiveCell::MoveBanks(indCellRequest& r, int step)
     r.flags |= indCellRequest::kFlagEverything;
 }
 
+namespace {
+constexpr int kHelpKeyCommand = 0x70 * 256;  // F1
+}  // namespace
+
 // True when the edit event took the request over.
 bool indActiveCell::EditEvent(indCellRequest& r)
 {
@@ -139,7 +143,8 @@ bool indActiveCell::EditEvent(indCellRequest& r)
         }
         return true;
     }
-    if (event == CL_PMenu_Help) {
+    // F1 on a cell asks for its help, as the popup menu's Help item does.
+    if (event == CL_PMenu_Help || c.command == kHelpKeyCommand) {
         if (indFrameCommands* frame = r.Frame()) {
             const std::string file = frame->ProgramFolder() + r.Conv().texts.GetLine("GI_Sys_MyHelpFile", 0);
             frame->ShowHelp(file, 8, frame->HelpContextOf(c));

@@ -184,6 +184,20 @@ void cuiGrid::DefaultMove(int dc, int dr)
     }
 }
 
+// The function keys belong to the cursor cell while the grid has the focus
+// (F1 is the cell's help), ahead of the window's shortcuts on the same keys.
+bool cuiGrid::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && onKeyDown_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void cuiGrid::keyPressEvent(QKeyEvent* event)
 {
     const int vk = VirtualKey(event->key());

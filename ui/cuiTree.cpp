@@ -3,6 +3,7 @@
 #include "core/cmcCellMarkup.h"
 #include "core/cmcEvMan.h"
 #include "ui/ClassicStyle.h"
+#include "ui/LayoutText.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiLayoutBody.h"
 
@@ -110,6 +111,62 @@ int cuiTree::PurgeCells()
         }
     }
     return cells_.Purge([&used](const cmcCellObj* c) { return used.count(c) != 0; });
+}
+
+int cuiTree::RemoveFlaggedNodes(uint8_t mask)
+{
+    if (view_ == nullptr || mask == 0) {
+        return 0;
+    }
+    std::vector<QTreeWidgetItem*> flagged;
+    for (QTreeWidgetItemIterator it(view_.data()); *it != nullptr; ++it) {
+        const cmcCellObj* cell = NodeCell(*it);
+        if (cell == nullptr || (cell->stateFlags & mask) == 0) {
+            continue;
+        }
+        // A node inside a flagged branch goes with the branch.
+        bool inside = false;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p != nullptr && !inside; p = p->parent()) {
+            inside = std::find(flagged.begin(), flagged.end(), p) != flagged.end();
+        }
+        if (!inside) {
+            flagged.push_back(*it);
+        }
+    }
+    for (QTreeWidgetItem* node : flagged) {
+        delete node;
+    }
+    PurgeCells();
+    return static_cast<int>(flagged.size());
+}
+
+QTreeWidgetItem* cuiTree::FindSheetNode(std::string_view name) const
+{
+    if (view_ == nullptr) {
+        return nullptr;
+    }
+    for (QTreeWidgetItemIterator it(view_.data()); *it != nullptr; ++it) {
+        const cmcCellObj* cell = NodeCell(*it);
+        if (cell != nullptr && cell->linkText && SplitSheetLink(*cell->linkText).name == name) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* cuiTree::NodeBefore(const QTreeWidgetItem* node) const
+{
+    if (view_ == nullptr || node == nullptr) {
+        return nullptr;
+    }
+    QTreeWidgetItem* before = nullptr;
+    for (QTreeWidgetItemIterator it(view_.data()); *it != nullptr; ++it) {
+        if (*it == node) {
+            return before;
+        }
+        before = *it;
+    }
+    return nullptr;
 }
 
 QTreeWidgetItem* cuiTree::FindNode(std::string_view link) const

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,9 +58,19 @@ public:
     int PurgeCells();
     int CellCount() const { return cells_.Size(); }
 
+    // Deletes every node whose cell has one of the state bits of mask, with
+    // its subtree, then purges the cells no node uses; returns how many.
+    int RemoveFlaggedNodes(uint8_t mask);
+
     // The first node, top to bottom through every level, whose cell's link
     // text is exactly link; none when there is no such node.
     QTreeWidgetItem* FindNode(std::string_view link) const;
+    // The first node whose link opens the sheet of layout name, whatever
+    // its style and parameter; none when there is no such node.
+    QTreeWidgetItem* FindSheetNode(std::string_view name) const;
+    // The node before node, top to bottom through every level (expanded or
+    // not); none for the first node.
+    QTreeWidgetItem* NodeBefore(const QTreeWidgetItem* node) const;
     cmcCellObj* SelectedCell() const;
     static cmcCellObj* NodeCell(const QTreeWidgetItem* node);
 

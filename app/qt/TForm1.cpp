@@ -26,6 +26,9 @@
 #include "ui/cuiTree.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
@@ -341,12 +344,122 @@ void TForm1::ShowMakerPanel(const std::string& text)
 
 void TForm1::BuildTree()
 {
+    reopenTried_ = nullptr;
+    if (treeDelay_ == nullptr) {
+        treeDelay_ = new QTimer(this);
+        treeDelay_->setSingleShot(true);
+        connect(treeDelay_, &QTimer::timeout, this, &TForm1::TreeChange);
+    }
+    treeDelay_->stop();
+    treeDelay_->setInterval(std::max(0, std::atoi(texts_.GetLine("GI_Sys_TreeChangeDelay", 0).c_str())));
     tree_.reset();
     tree_ = std::make_unique<iuiTree>(treePanel_, commandEnv_, "GI_Tree_Main", &treeImages_, main_.Working());
+    // Built hidden, shown once complete.
+    if (QTreeWidget* view = tree_->View()) {
+        view->hide();
+    }
     tree_->Build();
     if (QTreeWidget* view = tree_->View()) {
         treePanel_->layout()->addWidget(view);
-        connect(view, &QTreeWidget::itemSelectionChanged, this, &TForm1::TreeChange);
+        connect(view, &QTreeWidget::itemSelectionChanged, this, &TForm1::TreeSelectionChanged);
+        // A branch opened or closed shows or hides the marks of its nodes.
+        connect(view, &QTreeWidget::itemExpanded, this, [this] { main_.CountDataErrors(nullptr, nullptr); });
+        connect(view, &QTreeWidget::itemCollapsed, this, [this] { main_.CountDataErrors(nullptr, nullptr); });
+        view->show();
+    }
+}
+
+void TForm1::TreeSelectionChanged()
+{
+    reopenTried_ = nullptr;
+    if (treeRebuilds_ > 0 || treeDelay_ == nullptr) {
+        return;
+    }
+    treeDelay_->start();
+}
+
+void TForm1::FlushTreeChange()
+{
+    if (TreeChangePending()) {
+        treeDelay_->stop();
+        TreeChange();
+    }
+}
+
+bool TForm1::TreeChangePending() const
+{
+    return treeDelay_ != nullptr && treeDelay_->isActive();
+}
+
+void TForm1::BeginTreeRebuild()
+{
+    ++treeRebuilds_;
+}
+
+void TForm1::EndTreeRebuild()
+{
+    if (treeRebuilds_ > 0) {
+        --treeRebuilds_;
+    }
+}
+
+std::string TForm1::SelectedNodeLink() const
+{
+    const cmcCellObj* cell = tree_ ? tree_->SelectedCell() : nullptr;
+    return cell != nullptr && cell->linkText ? *cell->linkText : std::string();
+}
+
+void TForm1::RemoveFlaggedNodes(uint8_t mask)
+{
+    if (tree_) {
+        tree_->RemoveFlaggedNodes(mask);
+    }
+}
+
+bool TForm1::HasSheetNode(const std::string& name) const
+{
+    return tree_ && tree_->FindSheetNode(name) != nullptr;
+}
+
+void TForm1::InsertNodeBefore(const std::string& line, const std::string& beforeName)
+{
+    if (!tree_) {
+        return;
+    }
+    if (QTreeWidgetItem* parent = tree_->NodeBefore(tree_->FindSheetNode(beforeName))) {
+        tree_->AddNode(parent, line);
+    }
+}
+
+void TForm1::ReplaceChildren(const std::string& name, const std::vector<std::string>& lines)
+{
+    QTreeWidgetItem* node = tree_ ? tree_->FindSheetNode(name) : nullptr;
+    if (node == nullptr) {
+        return;
+    }
+    reopenTried_ = nullptr;
+    tree_->DeleteChildren(node);
+    for (const std::string& line : lines) {
+        tree_->AddNode(node, line);
+    }
+}
+
+void TForm1::Reselect(const std::string& link)
+{
+    if (!tree_ || tree_->View() == nullptr) {
+        return;
+    }
+    QTreeWidget* view = tree_->View();
+    if (QTreeWidgetItem* again = link.empty() ? nullptr : tree_->FindNode(link)) {
+        view->setCurrentItem(again);
+        return;
+    }
+    QTreeWidgetItem* current = view->currentItem();
+    if (current != nullptr) {
+        QTreeWidgetItemIterator it(current);
+        if (*++it != nullptr) {
+            view->setCurrentItem(*it);
+        }
     }
 }
 
@@ -368,6 +481,9 @@ void TForm1::SelectFirstNode()
 
 void TForm1::TreeChange()
 {
+    if (treeDelay_ != nullptr) {
+        treeDelay_->stop();
+    }
     cmcCellObj* cell = tree_ ? tree_->SelectedCell() : nullptr;
     if (cell == nullptr || !cell->linkText || cell->linkText->empty() || *cell->linkText == OpenSheetLink()) {
         return;
@@ -407,6 +523,7 @@ std::string TForm1::OpenSheetLink() const
 void TForm1::OpenSheet(const std::string& link)
 {
     CloseSheet();
+    reopenTried_ = nullptr;
     const cuiSheetLinkParts parts = SplitSheetLink(link);
     sheetEnv_.fontPercentage = environ_.fontSizePercent;
     sheet_ = iuiSheetFactory::Make(clientPanel_, sheetEnv_, main_.Working(), link, &treeImages_);
@@ -447,7 +564,17 @@ void TForm1::ReopenSelection()
         return;
     }
     if (tree_ && tree_->View() != nullptr) {
+        // A node whose sheet did not open is not asked again every tick:
+        // each request restarts the delayed data check.
+        QTreeWidgetItem* node = tree_->View()->currentItem();
+        if (node == nullptr || node == reopenTried_) {
+            return;
+        }
         if (cmcCellObj* cell = tree_->SelectedCell(); cell != nullptr && cell->linkText && !cell->linkText->empty()) {
+            if (*cell->linkText == OpenSheetLink()) {
+                return;
+            }
+            reopenTried_ = node;
             cmcCellCapsule capsule;
             capsule.cell = cell;
             capsule.command = cmcCellCapsule::kExecute;
@@ -549,7 +676,20 @@ void TForm1::OpenDebugWindow(int which)
     }
 }
 
-void TForm1::ShowHelp(const std::string&, int, int) {}
+// The help document is HTML beside the program, a section per help context
+// (anchor "context-<number>"); contents (context 0) is its top.
+void TForm1::ShowHelp(const std::string& helpFile, int /*command*/, int context)
+{
+    QUrl url = QUrl::fromLocalFile(Q(helpFile));
+    if (context != 0) {
+        url.setFragment(QStringLiteral("context-%1").arg(context));
+    }
+    if (urlOpener_) {
+        urlOpener_(url);
+    } else {
+        QDesktopServices::openUrl(url);
+    }
+}
 
 std::unique_ptr<indProgressView> TForm1::OpenProgressWindow(indCloneMan& manager)
 {

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -17,7 +18,10 @@
 
 class QLabel;
 class QSplitter;
+class QTimer;
+class QUrl;
 class QToolBar;
+class QTreeWidgetItem;
 class QWidget;
 class cmcGTex;
 class QtConvWindows;
@@ -68,6 +72,21 @@ public:
     void OpenSheet(const std::string& link) override;
     void CloseSheet() override;
     void ReopenSelection() override;
+    void BeginTreeRebuild() override;
+    void EndTreeRebuild() override;
+    std::string SelectedNodeLink() const override;
+    void RemoveFlaggedNodes(uint8_t mask) override;
+    bool HasSheetNode(const std::string& name) const override;
+    void InsertNodeBefore(const std::string& line, const std::string& beforeName) override;
+    void ReplaceChildren(const std::string& name, const std::vector<std::string>& lines) override;
+    void Reselect(const std::string& link) override;
+    // A selection change opens its sheet after the tree's change delay
+    // ("GI_Sys_TreeChangeDelay"); this lets a waiting change happen now.
+    void FlushTreeChange();
+    bool TreeChangePending() const;
+    // Help opens in the desktop's browser; tests see the address instead.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    void SetUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
     std::optional<std::string> AskOpenPath(const std::string& extension, const std::string& filter,
                                            const std::string& folder) override;
     std::optional<std::string> AskSavePath(const std::string& extension, const std::string& filter,
@@ -117,6 +136,7 @@ private:
     void ApplyFont();
     void ApplyBounds();
     void MakeImages();
+    void TreeSelectionChanged();
     void TreeChange();
 
     indMain& main_;
@@ -137,6 +157,11 @@ private:
     std::unique_ptr<cuiSheet> sheet_;
     std::list<SheetPlace> history_;
     bool gridFocus_ = false;
+    UrlOpener urlOpener_;
+    int treeRebuilds_ = 0;
+    QTimer* treeDelay_ = nullptr;
+    // The node the tick last tried to reopen without a sheet coming of it.
+    QTreeWidgetItem* reopenTried_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QWidget* treePanel_ = nullptr;
     QWidget* clientPanel_ = nullptr;

@@ -2,7 +2,8 @@
 // The KT4410R main form as the program's main builds it (program context,
 // the overlay and initial files beside the test binary, TForm1 with the
 // command line), offscreen on the Qt timers, and a user's ways into it:
-// clicking a tree node, pressing keys in the tree. Sheet tests derive from
+// clicking a tree node, pressing keys in the tree (the tree's change delay
+// passes at once). Sheet tests derive from
 // MainFormFixture and reach every sheet through the tree:
 //
 //     ShowModel(2);
@@ -83,6 +84,21 @@ protected:
         }
     }
 
+    // The tree opens a sheet a moment after its selection changed; here
+    // that moment passes at once.
+    void PassTreeChangeDelay()
+    {
+        Settle();
+        form->FlushTreeChange();
+        Settle();
+    }
+    // A key pressed in the tree, and the change delay after it.
+    void TreeKey(Qt::Key key)
+    {
+        QTest::keyClick(TreeView(), key);
+        PassTreeChangeDelay();
+    }
+
     QTreeWidget* TreeView() const { return form && form->Tree() ? form->Tree()->View() : nullptr; }
     // Every node of the tree, top to bottom through every level.
     std::vector<QTreeWidgetItem*> TreeNodes() const
@@ -132,7 +148,7 @@ protected:
         const QRect rect = view->visualItemRect(node);
         ASSERT_TRUE(rect.isValid()) << node->text(0).toStdString();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        Settle();
+        PassTreeChangeDelay();
     }
     // The node whose caption or link is text, clicked; false when there is
     // no such node.

@@ -64,15 +64,13 @@ TEST_F(TreeSheetsTest, TheArrowKeysAndEnterOpenTheSheetOfTheNodeReached)
     ClickTreeNode(common);
     ASSERT_EQ(form->OpenSheetLink(), NodeLink(common));
     // Down: the next node, the memory channel branch.
-    QTest::keyClick(TreeView(), Qt::Key_Down);
-    Settle();
+    TreeKey(Qt::Key_Down);
     QTreeWidgetItem* next = TreeView()->currentItem();
     ASSERT_NE(next, common);
     EXPECT_EQ(form->OpenSheetLink(), NodeLink(next));
     // Up and Enter: back to the common settings.
-    QTest::keyClick(TreeView(), Qt::Key_Up);
-    QTest::keyClick(TreeView(), Qt::Key_Return);
-    Settle();
+    TreeKey(Qt::Key_Up);
+    TreeKey(Qt::Key_Return);
     EXPECT_EQ(form->OpenSheetLink(), NodeLink(common));
 }
 

@@ -232,7 +232,8 @@ TEST_F(HelpContextTest, ACellFindsItsContextByNameAndAKeyByItsFunction)
 {
     Start();
     EXPECT_EQ(ContextOf(CL_Menu_Clone_Write), 1020);
-    EXPECT_EQ(ContextOf(CL_Menu_File_New), 0);
+    EXPECT_EQ(ContextOf(CL_Menu_File_New), 1000);
+    EXPECT_EQ(ContextOf(CL_Menu_Debug_Compare), 0) << "a cell without a topic";
     // Key P1 of the land-mobile set: the byte the key cell edits names the
     // function; the channel bytes that once stood for it do not.
     Main().Working().SetByte(35456 + (CL_KDisp_Key_Conv_P1 - CL_KDisp_Key_Conv_RightUp), 65);

@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"UnusedRowRxIsItsOwn", 0, 2, CL_Mch_FreqR, '5', false, true},
                       RowCase{"RowPastTheBankFirstCellGoesToRx", 0, 4, CL_Mch_Atr, ' ', true, false},
                       RowCase{"RowPastTheBankRx", 0, 4, CL_Mch_FreqR, ' ', false, true},
-                      RowCase{"FunctionKeysAreNotRedirected", 0, 2, CL_Mch_FreqT, 0x7000, false, true},
+                      RowCase{"FunctionKeysAreNotRedirected", 0, 2, CL_Mch_FreqT, 0x7100, false, true},
+                      // F1 is the cell's help: neither redirected nor the cell's own work.
+                      RowCase{"HelpKeyIsNotRedirected", 0, 2, CL_Mch_FreqT, 0x7000, false, false},
                       RowCase{"PmrUnusedRowGoesToPmrRx", 1, 2, CL_Mch_FreqT_Pmr, '5', true, false},
                       RowCase{"PmrFirstCell", 1, 2, CL_Mch_Atr_Pmr, '5', false, true}),
     [](const auto& info) { return std::string(info.param.name); });
