@@ -4,6 +4,7 @@
 #include "app/indEnviron.h"
 #include "app/indMain.h"
 #include "app/qt/iuiAboutBox.h"
+#include "app/qt/iuiConvWindows.h"
 #include "app/qt/iuiPortDialog.h"
 #include "app/qt/iuiSheetFactory.h"
 #include "app/qt/iuiTree.h"
@@ -119,7 +120,7 @@ TForm1::TForm1(indMain& main, indEnviron& environ, const std::vector<std::string
                 [&main] { return main.DeletingChannels(); }, &commandEnv_}
 {
     MakeImages();
-    convWindows_ = std::make_unique<QtConvWindows>(windowEnv_);
+    convWindows_ = std::make_unique<iuiConvWindows>(windowEnv_, sheetEnv_, main_.Working());
     main_.SetConvWindows(convWindows_.get());
     setWindowTitle(Q(texts_.GetLine("GI_Sys_AppTitle", 0)));
     QApplication::setApplicationDisplayName(QString());

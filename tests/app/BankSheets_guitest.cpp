@@ -4,7 +4,9 @@
 // the sheet's popup menu and the Edit menu, a bank resized on the bank
 // operation sheet.
 #include "MainFormFixture.h"
+#include "app/qt/indFlector.h"
 #include "app/qt/iuiSh_ChBank.h"
+#include "app/qt/iuiSh_Mch.h"
 #include "core/cmcEeprom.h"
 #include "model/CellId.h"
 #include "model/ImageLayout.h"
@@ -253,5 +255,131 @@ TEST_P(BankSheets, ABankIsResizedOnTheBankOperationSheet)
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelTypes, BankSheets, testing::Values(0));
+
+}  // namespace
+
+namespace {
+
+// The scan list's fixed channel chosen as a technician chooses it: the mode
+// list, the bank list, then the model's list of that bank's channels.
+class ScanChannelList : public BankSheets {
+protected:
+    // Moves the list's cursor to the cell with this index and takes it.
+    static void Take(cuiFlector& list, int index)
+    {
+        cuiLayoutSheet& sheet = list.Sheet();
+        for (int step = 0; step < 40; ++step) {
+            const cmcCellObj* cell = sheet.CellAt(sheet.CursorColumn(), sheet.CursorRow());
+            if (cell != nullptr && cell->index == index) {
+                break;
+            }
+            QTest::keyClick(&sheet, step < 20 ? Qt::Key_Down : Qt::Key_Right);
+        }
+        QTest::keyClick(&sheet, Qt::Key_Return);
+        Settle();
+    }
+
+    // The priority channel cell of scan list 1: fixed channel, bank 1; the
+    // channel list that opened.
+    QPointer<indFlector> OpenChannels()
+    {
+        QTest::keyClick(scanSheet->GridControl(), Qt::Key_Return);
+        Settle();
+        cuiFlector* modes = OpenWindow<cuiFlector>();
+        EXPECT_NE(modes, nullptr) << "no mode list";
+        if (modes == nullptr) {
+            return nullptr;
+        }
+        Take(*modes, 5);
+        cuiFlector* banks = OpenWindow<cuiFlector>();
+        EXPECT_NE(banks, nullptr) << "no bank list";
+        if (banks == nullptr) {
+            return nullptr;
+        }
+        Take(*banks, 0);
+        return OpenWindow<indFlector>();
+    }
+
+    void Start()
+    {
+        ShowModel(Type());
+        SetBankSize(Image(), 0, 3);
+        // Scan list 1 scans with priority channels.
+        datCh list = ScanList0();
+        list.scanType = 2;
+        list.Write(LK_Scan, 0);
+        ASSERT_TRUE(ClickTreeNodeByLink("[St_Common]GI_Sheet_ScanList"));
+        scanSheet = form->Sheet();
+        ASSERT_NE(scanSheet, nullptr);
+        for (int row = 0; row < scanSheet->RowCount() && col < 0; ++row) {
+            for (int c = 0; c < scanSheet->ColCount(); ++c) {
+                const cmcCellObj& cell = scanSheet->CellAt(c, row);
+                if (cell.cellId == CL_ScanList_Prio1_CH && cell.index == 0) {
+                    col = c;
+                    this->row = row;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(col, 0);
+        Click(*scanSheet, col, row);
+    }
+
+    datCh ScanList0()
+    {
+        datCh list(&Image());
+        list.Read(LK_Scan, 0);
+        return list;
+    }
+
+    cuiSheet* scanSheet = nullptr;
+    int col = -1;
+    int row = -1;
+};
+
+TEST_P(ScanChannelList, ShowsTheChosenBanksChannelsAndClosesOnEscapeDeactivationAndCommit)
+{
+    Start();
+    QPointer<indFlector> list = OpenChannels();
+    ASSERT_NE(list, nullptr);
+    iuiSh_Mch& channels = list->Sheet();
+    EXPECT_EQ(channels.Bank(), 0);
+    EXPECT_EQ(channels.RowCount(), 1 + 3) << "a heading and the bank's three channels";
+    for (int r = 1; r < channels.RowCount(); ++r) {
+        EXPECT_EQ(channels.CellAt(0, r).cellId, FlexCHSel);
+        EXPECT_EQ(channels.CellAt(0, r).index, r - 1);
+        EXPECT_EQ(channels.PlanCell(1, r, false).text, "1-  " + std::to_string(r));
+    }
+    list->grab().save(QString(RS_BIN_DIR "/../Testing/Temporary/kt4410r_channel_list.png"));
+    QTest::keyClick(channels.GridControl(), Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(list, nullptr) << "Escape closes it";
+
+    list = OpenChannels();
+    ASSERT_NE(list, nullptr);
+    context->Main().Events().Send(EV_CommitEdits, nullptr, 0);
+    Settle();
+    EXPECT_EQ(list, nullptr) << "committing the edits closes it";
+
+    list = OpenChannels();
+    ASSERT_NE(list, nullptr);
+    QEvent away(QEvent::WindowDeactivate);
+    QApplication::sendEvent(list.data(), &away);
+    Settle();
+    EXPECT_EQ(list, nullptr) << "another window in front closes it";
+    EXPECT_EQ(ScanList0().prio1Ch, 0) << "closing chose nothing";
+
+    list = OpenChannels();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list->Sheet().GridControl(), Qt::Key_Down);
+    QTest::keyClick(list->Sheet().GridControl(), Qt::Key_Down);
+    QTest::keyClick(list->Sheet().GridControl(), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(ScanList0().prio1Mode, 5);
+    EXPECT_EQ(ScanList0().prio1Ch, 2) << "the bank's third channel";
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelTypes, ScanChannelList, testing::Values(0));
 
 }  // namespace

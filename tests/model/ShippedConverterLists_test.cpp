@@ -127,9 +127,13 @@ TEST_F(ShippedLists, FixedFrequenciesSitOnTheRasterAndScanListsOfferAFixedChanne
         EXPECT_NE(lists.Text(list, Flex0, 5), "error") << list;
     }
     EXPECT_EQ(List("GI_Sheet_Sel_ScanZoneSel", FlexZoneSel).byValue.size(), 8u);
-    const auto& channels = List("GI_Sheet_Sel_ScanCHSel", FlexCHSel);
-    ASSERT_EQ(channels.byValue.size(), 128u);
-    EXPECT_EQ(channels.byValue.back().value, 127);
+    // The channel list repeats one row per channel of the chosen bank.
+    const std::vector<std::string> channelList = {store.GetLine("GI_Sheet_Sel_ScanCHSel_Cells", 1),
+                                                  store.GetLine("GI_Sheet_Sel_ScanCHSel_Cells", 2),
+                                                  store.GetLine("GI_Sheet_Sel_ScanCHSel_Cells", 3)};
+    EXPECT_EQ(channelList[0], ":(LoopFrom)");
+    EXPECT_NE(channelList[1].find("{S<WH(%FlexCHSel[@ch0])}|"), std::string::npos) << channelList[1];
+    EXPECT_EQ(channelList[2], ":(LoopTo)");
 }
 
 }  // namespace

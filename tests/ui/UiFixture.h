@@ -10,9 +10,13 @@
 #include "model/ModelCellNames.h"
 #include "model/Segchar.h"
 #include "testsupport/ManualTimerHost.h"
+#include "testsupport/TempDir.h"
 #include "testsupport/VirtualClock.h"
 #include "ui/QtConvWindows.h"
 #include "ui/cuiWindowEnv.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,6 +43,22 @@ public:
 // the converter under test (route), other cells show their caption.
 class UiTest : public ::testing::Test {
 protected:
+    // The shipped overlay, or a copy of it with the extra entries added.
+    std::string OverlayWith(const std::string& extraEntries)
+    {
+        const std::string shipped = std::string(RS_BIN_DIR) + "/KT4410R.OVL";
+        if (extraEntries.empty()) {
+            return shipped;
+        }
+        std::ifstream in(shipped);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        all.insert(all.rfind("\n#End_Of_Ovl") + 1, extraEntries);
+        const std::string path = overlayFolder_.File("KT4410R.OVL");
+        std::ofstream(path) << all;
+        return path;
+    }
+    testsupport::TempDir overlayFolder_;
+
     struct Received {
         uint8_t mode;
         int command;
@@ -48,9 +68,11 @@ protected:
         bool notify;
     };
 
-    UiTest()
+    // extraEntries are overlay lines added to the shipped ones (lists of a
+    // test's own).
+    explicit UiTest(const std::string& extraEntries = {})
     {
-        texts.Open(std::string(RS_BIN_DIR) + "/KT4410R.OVL");
+        texts.Open(OverlayWith(extraEntries));
         glyphs = std::make_unique<Segchar>(texts);
         windowEnv.glyphs = glyphs.get();
         windowEnv.image = &image;

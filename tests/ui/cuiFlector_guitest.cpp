@@ -13,9 +13,24 @@ namespace {
 
 constexpr const char* kList = "GI_Sheet_Sel_ScanTXCH";  // rows 0, 1 and 5, one under the other
 
+// The channels as a plain grid of 128 numbers, 16 rows of 8.
+std::string ChannelGrid()
+{
+    std::string grid = "#Test_ChannelGrid_Cells\n";
+    for (int r = 0; r < 16; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            const int index = c * 16 + r;
+            grid += (c == 0 ? "" : "|") + std::string("{(%FlexCHSel[") + std::to_string(index) + "])}" +
+                    std::to_string(index + 1);
+        }
+        grid += "\n";
+    }
+    return grid;
+}
+
 class FlectorTest : public UiTest {
 protected:
-    FlectorTest()
+    FlectorTest() : UiTest(ChannelGrid())
     {
         route = [this](cmcCellCapsule& c) { return ListConv(env, c, value, kList, Flex0); };
     }
@@ -137,7 +152,7 @@ TEST_F(FlectorTest, ABanksChannelListOffersThatBanksChannelsOnly)
     SetBankSize(image, 0, 5);
     SetBankSize(image, 1, 3);
     cmcCellCapsule c = OwnerRequest(cmcCellCapsule::kExecute);
-    windows.OpenChannelList(c, "GI_Sheet_Sel_ScanCHSel", FlexCHSel, 1, 0);
+    windows.OpenChannelList(c, "Test_ChannelGrid", FlexCHSel, 1, 0);
     cuiFlector* flector = OpenWindow<cuiFlector>();
     ASSERT_NE(flector, nullptr);
     cuiLayoutSheet& sheet = flector->Sheet();
@@ -192,7 +207,7 @@ TEST_F(FlectorTest, AListLargerThanTheWorkAreaScrollsWithinIt)
     // The 128-channel list is far taller than this work area.
     desktop.area = {0, 0, 300, 200};
     cmcCellCapsule c = OwnerRequest(cmcCellCapsule::kExecute);
-    windows.OpenList(c, "GI_Sheet_Sel_ScanCHSel", FlexCHSel, 0);
+    windows.OpenList(c, "Test_ChannelGrid", FlexCHSel, 0);
     cuiFlector* flector = OpenWindow<cuiFlector>();
     ASSERT_NE(flector, nullptr);
     EXPECT_LE(flector->width(), 300);

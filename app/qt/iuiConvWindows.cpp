@@ -1,0 +1,10 @@
+#include "app/qt/iuiConvWindows.h"
+
+#include "app/qt/indFlector.h"
+
+void iuiConvWindows::OpenChannelList(const cmcCellCapsule& owner, std::string_view listName, int dropDownCell,
+                                     int bank, int currentRow)
+{
+    new indFlector(owner, dropDownCell, currentRow, sheets_, image_, windows_.desktop, std::string(listName), "C",
+                   bank);
+}

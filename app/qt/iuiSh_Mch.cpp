@@ -1,0 +1,123 @@
+#include "app/qt/iuiSh_Mch.h"
+
+#include "core/cmcEeprom.h"
+#include "core/cmcEvMan.h"
+#include "model/ImageLayout.h"
+#include "ui/LayoutText.h"
+
+#include <algorithm>
+
+iuiSh_Mch::iuiSh_Mch(QWidget* parent, const cuiSheetEnv& env, const cmcEeprom& image, int bank,
+                     const cmcCellCapsule* templateCapsule, int preselectCellId, int preselectIndex,
+                     std::string layoutName, const cuiImageList* images)
+    : cuiSheet(parent, env, templateCapsule, preselectCellId, preselectIndex, std::move(layoutName), images),
+      image_(image),
+      bank_(IsBankIndex(bank) ? bank : 0)
+{
+    loopChannels_ = BankSize(image_, bank_);
+    firstChannel_ = BankFirstChannel(image_, bank_);
+    if (env.events != nullptr) {
+        env.events->Listen(&iuiSh_Mch::Hear, this);
+    }
+}
+
+iuiSh_Mch::~iuiSh_Mch()
+{
+    if (env_.events != nullptr) {
+        env_.events->Unlisten(&iuiSh_Mch::Hear, this);
+    }
+}
+
+void iuiSh_Mch::Hear(void* user, const cmcEvMsg& msg)
+{
+    auto* self = static_cast<iuiSh_Mch*>(user);
+    if (msg.code == EV_AskBank && self->env_.events != nullptr) {
+        self->env_.events->Answer(self->bank_, cmcEvObject(self->firstChannel_));
+    }
+}
+
+void iuiSh_Mch::RowDirective(std::string_view directive)
+{
+    if (layouttext::StartsWith(directive, "Only_Print")) {
+        if (!Printing()) {
+            skipLines_ = std::max(layouttext::CountAfterBlank(directive).value_or(0), 0);
+        }
+        return;
+    }
+    if (!layouttext::StartsWith(directive, "LoopFrom") || layouttext::CountAfterBlank(directive)) {
+        cuiSheet::RowDirective(directive);
+        return;
+    }
+    loopFrom_ = currentLine_;
+    loopTo_ = -1;
+    blockRows_ = 0;
+    const char how = Param().empty() ? '\0' : Param()[0];
+    if (Printing()) {
+        loopCount_ = loopChannels_;
+    } else if (how == 'R') {
+        loopCount_ = loopChannels_ + 1;
+        Rows().At(loopChannels_ + FixedRowsOption() + 1).flags &= static_cast<uint8_t>(~clsSheeRowAtr::kSelectOn);
+    } else if (how == 'C') {
+        // The rows count the chosen bank's channels from 0; the converter adds
+        // the bank's first channel to the chosen row.
+        loopFirst_ = 0;
+        loopCount_ = loopChannels_;
+        if (loopCount_ == 0) {
+            ++skipLines_;
+        }
+        Rows().At(loopCount_ + FixedRowsOption() - 1).flags &= static_cast<uint8_t>(~clsSheeRowAtr::kSelectOn);
+    } else {
+        loopCount_ = loopChannels_;
+    }
+    if (how != 'C') {
+        loopFirst_ = firstChannel_;
+    }
+    if (loopStartRow_ < 0) {
+        loopStartRow_ = Rows().Count();
+    }
+}
+
+void iuiSh_Mch::BuildCells()
+{
+    LoadBasicCell();
+    AssignCells(LayoutName() + "_Cells");
+    const int shown = RowCount();
+    const int columns = ColCount();
+    const int slotRows = std::max(kSlotRows, shown);
+    MakeSlots(columns, slotRows);
+    SetCounts(columns, slotRows);
+    ShowRows(shown);
+    SetFirstSelectable(columns, shown);
+    LayoutCells(LayoutName() + "_Cells");
+    for (int r = std::max(shown, 1); r < slotRows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const clsSheetCellId& above = CellSlot(c, r - 1);
+            clsSheetCellId& slot = CellSlot(c, r);
+            slot.cell.Assign(above.cell);
+            ++slot.cell.index;
+            slot.flags = above.flags;
+        }
+    }
+}
+
+void iuiSh_Mch::LayoutCells(const std::string& entry)
+{
+    cuiSheet::LayoutCells(entry);
+    // A column of no width cannot be seen, so it cannot take the cursor.
+    for (int c = 0; c < ColCount(); ++c) {
+        if (Grid().ColWidth(c) != 0) {
+            continue;
+        }
+        for (int r = 0; r < RowCount(); ++r) {
+            CellAt(c, r).stateFlags &= static_cast<uint8_t>(~cmcCellObj::kSelectable);
+        }
+    }
+}
+
+void iuiSh_Mch::BeforeRow(int row)
+{
+    if (row == loopStartRow_) {
+        Counters()[0] = loopFirst_;
+        Counters()[1] = firstChannel_;
+    }
+}
