@@ -253,9 +253,12 @@ TransferResult BoardLink::ReadAscii(BoardProtocol protocol, int lastWord, BoardI
     int first = 0;
     std::string unit;
     if (protocol == BoardProtocol::Vertex) {
-        // The echo of the command, ended by its CR, comes before word 0.
+        // The echo of the command comes before word 0, so the word starts after
+        // the last CR ahead of the line's end (the echo of an earlier command
+        // that came late may come first).
         if (Wait w = WaitUnit(9, unit); w != Wait::Ready) return Stopped(w);
-        const auto word = LineWord(unit, unit.find('\r') + 1);
+        const size_t echoEnd = unit.rfind('\r', unit.size() - kLfCr.size() - 1);
+        const auto word = LineWord(unit, echoEnd == std::string::npos ? 0 : echoEnd + 1);
         if (!word) return TransferResult::BadReply;
         image.SetWord(0, *word);
         first = 1;

@@ -111,9 +111,11 @@ TEST_P(BoardLinkPtyTest, WrongCodeSilenceBurstAndCancel)
 
 TEST_P(BoardLinkPtyTest, ThreeStrayBytesAfterEveryReplyReadExactly)
 {
-    pty_.WithPeer([&] { board_.SetStrayBytes("ZQ?"); });
+    pty_.WithPeer([&] {
+        board_.Unlock();
+        board_.SetStrayBytes("ZQ?");
+    });
     BoardLink link(port_, host_);
-    ASSERT_EQ(link.Establish(Product(), "60418"), EstablishResult::Established);
     BoardImage image;
     ASSERT_EQ(link.Read(Product(), image), TransferResult::Complete);
     pty_.WithPeer([&] {

@@ -221,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Products, BoardLinkTest, ::testing::Values(1, 2, 3, 4, 
                              return "Product" + std::to_string(info.param);
                          });
 
-// The framed boards sit on radios that echo every byte they hear.
+// The framed boards sit on radios that echo every byte they hear; the Vertex
+// boards echo by themselves.
 class EchoingBoardLinkTest : public BoardLinkTest {
 protected:
     EchoingBoardLinkTest() { board_.SetEcho(true); }
@@ -237,7 +238,8 @@ TEST_P(EchoingBoardLinkTest, EstablishReadAndWrite)
     BoardImage image;
     ASSERT_EQ(link_->Read(Product(), image), TransferResult::Complete);
     ExpectImageHoldsBoard(image);
-    EXPECT_EQ(host_.steps, LastWord() + 1);
+    const bool vertex = boardprog::Product(Product()).protocol == BoardProtocol::Vertex;
+    EXPECT_EQ(host_.steps, vertex ? LastWord() : LastWord() + 1);
 
     const BoardImage changed = PatternImage(Product(), 0x2121);
     ASSERT_EQ(link_->Write(Product(), changed), TransferResult::Complete);
@@ -250,7 +252,44 @@ TEST_P(EchoingBoardLinkTest, EstablishReadAndWrite)
     ExpectImageHoldsBoard(again);
 }
 
-INSTANTIATE_TEST_SUITE_P(TyvoProducts, EchoingBoardLinkTest, ::testing::Values(2, 3),
+// Puts bytes on the line ahead of the board's answer to the host's next
+// command: the tail of an echo from an earlier exchange that came late, after
+// the host had cleared its input.
+class LateBytesPeer : public testsupport::SerialPeer {
+public:
+    LateBytesPeer(SerialPeer& board, std::string late) : board_(board), late_(std::move(late)) {}
+    void FromHost(uint32_t nowMs, const uint8_t* data, int count) override
+    {
+        heard_ = true;
+        board_.FromHost(nowMs, data, count);
+    }
+    void ToHost(uint32_t nowMs, std::vector<uint8_t>& out) override
+    {
+        if (heard_) {
+            out.insert(out.end(), late_.begin(), late_.end());
+            late_.clear();
+        }
+        board_.ToHost(nowMs, out);
+    }
+
+private:
+    SerialPeer& board_;
+    std::string late_;
+    bool heard_ = false;
+};
+
+TEST_P(EchoingBoardLinkTest, LateEchoOfTheCodeDoesNotSpoilTheFirstWord)
+{
+    const bool tyvo = boardprog::Product(Product()).protocol == BoardProtocol::Tyvo;
+    board_.Unlock();
+    LateBytesPeer late(board_, tyvo ? std::string("\r\n\xFD") : std::string("18\r"));
+    line_.Attach(&late);
+    BoardImage image;
+    ASSERT_EQ(link_->Read(Product(), image), TransferResult::Complete);
+    ExpectImageHoldsBoard(image);
+}
+
+INSTANTIATE_TEST_SUITE_P(EchoingProducts, EchoingBoardLinkTest, ::testing::Values(2, 3, 4, 5),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Product" + std::to_string(info.param);
                          });
