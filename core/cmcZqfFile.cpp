@@ -238,7 +238,7 @@ int cmcZqfFile::Write(const std::string& path, const cmcRangeList& ranges)
     if (code == kOk) {
         code = SaveReplacing(path, Contents(ranges));
     }
-    ShowFileResult(code);
+    ShowResult(code, "GI_Mess_FileErr_SaveHeadline");
     return code;
 }
 
@@ -385,11 +385,15 @@ int cmcZqfFile::CheckCoverage(const cmcRangeList* ranges)
 
 void cmcZqfFile::ShowFileResult(int code)
 {
+    ShowResult(code, "GI_Mess_FileErr_Headline");
+}
+
+void cmcZqfFile::ShowResult(int code, const char* headlineKey)
+{
     if (code < kOpenFailed || code > kNewer) {
         return;
     }
     cmcGTex& texts = texts::Texts();
-    const std::string text =
-        texts.Get("GI_Mess_FileErr_Headline") + "\n\n" + texts.Get(kResultKeys[code]);
+    const std::string text = texts.Get(headlineKey) + "\n\n" + texts.Get(kResultKeys[code]);
     platform::MessageBoxes().Show(texts::AppTitle(), text, platform::MsgIcon::Warning, platform::MsgButtons::Ok);
 }

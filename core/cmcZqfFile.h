@@ -73,6 +73,8 @@ public:
 
 private:
     bool RangeInside(const cmcRange& range) const;
+    // The result box under the headline of a read or of a save.
+    void ShowResult(int code, const char* headlineKey);
     int CheckWriteRanges(const cmcRangeList& ranges) const;
     std::string Contents(const cmcRangeList& ranges) const;
     int ReadLines(std::FILE* file, cmcEeprom& target);

@@ -88,9 +88,12 @@ void Model(indCellRequest& r)
 
 void Comment(indCellRequest& r, int at)
 {
+    // The radio pads its comments with zero bytes: shown as blanks, never as
+    // glyph boxes.
     std::array<uint8_t, 16> text{};
     for (int i = 0; i < 16; ++i) {
-        text[static_cast<size_t>(i)] = Byte(r, at + i);
+        const uint8_t b = Byte(r, at + i);
+        text[static_cast<size_t>(i)] = b < 0x20 || b > 0x7E ? ' ' : b;
     }
     r.c.command = 0;
     TextConv(r.c, text);

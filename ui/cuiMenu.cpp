@@ -270,8 +270,10 @@ void cuiMenu::OnClick(cuiMenuItem& item)
 void cuiMenu::ShowCaption(cuiMenuItem& item, const std::string& caption)
 {
     // A caption of a single "-" is a separator line, as menu layouts write it.
-    item.setSeparator(caption == "-");
-    item.setText(QString::fromStdString(caption));
+    // A separator keeps no text: some styles draw the text of a separator.
+    const bool separator = caption == "-";
+    item.setSeparator(separator);
+    item.setText(separator ? QString() : QString::fromStdString(caption));
 }
 
 void cuiMenu::ShowImage(cuiMenuItem& item, int image)

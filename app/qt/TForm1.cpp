@@ -727,7 +727,7 @@ std::unique_ptr<cuiPrintTarget> TForm1::OpenPrinter(const cuiPrintTexts& texts)
             return nullptr;
         }
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
+        printer->setOutputFileName(PdfFileName(path));
     } else {
         QPrintDialog dialog(printer.get(), this);
         if (dialog.exec() != QDialog::Accepted) {
@@ -738,6 +738,11 @@ std::unique_ptr<cuiPrintTarget> TForm1::OpenPrinter(const cuiPrintTexts& texts)
         return iuiSheetFactory::Make(parent, sheetEnv_, main_.Working(), link, &treeImages_);
     };
     return std::make_unique<OwnedPrinter>(std::move(printer), factory, texts);
+}
+
+QString TForm1::PdfFileName(const QString& chosen)
+{
+    return chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? chosen : chosen + QStringLiteral(".pdf");
 }
 
 std::vector<std::string> TForm1::TreeNodeLinks() const

@@ -99,6 +99,9 @@ public:
     void ShowHelp(const std::string& helpFile, int command, int context) override;
     std::unique_ptr<indProgressView> OpenProgressWindow(indCloneMan& manager) override;
     std::unique_ptr<cuiPrintTarget> OpenPrinter(const cuiPrintTexts& texts) override;
+    // The file a PDF print goes to: the chosen name, with ".pdf" added when it
+    // has no such ending.
+    static QString PdfFileName(const QString& chosen);
     std::vector<std::string> TreeNodeLinks() const override;
     void ShowPrintProgress(const std::string& caption, const std::string& label, const std::string& button,
                            std::function<void()> cancel) override;

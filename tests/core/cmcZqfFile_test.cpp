@@ -46,7 +46,8 @@ protected:
         return file.Read(dir.Write("in.dat", text), ranges);
     }
 
-    std::string ExpectedBox(int code)
+    // A read's result is headed "could not be used", a save's "could not be saved".
+    std::string ExpectedBox(int code, bool save = false)
     {
         static const char* const keys[] = {"",
                                            "GI_Mess_FileErr_FileOpen",
@@ -58,15 +59,16 @@ protected:
                                            "GI_Mess_FileErr_Coverage",
                                            "GI_Mess_FileErr_Data",
                                            "GI_Mess_FileErr_Newer"};
-        return texts::Texts().Get("GI_Mess_FileErr_Headline") + "\n\n" + texts::Texts().Get(keys[code]);
+        return texts::Texts().Get(save ? "GI_Mess_FileErr_SaveHeadline" : "GI_Mess_FileErr_Headline") + "\n\n" +
+               texts::Texts().Get(keys[code]);
     }
 
-    void ExpectOneBox(int code)
+    void ExpectOneBox(int code, bool save = false)
     {
         ASSERT_EQ(boxes.History().size(), 1u);
         const auto& box = boxes.History()[0];
         EXPECT_EQ(box.caption, texts::Texts().Get("GI_Sys_AppTitle"));
-        EXPECT_EQ(box.text, ExpectedBox(code));
+        EXPECT_EQ(box.text, ExpectedBox(code, save));
         EXPECT_EQ(box.icon, platform::MsgIcon::Warning);
         EXPECT_EQ(box.buttons, platform::MsgButtons::Ok);
     }
@@ -287,19 +289,19 @@ TEST_F(ZqfFileTest, AFailedSaveKeepsThePreviousFile)
         SCOPED_TRACE(c.what);
         boxes.ClearHistory();
         EXPECT_EQ(file.Write(path, c.ranges), cmcZqfFile::kOutside);
-        ExpectOneBox(8);
+        ExpectOneBox(8, true);
         EXPECT_EQ(testsupport::TempDir::Read(path), "previous contents\n");
     }
 
     boxes.ClearHistory();
     EXPECT_EQ(file.Write(dir.File("no/such/folder/radio.dat"), {{0, 15}}), cmcZqfFile::kOpenFailed);
-    ExpectOneBox(1);
+    ExpectOneBox(1, true);
 
     // The target is a folder: the new file cannot take its place.
     boxes.ClearHistory();
     std::filesystem::create_directory(dir.File("folder.dat"));
     EXPECT_EQ(file.Write(dir.File("folder.dat"), {{0, 15}}), cmcZqfFile::kWriteFailed);
-    ExpectOneBox(2);
+    ExpectOneBox(2, true);
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.dat")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "no temporary left";
 }

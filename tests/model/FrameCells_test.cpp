@@ -319,6 +319,17 @@ TEST_F(CloneInfoTest, NumbersAndTexts)
     EXPECT_EQ(Line(CL_CloneInfo_KeyBoard), "54 *Yet*");
 }
 
+// The radio pads its comments with zero bytes; they read as blanks.
+TEST_F(CloneInfoTest, ZeroBytesInTheCommentsAreBlanks)
+{
+    Put(18, std::string("Depot\0\0north\0\0\0\0\0\0", 16));
+    EXPECT_EQ(Line(CL_CloneInfo_Comment2), "Depot  north");
+    Put(2, std::string(16, '\0'));
+    EXPECT_EQ(Line(CL_CloneInfo_Comment1), "");
+    Put(2, std::string("\x01Tab\tend\x7F") + std::string(8, ' '));
+    EXPECT_EQ(Line(CL_CloneInfo_Comment1), " Tab end");
+}
+
 TEST_F(CloneInfoTest, OptionLinesInOrder)
 {
     EXPECT_EQ(Line(CL_CloneInfo_Option), "");

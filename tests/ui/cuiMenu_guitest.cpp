@@ -122,6 +122,21 @@ TEST_F(MenuGuiTest, RebuildMakesNestedItemsWithShortcutsSeparatorsAndImages)
     EXPECT_EQ(empty.CellCount(), 0);
 }
 
+// A separator is a line only: it carries no "-" that a style could draw.
+TEST_F(MenuGuiTest, SeparatorsCarryNoText)
+{
+    cuiMenuItem* file = cuiMenuItem::ItemsOf(bar).value(0);
+    ASSERT_NE(file, nullptr);
+    int separators = 0;
+    for (cuiMenuItem* item : file->SubItems()) {
+        if (item->isSeparator()) {
+            ++separators;
+            EXPECT_TRUE(item->text().isEmpty());
+        }
+    }
+    EXPECT_EQ(separators, 1);
+}
+
 TEST_F(MenuGuiTest, EveryRefreshAsksTheStatesAfreshSoHiddenItemsComeBack)
 {
     dispatcher.states = {{CL_Menu_File_New, cmcCellObj::kDisabled},
