@@ -7,6 +7,10 @@
 #include "model/CellId.h"
 #include "model/CellVocabulary.h"
 #include "model/indCellTable.h"
+#include "core/cmcCellCapsule.h"
+#include "core/cmcEvCode.h"
+#include "core/cmcEvMan.h"
+#include "ui/cuiCellEditor.h"
 #include "ui/cuiSheet.h"
 
 #include <QDir>
@@ -144,6 +148,65 @@ TEST_F(ShippedSettingSheets, EveryCellIsOnASheetOfTheTreeAndEverySheetBuildsAndP
         if (SettingCell(id) && table.Has(id)) {
             EXPECT_EQ(placed.count(id), 1u) << CellNameOf(id) << " is on no sheet of the tree";
         }
+    }
+}
+
+// Every value a cell steps through (Space, as a user flips through a list)
+// fits the column: the widest choice, not only the value the initial image
+// holds.
+TEST_F(ShippedSettingSheets, EveryValueACellStepsThroughFitsItsColumn)
+{
+    struct Run {
+        int modelType;
+        bool maker;
+    };
+    for (const Run run : {Run{0, true}, Run{1, false}, Run{2, false}, Run{3, true}}) {
+        SCOPED_TRACE("model type " + std::to_string(run.modelType));
+        StartAs(run.modelType, run.maker);
+        if (run.maker) {
+            cmcEeprom& image = Working();
+            image.SetByte(kMakerAccessByte, image.GetByte(kMakerAccessByte) | kSetModeAccess | kExtendedAccess);
+        }
+        int stepped = 0;
+        for (const std::string& link : OfferedSheetLinks()) {
+            if (kSettingLayouts.count(LayoutOf(link)) == 0) {
+                continue;
+            }
+            Main().OpenSheet(link);
+            cuiSheet* sheet = form->Sheet();
+            ASSERT_NE(sheet, nullptr);
+            for (int row = 0; row < sheet->RowCount(); ++row) {
+                for (int col = 0; col < sheet->ColCount(); ++col) {
+                    if (!sheet->IsSelectable(col, row) || !SettingCell(sheet->CellAt(col, row).cellId)) {
+                        continue;
+                    }
+                    sheet->SetCurrent(col, row);
+                    const std::string first = sheet->PlanCell(col, row, false).text;
+                    for (int step = 0; step < 64; ++step) {
+                        const auto windows = QApplication::topLevelWidgets().size();
+                        sheet->SendCommand(col, row, cmcCellCapsule::kStepOn);
+                        if (QApplication::topLevelWidgets().size() != windows ||
+                            (sheet->Editor() != nullptr && sheet->Editor()->isVisible())) {
+                            // Not a list: Space edits or opens a window.
+                            Main().Events().Send(EV_CommitEdits, nullptr, 0);
+                            QApplication::processEvents();
+                            break;
+                        }
+                        const cuiCellPaint paint = sheet->PlanCell(col, row, false);
+                        for (const cuiCellPaint::Line& line : paint.lines) {
+                            EXPECT_LE(line.x + line.width, paint.textRect.Right() + 1)
+                                << sheet->LayoutName() << " " << CellNameOf(sheet->CellAt(col, row).cellId)
+                                << " \"" << line.text << "\"";
+                        }
+                        ++stepped;
+                        if (paint.text == first) {
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_GT(stepped, 100);
     }
 }
 
