@@ -254,7 +254,7 @@ TEST_P(BankSheets, ABankIsResizedOnTheBankOperationSheet)
     EXPECT_EQ(bank5->RowCount(), bank5->LoopStartRow() + 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(ModelTypes, BankSheets, testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(ModelTypes, BankSheets, testing::Values(0, 1, 2, 3));
 
 }  // namespace
 
@@ -380,6 +380,6 @@ TEST_P(ScanChannelList, ShowsTheChosenBanksChannelsAndClosesOnEscapeDeactivation
     EXPECT_EQ(ScanList0().prio1Ch, 2) << "the bank's third channel";
 }
 
-INSTANTIATE_TEST_SUITE_P(ModelTypes, ScanChannelList, testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(ModelTypes, ScanChannelList, testing::Values(0, 1, 2, 3));
 
 }  // namespace
