@@ -117,6 +117,24 @@ TEST_P(SignallingSheetEdits, AValueTypedIntoEachSheetChangesOnlyTheBytesItsCellO
 {
     const int model = GetParam();
     Start(model);
+    // The tree offers exactly the signalling sheets the cases give this model
+    // type (the digital timers only with the digital unit).
+    std::set<std::string> layouts;
+    std::set<std::string> expected;
+    for (const EditCase& c : Cases()) {
+        layouts.insert(c.layout);
+        if ((c.models & (1u << model)) != 0 && !c.digitalUnit) {
+            expected.insert(Link(c));
+        }
+    }
+    std::set<std::string> offered;
+    for (const std::string& link : OfferedSheetLinks()) {
+        if (layouts.count(link.substr(link.find(']') + 1)) != 0) {
+            offered.insert(link);
+        }
+    }
+    EXPECT_EQ(offered, expected);
+
     int edited = 0;
     for (const EditCase& c : Cases()) {
         if ((c.models & (1u << model)) == 0) {
