@@ -44,6 +44,9 @@ public:
     // Hands bytes to the port, waiting at most deadlineMs for room; returns how
     // many were taken, -1 on a port error.
     virtual int Write(const uint8_t* data, int count, int deadlineMs) = 0;
+    // A descriptor that becomes readable when input arrives, for waking on
+    // input rather than polling; -1 when the port has none.
+    virtual int InputDescriptor() const { return -1; }
 };
 
 // The device that port n opens: the environment variable COM<n> when set,

@@ -27,6 +27,7 @@ public:
     int OutputCount() override;
     int Read(uint8_t* buffer, int max) override;
     int Write(const uint8_t* data, int count, int deadlineMs) override;
+    int InputDescriptor() const override { return fd_; }
 
     // The path of the open device (empty when closed).
     const std::string& DevicePath() const { return path_; }

@@ -1,5 +1,6 @@
 #include "platform/qt/QtTimerHost.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 namespace platform {
@@ -40,7 +41,33 @@ private:
     int period_ = 1000;
 };
 
+class QtInputWatch : public InputWatch {
+public:
+    QtInputWatch(int descriptor, std::function<void()> onReadable)
+        : onReadable_(std::move(onReadable)), notifier_(descriptor, QSocketNotifier::Read)
+    {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] {
+            if (onReadable_) {
+                onReadable_();
+            }
+        });
+    }
+    void SetEnabled(bool enabled) override { notifier_.setEnabled(enabled); }
+
+private:
+    std::function<void()> onReadable_;
+    QSocketNotifier notifier_;
+};
+
 }  // namespace
+
+std::unique_ptr<InputWatch> QtTimerHost::WatchInput(int descriptor, std::function<void()> onReadable)
+{
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    return std::make_unique<QtInputWatch>(descriptor, std::move(onReadable));
+}
 
 std::unique_ptr<Timer> QtTimerHost::CreateTimer(std::function<void()> onTick)
 {

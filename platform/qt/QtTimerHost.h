@@ -3,10 +3,12 @@
 
 namespace platform {
 
-// Timers as QTimer objects on the thread that runs the Qt event loop.
+// Timers as QTimer objects, input watches as socket notifiers, on the thread
+// that runs the Qt event loop.
 class QtTimerHost : public TimerHost {
 public:
     std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick) override;
+    std::unique_ptr<InputWatch> WatchInput(int descriptor, std::function<void()> onReadable) override;
 };
 
 }  // namespace platform

@@ -1,0 +1,170 @@
+#include "bench/CloneBench.h"
+
+#include "app/indCloneMan.h"
+#include "bench/CountingSerialPort.h"
+#include "platform/qt/QtTimerHost.h"
+#include "testsupport/PtyHarness.h"
+#include "testsupport/ScriptedMessageBox.h"
+#include "testsupport/SimulatedRadio.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace bench {
+namespace {
+
+constexpr int kPort = 7;
+constexpr int kModel = 0x2926;
+
+class QuietHost : public indCloneHost {
+public:
+    void SetMainFormEnabled(bool) override {}
+    std::unique_ptr<indProgressView> OpenProgressWindow(indCloneMan&) override
+    {
+        struct NoWindow : indProgressView {
+            void Repaint() override {}
+        };
+        return std::make_unique<NoWindow>();
+    }
+};
+
+struct Timing {
+    double wallMs = 0;
+    double wireMs = 0;     // every byte sent and received
+    double oneWireMs = 0;  // what the radio put on the line: echoes and answers
+    int error = -1;
+};
+
+class Rig {
+public:
+    explicit Rig(int memorySize)
+    {
+        pty_.MapPort(kPort);
+        radio_.SetModel(kModel, 0);
+        radio_.SetMemorySize(memorySize);
+        radio_.FillPattern(0x35);
+        auto counting = std::make_unique<CountingSerialPort>(platform::CreateSerialPort());
+        port_ = counting.get();
+        manager_ = std::make_unique<indCloneMan>(host_, std::move(counting));
+        manager_->SetModel(kModel, 0);
+        manager_->SetImageSize(memorySize);
+        manager_->SetIdentifyCheck([](void*, dst_CDrv_Result&) {}, nullptr);
+        manager_->SetReadCheck([](void*, dst_CDrv_Result&) {}, nullptr);
+        pty_.Start(radio_);
+    }
+    ~Rig() { pty_.Stop(); }
+
+    bool Ok() const { return pty_.Ok(); }
+
+    void SetSpeed(int baud)
+    {
+        manager_->SetLinkSettings([baud] { return indCloneMan::LinkSettings{kPort, baud == 38400}; });
+    }
+
+    Timing Run(const std::function<bool(indCloneMan::Completion)>& start)
+    {
+        Timing t;
+        port_->ResetCounts();
+        QEventLoop loop;
+        const auto begin = std::chrono::steady_clock::now();
+        auto end = begin;
+        const bool started = start([&](void*, dst_CDrv_Result& result) {
+            end = std::chrono::steady_clock::now();
+            t.error = result.error;
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        });
+        if (!started) {
+            return t;
+        }
+        loop.exec();
+        t.wallMs = std::chrono::duration<double, std::milli>(end - begin).count();
+        t.wireMs = port_->SentMs() + port_->ReceivedMs();
+        t.oneWireMs = port_->ReceivedMs();
+        // Let the radio finish its last answer before the next run.
+        QEventLoop settle;
+        QTimer::singleShot(50, &settle, &QEventLoop::quit);
+        settle.exec();
+        return t;
+    }
+
+    indCloneMan& Manager() { return *manager_; }
+
+private:
+    QuietHost host_;
+    testsupport::PtyHarness pty_;
+    testsupport::SimulatedRadio radio_;
+    CountingSerialPort* port_ = nullptr;
+    std::unique_ptr<indCloneMan> manager_;
+};
+
+void Print(const char* what, const Timing& t, double against, const char* againstName)
+{
+    if (t.error != 0) {
+        std::printf("%-34s failed with code %d\n", what, t.error);
+        return;
+    }
+    std::printf("%-34s %9.0f ms wall %9.0f ms %-8s ratio %.3f\n", what, t.wallMs, against, againstName,
+                t.wallMs / against);
+}
+
+Timing Median(std::vector<Timing> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const Timing& a, const Timing& b) { return a.wallMs < b.wallMs; });
+    return runs[runs.size() / 2];
+}
+
+}  // namespace
+
+int RunCloneBench(int memorySize, int identifyRuns)
+{
+    platform::QtTimerHost timers;
+    platform::TimerHost* previous = platform::SetCurrentTimerHost(&timers);
+    testsupport::ScriptedMessageBox boxes;
+    int failures = 0;
+    {
+        Rig rig(memorySize);
+        if (!rig.Ok()) {
+            std::printf("clone: no pseudo-terminal\n");
+            platform::SetCurrentTimerHost(previous);
+            return 1;
+        }
+        const cmcRangeList all{{0, memorySize - 1}, {1, 0}};
+        cmcEeprom image;
+        image.Resize(memorySize);
+        for (int a = 0; a < memorySize; ++a) {
+            image.SetByte(a, static_cast<uint8_t>(0xFF - a * 3));
+        }
+        std::printf("clone runs, %d bytes of memory (wall against line time; goal: read <= 1.02 x wire, "
+                    "write <= 1.03 x one-wire, identify <= 1.3 x wire)\n",
+                    memorySize);
+        std::vector<Timing> identifies;
+        rig.SetSpeed(9600);
+        for (int i = 0; i < identifyRuns; ++i) {
+            identifies.push_back(rig.Run([&](auto done) { return rig.Manager().Identify(done, nullptr); }));
+        }
+        const Timing identify = Median(identifies);
+        Print("identify (median)", identify, identify.wireMs, "wire");
+        failures += identify.error != 0;
+        for (int baud : {38400, 9600}) {
+            rig.SetSpeed(baud);
+            char name[64];
+            const Timing read = rig.Run([&](auto done) { return rig.Manager().Read(&all, done, nullptr); });
+            std::snprintf(name, sizeof name, "full read at %d", baud);
+            Print(name, read, read.wireMs, "wire");
+            const Timing write = rig.Run([&](auto done) { return rig.Manager().Write(image, all, done, nullptr); });
+            std::snprintf(name, sizeof name, "full write at %d", baud);
+            Print(name, write, write.oneWireMs, "one-wire");
+            failures += (read.error != 0) + (write.error != 0);
+        }
+    }
+    platform::SetCurrentTimerHost(previous);
+    return failures;
+}
+
+}  // namespace bench

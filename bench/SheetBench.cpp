@@ -1,0 +1,190 @@
+#include "bench/SheetBench.h"
+
+#include "app/indProgramContext.h"
+#include "app/qt/TForm1.h"
+#include "model/ImageLayout.h"
+#include "platform/qt/QtTimerHost.h"
+#include "testsupport/ScriptedMessageBox.h"
+#include "testsupport/TempDir.h"
+#include "tests/app/MemorySettingsStore.h"
+#include "ui/cuiSheet.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+namespace bench {
+namespace {
+
+const char* const kBankLink = "[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0";
+
+// Qt timers that add up the time their callbacks take.
+class TimingTimerHost : public platform::TimerHost {
+public:
+    std::unique_ptr<platform::Timer> CreateTimer(std::function<void()> onTick) override
+    {
+        return qt_.CreateTimer([this, onTick = std::move(onTick)] {
+            const auto begin = std::chrono::steady_clock::now();
+            onTick();
+            busyMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        });
+    }
+    std::unique_ptr<platform::InputWatch> WatchInput(int descriptor, std::function<void()> onReadable) override
+    {
+        return qt_.WatchInput(descriptor, std::move(onReadable));
+    }
+    double BusyMs() const { return busyMs_; }
+
+private:
+    platform::QtTimerHost qt_;
+    double busyMs_ = 0;
+};
+
+double Ms(const std::function<void()>& fn)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+std::shared_ptr<MemorySettingsStore::Values> Settings(const std::string& folder)
+{
+    auto values = std::make_shared<MemorySettingsStore::Values>();
+    auto& v = *values;
+    v[{"Global", "BBT"}] = indEnviron::kValidMarker;
+    v[{"Global", "ComPort"}] = 1;
+    v[{"Global", "ComSpeedHigh"}] = 1;
+    v[{"Global", "Current Directory"}] = folder + "/";
+    v[{"View Option", "FontSize Percentage"}] = 100;
+    v[{"View Option", "Toolbar Visible"}] = 1;
+    v[{"Window Position", "Left"}] = 0;
+    v[{"Window Position", "Top"}] = 0;
+    v[{"Window Position", "Width"}] = 1000;
+    v[{"Window Position", "Height"}] = 700;
+    v[{"Window Position", "SplitterV"}] = 190;
+    v[{"Setup", "ModelType"}] = 0;
+    return values;
+}
+
+// Answers the PDF file dialog the form shows when no printer is installed.
+void AnswerFileDialogWith(const std::string& path)
+{
+    QTimer::singleShot(0, [path] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+}
+
+// Runs the event loop until the frame's print job has ended.
+double PrintThroughTheFrame(indProgramContext& context, TForm1& form, int all, const std::string& pdf)
+{
+    std::filesystem::remove(pdf);
+    AnswerFileDialogWith(pdf);
+    return Ms([&] {
+        context.Main().StartPrint(all);
+        while (form.PrintProgress() != nullptr) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    });
+}
+
+long FileSize(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? -1 : static_cast<long>(size);
+}
+
+}  // namespace
+
+int RunSheetBench()
+{
+    TimingTimerHost timers;
+    platform::TimerHost* previous = platform::SetCurrentTimerHost(&timers);
+    testsupport::ScriptedMessageBox boxes;
+    testsupport::TempDir dir;
+    int failures = 0;
+    {
+        indProgramContext context(dir.File("kt.lock"), std::make_unique<MemorySettingsStore>(Settings(dir.Path())),
+                                  platform::Size{1280, 1024});
+        TForm1 form(context.Main(), context.Environ(), {});
+        QApplication::processEvents();
+
+        std::printf("bank sheet of n channels (goal: print time and PDF size linear in n)\n");
+        double firstPrint = 0;
+        long firstSize = 0;
+        double rowPrint32 = 0;
+        double rowSize32 = 0;
+        for (int n : {1, 32, 128}) {
+            cmcEeprom& image = context.Main().Working();
+            for (int b = 0; b < 8; ++b) {
+                SetBankSize(image, b, 0);
+            }
+            SetBankSize(image, 0, n);
+            form.CloseSheet();
+            const double open = Ms([&] { form.OpenSheet(kBankLink); });
+            cuiSheet* sheet = form.Sheet();
+            if (sheet == nullptr) {
+                std::printf("  the bank sheet did not open\n");
+                ++failures;
+                break;
+            }
+            QImage canvas(sheet->size(), QImage::Format_ARGB32);
+            const double paint = Ms([&] { sheet->render(&canvas); });
+            const std::string pdf = dir.File("bank" + std::to_string(n) + ".pdf");
+            const double print = PrintThroughTheFrame(context, form, 0, pdf);
+            const long size = FileSize(pdf);
+            failures += size <= 0;
+            std::printf("  %3d channels: open %6.1f ms  paint %6.1f ms  print %7.1f ms  PDF %8ld bytes", n, open,
+                        paint, print, size);
+            if (n == 1) {
+                firstPrint = print;
+                firstSize = size;
+                std::printf("\n");
+                continue;
+            }
+            // What each row beyond the first adds; linear cost keeps it flat.
+            const double rowPrint = (print - firstPrint) / (n - 1);
+            const double rowSize = static_cast<double>(size - firstSize) / (n - 1);
+            std::printf("  per added row %5.2f ms %6.0f bytes", rowPrint, rowSize);
+            if (n == 32) {
+                rowPrint32 = rowPrint;
+                rowSize32 = rowSize;
+            } else if (rowPrint32 > 0 && rowSize32 > 0) {
+                std::printf("  (%.2f x and %.2f x the 32-channel figures)", rowPrint / rowPrint32,
+                            rowSize / rowSize32);
+            }
+            std::printf("\n");
+        }
+        std::printf("  (goal: cost and size linear in printed rows: per-row figures at 128 about 1 x those at 32)\n");
+
+        // Print-all of a small image: two channels in each of the first two banks.
+        cmcEeprom& image = context.Main().Working();
+        for (int b = 0; b < 8; ++b) {
+            SetBankSize(image, b, b < 2 ? 2 : 0);
+        }
+        form.CloseSheet();
+        form.OpenSheet(kBankLink);
+        const std::string pdf = dir.File("all.pdf");
+        const double busyBefore = timers.BusyMs();
+        const double wall = PrintThroughTheFrame(context, form, 1, pdf);
+        // The work: time spent inside timer callbacks while the job ran.
+        const double work = timers.BusyMs() - busyBefore;
+        std::printf("print all sheets of a small image: %7.1f ms wall for %6.1f ms of work, ratio %.2f "
+                    "(goal: close to 1)\n",
+                    wall, work, work > 0 ? wall / work : 0.0);
+        failures += FileSize(pdf) <= 0;
+    }
+    platform::SetCurrentTimerHost(previous);
+    return failures;
+}
+
+}  // namespace bench
