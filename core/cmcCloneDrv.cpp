@@ -1,7 +1,6 @@
 #include "core/cmcCloneDrv.h"
 
 #include "core/StringHelpers.h"
-#include "platform/Clock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -65,7 +64,14 @@ cmcCloneDrv::cmcCloneDrv(std::unique_ptr<platform::SerialPort> port)
     : port_(port ? std::make_unique<cmcComm>(std::move(port)) : std::make_unique<cmcComm>()),
       task_(new cmcTask)
 {
-    task_->SetCallback([](void* self, cmcTask*) { static_cast<cmcCloneDrv*>(self)->OnTick(); }, this);
+    task_->SetCallback(
+        [](void* self, cmcTask*) {
+            auto* engine = static_cast<cmcCloneDrv*>(self);
+            engine->port_->SetInputWatchEnabled(true);
+            engine->OnTick();
+        },
+        this);
+    port_->SetInputHandler([this] { OnInput(); });
 }
 
 cmcCloneDrv::~cmcCloneDrv()
@@ -167,6 +173,7 @@ bool cmcCloneDrv::Begin(uint8_t mode, Callback callback, void* userData)
     frame_.Clear();
     expectedEcho_.Clear();
     ackDue_ = false;
+    settling_ = false;
     state_ = kStart;
     stepTimer_.Start(defaultTimeout_);
     task_->SetInterval(10);
@@ -186,8 +193,28 @@ void cmcCloneDrv::NewResult(uint8_t mode)
     dataBytes_ = 0;
 }
 
+void cmcCloneDrv::OnInput()
+{
+    // Not inside a tick (a completion callback may run a modal loop) and not
+    // between runs.
+    if (inTick_ || state_ == kIdle || task_->Busy()) {
+        return;
+    }
+    OnTick();
+    // Input this step left for later would wake us again at once: wait for
+    // the next tick instead.
+    if (port_->InCount() > 0) {
+        port_->SetInputWatchEnabled(false);
+    }
+}
+
 void cmcCloneDrv::OnTick()
 {
+    inTick_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inTick_};
     if (state_ != kIdle) {
         Step();
     }
@@ -207,6 +234,7 @@ void cmcCloneDrv::Complete()
 {
     port_->Close();
     state_ = kIdle;
+    settling_ = false;
     receive_.Clear();
     frame_.Clear();
     expectedEcho_.Clear();
@@ -227,16 +255,32 @@ void cmcCloneDrv::FlushInput()
     if (!port_->IsOpen()) {
         return;
     }
-    platform::CurrentClock().SleepMs(100);
     uint8_t byte = 0;
     for (int dropped = 0; dropped < 65535 && port_->Read(&byte, 1) > 0; ++dropped) {
     }
+}
+
+void cmcCloneDrv::StartSettling()
+{
+    FlushInput();
+    settling_ = true;
+    settleTimer_.Start(kSettleMs);
 }
 
 // ---- the step ------------------------------------------------------------
 
 void cmcCloneDrv::Step()
 {
+    // Bytes handed over since the last step go out as soon as the device takes them.
+    port_->Kick();
+    if (settling_) {
+        FlushInput();
+        if (settleTimer_.Remaining() > 0) {
+            return;
+        }
+        settling_ = false;
+    }
+
     int next = state_ + 1;
     bool progress = true;
     const bool expired = stepTimer_.Remaining() == 0;
@@ -385,7 +429,7 @@ void cmcCloneDrv::RunScriptElement(int& next, bool& progress)
                 Fail(kPortError, next);
                 return;
             }
-            FlushInput();
+            StartSettling();
         } else {
             const auto open = script_.find('(');
             cmcBuff bytes;
@@ -411,7 +455,7 @@ void cmcCloneDrv::OpenForRun(int& next)
         Fail(kPortError, next);
         return;
     }
-    FlushInput();
+    StartSettling();
     next = mode_ == dst_CDrv_Result::kRead ? kSendE2 : (mode_ == dst_CDrv_Result::kWrite ? kSendE3 : kSendE0);
 }
 
@@ -648,7 +692,9 @@ void cmcCloneDrv::WaitForAck(int& next, bool& progress)
     bytesMoved_ += ReadIntoReceive();
     const int b = receive_.PopFront();
     if (b == kAck) {
+        // The radio is ready: the next frames go out in this same step.
         next = kSendData;
+        WriteData(next, progress);
         progress = true;
     } else if (b == kRefusal) {
         Fail(kBadFrame, next);

@@ -16,9 +16,13 @@
 // The clone protocol engine: identifies a radio, reads its memory image out of
 // it and writes an image into it over a one-wire serial line, where every byte
 // sent comes back as an echo before the radio answers. A state machine stepped
-// every 10 ms by its own task; every frame is sent once, any fault ends the run
+// by its own task every 10 ms at the longest, and at once when input arrives
+// where the port can tell; every frame is sent once, any fault ends the run
 // with a result code, and each run ends with exactly one completion callback.
 // The callback may start the next run; it must not destroy the engine.
+//
+// After every opening of the port the line settles for kSettleMs: the engine
+// keeps dropping what comes in and sends nothing, without blocking the thread.
 class cmcCloneDrv {
 public:
     // Result codes of a run.
@@ -32,6 +36,8 @@ public:
     static constexpr uint8_t kOutsideRange = 9;
     static constexpr uint8_t kNotConfirmed = 10;
     static constexpr uint8_t kWriteFailed = 17;
+
+    static constexpr uint32_t kSettleMs = 10;
 
     enum State : uint8_t {
         kIdle = 0,
@@ -80,8 +86,9 @@ public:
     bool StartWrite(const cmcEeprom& image, const cmcRangeList& ranges, Callback callback, void* userData);
     bool IsBusy() const { return state_ != kIdle; }
 
-    // Waits 100 ms for the line to settle, then drops whatever came in.
+    // Drops whatever has come in.
     void FlushInput();
+    bool Settling() const { return settling_; }
 
     // Progress of the run under way.
     int BytesMoved() const { return bytesMoved_; }
@@ -97,6 +104,9 @@ public:
     void OnTick();
 
 private:
+    // Input arrived: step now rather than on the next tick.
+    void OnInput();
+    void StartSettling();
     bool Begin(uint8_t mode, Callback callback, void* userData);
     void NewResult(uint8_t mode);
     void Complete();
@@ -161,6 +171,9 @@ private:
     void* userData_ = nullptr;
     uint8_t state_ = kIdle;
     cmcTick stepTimer_;
+    bool settling_ = false;
+    cmcTick settleTimer_;
+    bool inTick_ = false;
     uint32_t defaultTimeout_ = 1000;
     uint32_t scriptStepTimeout_ = 1000;
     uint32_t endAnswerTimeout_ = 2000;

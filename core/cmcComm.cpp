@@ -96,12 +96,23 @@ bool cmcComm::Open(int portNumber, const std::string& settings)
     }
     port_->Purge(true, true);
     port_->SetControlLines(false, true);  // DTR low, RTS high, as the clone cable expects
+    if (inputHandler_) {
+        watch_ = platform::CurrentTimerHost().WatchInput(port_->InputDescriptor(), inputHandler_);
+    }
     return true;
+}
+
+void cmcComm::SetInputWatchEnabled(bool on)
+{
+    if (watch_) {
+        watch_->SetEnabled(on);
+    }
 }
 
 void cmcComm::Close()
 {
     pump_->SetInterval(-1);
+    watch_.reset();  // before the descriptor it watches goes
     if (port_) {
         port_->Close();
     }
@@ -118,6 +129,13 @@ void cmcComm::Write(const uint8_t* bytes, int n)
     writeBuffer_.AddData(bytes, n);
     pump_->SetInterval(0);
     Pump();
+}
+
+void cmcComm::Kick()
+{
+    if (writeBuffer_.Length() > 0 && !writeFailed_ && !pump_->Busy()) {
+        Pump();
+    }
 }
 
 int cmcComm::Read(uint8_t* buffer, int n)

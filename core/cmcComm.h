@@ -4,6 +4,7 @@
 #include "platform/SerialPort.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,7 +39,18 @@ public:
     bool IsOpen() const;
     bool HasError() const { return writeFailed_; }
 
+    // Called on the user-interface thread whenever input arrives while the
+    // port is open, where the device and the timer host can tell; callers
+    // still poll, so this only shortens their wait.
+    void SetInputHandler(std::function<void()> handler) { inputHandler_ = std::move(handler); }
+    // A handler that leaves input unread would be called again at once: it
+    // may switch the watch off until it polls again.
+    void SetInputWatchEnabled(bool on);
+
     void Write(const uint8_t* bytes, int n);
+    // Hands buffered bytes to the device now when its transmit queue has
+    // drained, rather than on the pump's next tick.
+    void Kick();
     int Read(uint8_t* buffer, int n);
     int InCount();
     int OutCount();
@@ -66,4 +78,6 @@ private:
     uint8_t parity_ = kNoParity;
     uint8_t stopBits_ = kOneStopBit;
     cmcTaskPtr pump_;
+    std::function<void()> inputHandler_;
+    std::unique_ptr<platform::InputWatch> watch_;
 };

@@ -12,7 +12,20 @@ std::string_view cmcEvMsg::Text() const
 cmcEvMan::cmcEvMan() : task_(new cmcTask)
 {
     task_->SetCallback([](void* self, cmcTask*) { static_cast<cmcEvMan*>(self)->OnTick(); }, this);
-    task_->SetInterval(10);
+}
+
+void cmcEvMan::ArmDrain()
+{
+    // Once armed the period runs on: posting again must not put the drain off.
+    if (task_->Interval() < 0) {
+        task_->SetInterval(kDrainMs);
+    }
+}
+
+bool cmcEvMan::HasDrainWork() const
+{
+    return !queue_.empty() ||
+           std::any_of(listeners_.begin(), listeners_.end(), [](const ListenerEntry& e) { return e.removed; });
 }
 
 cmcEvMan::~cmcEvMan()
@@ -37,6 +50,7 @@ void cmcEvMan::Unlisten(Listener fn, void* user)
     for (auto& e : listeners_) {
         if (e.fn == fn && e.user == user) {
             e.removed = true;
+            ArmDrain();
         }
     }
 }
@@ -98,6 +112,7 @@ void cmcEvMan::SendText(uint8_t code, void* object, intptr_t value, std::string_
 void cmcEvMan::Enqueue(cmcEvMsg msg)
 {
     queue_.push_back(QueueEntry{std::move(msg)});
+    ArmDrain();
 }
 
 void cmcEvMan::Post(uint8_t code, void* object, intptr_t value)
@@ -146,6 +161,9 @@ void cmcEvMan::OnTick()
     // entries that the enclosing walk still stands on.
     if (depth_ == 0) {
         listeners_.remove_if([](const ListenerEntry& e) { return e.removed; });
+    }
+    if (!HasDrainWork()) {
+        task_->SetInterval(-1);
     }
 }
 

@@ -57,8 +57,9 @@ inline void* cmcEvObject(intptr_t v)
 //
 // A listener is a plain function with user data; the newest listener hears a
 // message first. Send delivers at once (sends nest); Post queues a message that
-// the drain, every 10 ms on the timer host, delivers; a message posted during a
-// drain waits for the next one. Ask delivers a query whose listeners may answer;
+// the drain, every 10 ms on the timer host while anything waits for it,
+// delivers; a message posted during a drain waits for the next one. An idle bus
+// has no timer running. Ask delivers a query whose listeners may answer;
 // the answers come back as a chain of cmcEvAns.
 //
 // Listeners may listen, unlisten, send, post and ask from inside a delivery.
@@ -93,8 +94,12 @@ public:
     void AnswerData(const void* bytes, int length);
     void AnswerItem(std::any item);
 
+    static constexpr int kDrainMs = 10;
+
     // The drain (the 10 ms task calls it).
     void OnTick();
+    // The drain's timer runs (messages or removed listeners wait for it).
+    bool DrainArmed() const { return task_->Interval() >= 0; }
 
     int QueuedCount() const { return static_cast<int>(queue_.size()); }
 
@@ -119,6 +124,8 @@ private:
 
     void Deliver(const cmcEvMsg& msg);
     void Enqueue(cmcEvMsg msg);
+    void ArmDrain();
+    bool HasDrainWork() const;
     cmcEvAns* NewAnswer();
     static cmcEvMsg Make(uint8_t code, uint8_t mode, void* object, intptr_t value);
     static std::vector<uint8_t> Copy(const void* bytes, int length);

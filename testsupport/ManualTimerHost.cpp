@@ -123,4 +123,13 @@ bool ManualTimerHost::RunUntil(const std::function<bool()>& done, uint32_t limit
     return done();
 }
 
+int ManualTimerHost::EnabledTimers() const
+{
+    int n = 0;
+    for (const auto& [id, entry] : state_->timers) {
+        n += entry.enabled ? 1 : 0;
+    }
+    return n;
+}
+
 }  // namespace testsupport

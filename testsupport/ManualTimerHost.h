@@ -26,6 +26,8 @@ public:
     // Advances in steps until done() is true or limitMs have passed; returns done().
     bool RunUntil(const std::function<bool()>& done, uint32_t limitMs);
     int LiveTimers() const { return static_cast<int>(state_->timers.size()); }
+    // Timers that are running: an idle program has none.
+    int EnabledTimers() const;
     VirtualClock& Clock() { return clock_; }
 
     struct Entry {

@@ -74,7 +74,13 @@ void frmCom::loadData()
 
 void frmCom::SetTimerEnabled(bool on)
 {
+    running_ = on;
     if (timer_) timer_->SetEnabled(on);
+}
+
+void frmCom::Wake()
+{
+    if (running_ && timer_ && !timer_->Enabled()) timer_->SetEnabled(true);
 }
 
 int frmCom::OutputRoom() const
@@ -125,6 +131,7 @@ void frmCom::Tick()
     if (owner_ != nullptr) owner_->task();
     if (totalError() && owner_ != nullptr) owner_->MsgBoxCloneErr();
     if (totalError() && comOpen()) SetComOpen(false);
+    if (owner_ != nullptr && !owner_->HasWork() && !comOpen() && !totalError() && timer_) timer_->SetEnabled(false);
 }
 
 }  // namespace adj

@@ -18,11 +18,15 @@ public:
     virtual void MsgBoxCloneErr() = 0;
     virtual void saveData(clsCmcProfileIO& profile) = 0;
     virtual void loadData(clsCmcProfileIO& profile) = 0;
+    // False while there is nothing to run: the timer then stops until Wake.
+    virtual bool HasWork() const { return true; }
 };
 
 // The serial host: owns the clone driver, the profile and the program's one
 // 50 ms timer. Every tick feeds received bytes to the driver, lets the driver
 // check its time-outs, runs the main form's task, then reports a link error.
+// The timer runs only while there is work: with the port closed, no error
+// and an owner without work it stops after a tick, until Wake.
 class frmCom : public ComOutput {
 public:
     static constexpr int kMinPort = 1;
@@ -58,8 +62,11 @@ public:
     void saveData();
     void loadData();
     void Form_Load() {}
+    // Starts or stops the timer for the program's life.
     void SetTimerEnabled(bool on);
     bool TimerEnabled() const { return timer_ && timer_->Enabled(); }
+    // The user did something that may give the task work: tick again.
+    void Wake();
     // One tick; also run at once when bytes arrive.
     void Tick();
 
@@ -81,6 +88,7 @@ private:
     bool errOverflow_ = false;
     bool errCannotOpen_ = false;
     bool inTick_ = false;
+    bool running_ = false;
 };
 
 }  // namespace adj

@@ -30,12 +30,14 @@ void frmMain::SetComPortNo(int port)
 {
     comPortNo_ = static_cast<int16_t>(port);
     rigOp_.RigOpFunc_SetComPortNo(port);
+    com_.Wake();
 }
 
 void frmMain::SetComAutoRelease(int seconds)
 {
     autoRelease_ = static_cast<int16_t>(seconds);
     seq_.SetComHoldReload(seconds * 1000);
+    com_.Wake();
 }
 
 std::string frmMain::TitleText() const
@@ -57,6 +59,7 @@ void frmMain::Load()
 
 bool frmMain::ConsoleKey(int key, bool shift)
 {
+    com_.Wake();
     const int line = view_.lboConsole().Selected();
     if (key == kKeyLeft || key == kKeyRight) {
         if (line >= 0) console_.UpDown(line, (key == kKeyLeft ? -1 : 1) * (shift ? 5 : 1));
@@ -78,6 +81,7 @@ bool frmMain::WindowKey(int key)
 {
     if (key != kKeyF5) return false;
     rigOp_.RigOpFunc_ClickCmd00(1);
+    com_.Wake();
     return true;
 }
 

@@ -30,7 +30,11 @@ public:
     void ConsoleFocused();
     // A key anywhere in the window; true when it was used.
     bool WindowKey(int key);
-    void ClickCmd(int index) { rigOp_.RigOpFunc_ClickCmd00(index); }
+    void ClickCmd(int index)
+    {
+        rigOp_.RigOpFunc_ClickCmd00(index);
+        com_.Wake();
+    }
     // Closing the window: the port is closed and the profile saved.
     void Unload() { com_.AllOver(); }
 
@@ -43,6 +47,9 @@ public:
     void MsgBoxCloneErr() override { MsgBoxCloneErr(seq_); }
     void saveData(clsCmcProfileIO& profile) override;
     void loadData(clsCmcProfileIO& profile) override;
+    // Work: an operation or the adjustment task under way (not connected and
+    // idle is none).
+    bool HasWork() const override { return seq_.OpRunning() || rigOp_.TaskState() != 0; }
     // SequenceClient
     void MsgBoxCloneErr(clsCmcZqf3Sequence& sequence) override;
     bool CheckSubNameLegal(const std::string& sub) override { return rigOp_.RigOpFunc_CheckSubNameLegal(sub); }

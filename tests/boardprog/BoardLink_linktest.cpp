@@ -83,49 +83,22 @@ TEST_P(BoardLinkPtyTest, EstablishReadWriteAtTheProductsLineSettings)
             ASSERT_EQ(board_.Memory()[static_cast<size_t>(w)], changed.Word(w)) << w;
         }
     });
-}
 
-TEST_P(BoardLinkPtyTest, WrongCodeSilenceBurstAndCancel)
-{
-    BoardLink link(port_, host_);
-    pty_.WithPeer([&] { board_.SetAccessCode("22222"); });
-    EXPECT_EQ(link.Establish(Product(), "60418"), EstablishResult::InvalidAccessCode);
-
-    pty_.WithPeer([&] {
-        board_.PowerCycle();
-        board_.Unlock();
-        board_.SetBurst(true);
-    });
-    BoardImage image;
-    ASSERT_EQ(link.Read(Product(), image), TransferResult::Complete);
-    EXPECT_EQ(image.Word(LastWord()), board_.Memory()[static_cast<size_t>(LastWord())]);
-
-    pty_.WithPeer([&] { board_.SetSilent(true); });
-    EXPECT_EQ(link.Establish(Product(), "22222"), EstablishResult::NoLink);
-    const BoardImage before = image;
-    const uint32_t start = clock_.TickMs();
-    host_.cancelWhen = [this, start] { return clock_.TickMs() - start > 300; };
-    EXPECT_EQ(link.Read(Product(), image), TransferResult::Cancelled);
-    EXPECT_EQ(image, before);
-}
-
-TEST_P(BoardLinkPtyTest, ThreeStrayBytesAfterEveryReplyReadExactly)
-{
-    pty_.WithPeer([&] {
-        board_.Unlock();
-        board_.SetStrayBytes("ZQ?");
-    });
-    BoardLink link(port_, host_);
-    BoardImage image;
-    ASSERT_EQ(link.Read(Product(), image), TransferResult::Complete);
+    // Three stray bytes after every reply, as they come off a real line.
+    pty_.WithPeer([&] { board_.SetStrayBytes("ZQ?"); });
+    BoardImage again;
+    ASSERT_EQ(link.Read(Product(), again), TransferResult::Complete);
     pty_.WithPeer([&] {
         for (int w = 0; w <= LastWord(); ++w) {
-            ASSERT_EQ(image.Word(w), board_.Memory()[static_cast<size_t>(w)]) << w;
+            ASSERT_EQ(again.Word(w), board_.Memory()[static_cast<size_t>(w)]) << w;
         }
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Products, BoardLinkPtyTest, ::testing::Values(1, 2, 3, 4, 5),
+// 4,800 baud and the Vertex protocol here; 9,600 baud runs end to end through
+// the program (frmMain_linktest). Every product, fault and cancel is on the
+// virtual clock (BoardLink_test).
+INSTANTIATE_TEST_SUITE_P(Products, BoardLinkPtyTest, ::testing::Values(5),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Product" + std::to_string(info.param);
                          });

@@ -9,13 +9,15 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
 // The engine against the simulated radio over a real pseudo-terminal, on the
-// program's own timers (a Qt timer stepping the engine every 10 ms) and the
-// system clock. The radio paces its bytes at the line rate the engine set.
+// program's own timers (a Qt timer stepping the engine every 10 ms, input
+// waking it at once) and the system clock. The radio paces its bytes at the
+// line rate the engine set. One run of each kind at each line speed proves the
+// real port; faults, timeouts and full-size runs are on the virtual clock
+// (cmcCloneDrv_test).
 namespace {
 
 constexpr int kPort = 4;
@@ -167,65 +169,4 @@ TEST_P(CloneLinkTest, IdentifyReadAndWriteOverAPseudoTerminal)
     });
 }
 
-TEST_P(CloneLinkTest, SilentRadioAndMissingPortEndTheRunWithTheirCodes)
-{
-    pty_.WithPeer([&] { radio_.Fault().silent = true; });
-    EXPECT_EQ(RunToEnd([&](auto cb) { return drv_->StartIdentify(cb, nullptr); }, 10000), cmcCloneDrv::kNoAnswer);
-
-    ::setenv("COM9", "/nonexistent/tty", 1);
-    drv_->SetScript("");
-    drv_->SetPort(9, "9600,N,8,1");
-    EXPECT_EQ(RunToEnd([&](auto cb) { return drv_->StartIdentify(cb, nullptr); }, 10000), cmcCloneDrv::kPortError);
-    ::unsetenv("COM9");
-}
-
 INSTANTIATE_TEST_SUITE_P(Speeds, CloneLinkTest, ::testing::Values(9600, 38400));
-
-// One full-size read in real time, at the fast speed (about 25 s of line time).
-TEST(CloneLinkFullSize, ReadOfTheWholeMemoryAt38400Baud)
-{
-    App();
-    platform::QtTimerHost host;
-    platform::TimerHost* previous = platform::SetCurrentTimerHost(&host);
-    testsupport::PtyHarness pty;
-    ASSERT_TRUE(pty.Ok()) << pty.Error();
-    pty.MapPort(kPort);
-    testsupport::SimulatedRadio radio;
-    pty.Start(radio);
-    {
-        cmcCloneDrv drv;
-        drv.SetScript("(9600,N,8,1)" + E8(20, "01", '0', '9'));
-        drv.SetPort(kPort, "38400,N,8,1");
-        drv.SetPreamble(48);
-        drv.SetModel(kModel, 0);
-        drv.SetImageSize(kImageSize);
-        drv.SetEchoCheck(1);
-        const cmcRangeList all{{0, kImageSize - 1}, {1, 0}};
-        QEventLoop loop;
-        int error = -1;
-        cmcEeprom got;
-        const auto began = std::chrono::steady_clock::now();
-        ASSERT_TRUE(drv.StartRead(
-            &all,
-            [&](void*, dst_CDrv_Result& result) {
-                error = result.error;
-                got = result.image;
-                loop.quit();
-            },
-            nullptr));
-        QTimer::singleShot(90000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
-        ASSERT_EQ(error, cmcCloneDrv::kOk);
-        EXPECT_EQ(drv.FrameCount(), 2008);
-        pty.Stop();
-        cmcEeprom expected;
-        expected.Resize(kImageSize);
-        expected.WriteBlock(0, radio.Memory().data(), kImageSize);
-        EXPECT_TRUE(got.Equals(expected));
-        // 2,008 frames of 46 bytes at 3,840 bytes a second: the radio paced them.
-        EXPECT_GE(seconds.count(), 23);
-    }
-    pty.Stop();
-    platform::SetCurrentTimerHost(previous);
-}

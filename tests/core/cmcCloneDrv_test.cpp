@@ -94,9 +94,34 @@ TEST_F(CloneFixture, IdentifyTimesOutOnTheVirtualClock)
         outcome = Outcome();
         EXPECT_EQ(Identify(), c.error);
     }
-    // Open, 100 ms to settle the line, E0 and its echo, then one second.
-    EXPECT_GE(outcome.at - start, 1100u);
-    EXPECT_LE(outcome.at - start, 1200u);
+    // Open, the line settles, E0 and its echo, then one second.
+    EXPECT_GE(outcome.at - start, 1000u + cmcCloneDrv::kSettleMs);
+    EXPECT_LE(outcome.at - start, 1100u + cmcCloneDrv::kSettleMs);
+}
+
+TEST_F(CloneFixture, TheLineSettlesAfterEachOpeningWhileTheThreadRunsOn)
+{
+    drv->SetScript("(9600,N,8,1)FEFE EEEF E8 29260000 55 3030 FD(9600,N,8,1)");
+    Begin();
+    ASSERT_TRUE(drv->StartIdentify(Recorder(), nullptr));
+    // Stepped by hand at one instant: the port opens and nothing blocks the
+    // thread (the clock would move) or goes out before the line has settled.
+    for (int i = 0; i < 5; ++i) {
+        drv->OnTick();
+    }
+    EXPECT_EQ(clock.TickMs(), start);
+    EXPECT_TRUE(line.IsOpen());
+    EXPECT_TRUE(drv->Settling());
+    EXPECT_EQ(radio.History().bytesReceived, 0);
+    // Noise on the line while it settles (a radio changing its speed) is dropped.
+    line.PeerWrite(Bytes({0x00, 0x80, 0xFD}));
+    clock.Advance(cmcCloneDrv::kSettleMs);
+    drv->OnTick();
+    EXPECT_FALSE(drv->Settling());
+    EXPECT_GT(radio.History().bytesReceived, 0) << "the speed-switch frame goes out once the line has settled";
+    Finish();
+    EXPECT_EQ(outcome.error, cmcCloneDrv::kOk);
+    EXPECT_EQ(radio.History().otherFrames.size(), 1u);
 }
 
 // ---- read ----------------------------------------------------------------
@@ -265,6 +290,31 @@ TEST_F(CloneFixture, FullWriteLeavesTheRadiosMemoryEqualToTheImage)
     EXPECT_EQ(radio.History().lastEndCount, Bytes({'D', '8'}));
     EXPECT_EQ(radio.History().refusals, 0);
     EXPECT_EQ(radio.History().collisions, 0) << "the engine never talks over the radio";
+}
+
+TEST_F(CloneFixture, AnAcknowledgementSendsTheNextFramesInTheSameStep)
+{
+    const cmcRangeList ranges{{0, 0x1FF}, {1, 0}};
+    cmcEeprom image;
+    image.Resize(kImageSize);
+    image.Fill(0x5A);
+    Begin();
+    ASSERT_TRUE(drv->StartWrite(image, ranges, Recorder(), nullptr));
+    ASSERT_TRUE(host.RunUntil([&] { return drv->StateNumber() == cmcCloneDrv::kWaitAck; }, 10000));
+    const int frames = drv->FrameCount();
+    // Stepped by hand: the step that takes the radio's FB also hands over
+    // the next eight frames.
+    while (drv->StateNumber() == cmcCloneDrv::kWaitAck && drv->FrameCount() == frames) {
+        clock.Advance(10);
+        drv->OnTick();
+    }
+    EXPECT_EQ(drv->FrameCount(), frames + 8);
+    EXPECT_EQ(drv->StateNumber(), cmcCloneDrv::kWaitAck);
+    Finish();
+    EXPECT_EQ(outcome.error, cmcCloneDrv::kOk);
+    for (int a = 0; a <= 0x1FF; ++a) {
+        ASSERT_EQ(radio.Memory()[static_cast<size_t>(a)], 0x5A) << a;
+    }
 }
 
 TEST_F(CloneFixture, WriteBlocksStopAtSixteenByteBoundariesAndRangeEnds)

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -24,7 +26,8 @@ QCoreApplication& CommApp()
 }  // namespace
 
 // The port over a real pseudo-terminal: the write pump empties its buffer on
-// the program's timers, bytes arrive unchanged, and the device reopens freely.
+// the program's timers, bytes arrive unchanged and wake the input handler, and
+// the device reopens freely.
 TEST(CommLink, PumpDeliversEveryByteAndThePortReopensAtEachSpeed)
 {
     CommApp();
@@ -35,6 +38,23 @@ TEST(CommLink, PumpDeliversEveryByteAndThePortReopensAtEachSpeed)
         ASSERT_TRUE(pty.Ok()) << pty.Error();
         pty.MapPort(6);
         cmcComm comm;
+        uint8_t got[8] = {};
+        int n = 0;
+        int wakes = 0;
+        comm.SetInputHandler([&] {
+            ++wakes;
+            n += comm.Read(got + n, 8 - n);
+        });
+        // Runs the event loop for up to ms, or until done.
+        const auto runFor = [](int ms, const std::function<bool()>& done) {
+            QTimer beat;
+            beat.start(10);
+            QElapsedTimer elapsed;
+            elapsed.start();
+            while (!done() && elapsed.elapsed() < ms) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+        };
         std::vector<uint8_t> data(3000);
         std::iota(data.begin(), data.end(), 0);
         const char* settings[] = {"9600,N,8,1", "38400,N,8,1", "9600,N,8,1"};
@@ -43,32 +63,26 @@ TEST(CommLink, PumpDeliversEveryByteAndThePortReopensAtEachSpeed)
             ASSERT_TRUE(comm.Open(6, s));
             EXPECT_EQ(pty.HostBaud(), comm.BaudRate());
             comm.Write(data.data(), static_cast<int>(data.size()));
-            QEventLoop loop;
-            QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                if (comm.Pending() == 0) {
-                    loop.quit();
-                }
-            });
-            poll.start(5);
-            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-            loop.exec();
+            runFor(5000, [&] { return comm.Pending() == 0; });
             EXPECT_EQ(comm.Pending(), 0);
             EXPECT_FALSE(comm.HasError());
             EXPECT_EQ(pty.ReadMaster(3000, 1000), data);
 
+            // Nothing polls the port: the input handler reads the bytes.
+            n = 0;
+            wakes = 0;
             ASSERT_TRUE(pty.WriteMaster({0xFE, 0x00, 0xFD}));
-            uint8_t got[8] = {};
-            int n = 0;
-            for (int i = 0; i < 200 && n < 3; ++i) {
-                QTimer::singleShot(1, &loop, &QEventLoop::quit);
-                loop.exec();
-                n += comm.Read(got + n, 8 - n);
-            }
+            runFor(2000, [&] { return n >= 3; });
             EXPECT_EQ(n, 3);
+            EXPECT_GE(wakes, 1);
             EXPECT_EQ(got[2], 0xFD);
             comm.Close();
             EXPECT_FALSE(comm.IsOpen());
+            // A closed port calls no handler.
+            wakes = 0;
+            ASSERT_TRUE(pty.WriteMaster({0x01}));
+            runFor(50, [] { return false; });
+            EXPECT_EQ(wakes, 0);
         }
     }
     platform::SetCurrentTimerHost(previous);

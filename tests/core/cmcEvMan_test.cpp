@@ -119,6 +119,32 @@ TEST_F(EvManTest, PostsWaitForTheTenMillisecondDrainInOrder)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(EvManTest, TheDrainRunsOnlyWhileSomethingWaitsForIt)
+{
+    Probe& a = Add("A");
+    EXPECT_FALSE(bus->DrainArmed());
+    EXPECT_EQ(host.EnabledTimers(), 0) << "an idle bus wakes nobody";
+    // Posts every 4 ms do not put the first drain off.
+    bus->Post(EV_RefreshMenu, nullptr, 0);
+    EXPECT_TRUE(bus->DrainArmed());
+    host.Advance(4);
+    bus->Post(EV_RefreshToolBar, nullptr, 0);
+    host.Advance(4);
+    bus->Post(EV_RedrawAll, nullptr, 0);
+    host.Advance(2);
+    EXPECT_EQ(Take(), (Log{"A:9q", "A:20q", "A:13q"}));
+    EXPECT_FALSE(bus->DrainArmed());
+    EXPECT_EQ(host.EnabledTimers(), 0);
+    // A listener that goes is unlinked by a drain, which then stops too.
+    Drop(a);
+    EXPECT_TRUE(bus->DrainArmed());
+    host.Advance(10);
+    EXPECT_FALSE(bus->DrainArmed());
+    bus->Post(EV_RefreshMenu, nullptr, 0);
+    host.Advance(10);
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(EvManTest, PostFromADrainWaitsForTheNextTickAndFromASendForTheNextDrain)
 {
     // One bank per tick, as the bank re-labelling does it.

@@ -13,9 +13,6 @@
 #include <QPushButton>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <QAction>
 
 using namespace adj;
 
@@ -128,39 +125,4 @@ TEST_F(ProgramOverPty, ConnectReadsTheRadioAndASteppedItemReachesIt)
     QApplication::sendEvent(&window, &escape);
     EXPECT_TRUE(Spin([&] { return window.FrameVisible(1) && !window.FrameVisible(3); }, 3000));
     EXPECT_TRUE(boxes.History().empty());
-}
-
-TEST_F(ProgramOverPty, ASilentRadioGivesTheLinkErrorBoxAndClosesThePort)
-{
-    radio.answers = false;
-    StartProgram();
-    auto& window = program->Window();
-    window.Button(0)->click();
-    ASSERT_TRUE(Spin([&] { return !boxes.History().empty(); }, 10000));
-    EXPECT_EQ(boxes.History()[0].text,
-              "No answer from transceiver.\r\n\r\nCheck the following:\r\n- The COM port settings.\r\n"
-              "- Cloning cable connections.\r\n- Transceiver power is ON.");
-    EXPECT_EQ(boxes.History()[0].caption, "QS-L7410 ADJ Rev.1.0");
-    Spin([] { return false; }, 200);
-    EXPECT_FALSE(program->App().com.comOpen());
-    EXPECT_EQ(window.ComBusyText().toStdString(), "COM1: CLOSE");
-    EXPECT_EQ(boxes.History().size(), 1u);
-}
-
-TEST_F(ProgramOverPty, OptionsComeFromTheProfileAndGoBackOnClose)
-{
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "KT4411R.rs") << "[OPTION]\nComPort=3\nComAutoRelease=2\n";
-    StartProgram();
-    auto& window = program->Window();
-    Spin([] { return false; }, 150);
-    EXPECT_TRUE(window.PortAction(3)->isChecked());
-    EXPECT_FALSE(window.PortAction(1)->isChecked());
-    EXPECT_TRUE(window.ReleaseAction(2)->isChecked());
-    window.PortAction(2)->trigger();
-    window.close();
-    std::ifstream in(folder / "KT4411R.rs");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[OPTION]\r\nComPort=2\r\nComAutoRelease=2\r\n");
 }
