@@ -319,7 +319,7 @@ void cuiMain::Setup(cuiMainView& view)
     if (imageSize_ < kMinImageSize) {
         platform::Fatal("Self Check Error.\nEEPROM Map is too large.");
     }
-    task_->SetInterval(kTickMs);
+    WakeTick();
     view.ShowForm();
     RefreshCaption();
 }
@@ -923,6 +923,19 @@ void cuiMain::CloseSheet()
             events_.Send(EV_RefreshCommands, nullptr, 0);
         }
     }
+    WakeTick();  // the tick reopens the selected sheet
+}
+
+void cuiMain::WakeTick()
+{
+    if (view_ != nullptr && !TickArmed()) {
+        task_->SetInterval(printJob_ ? kPrintTickMs : kTickMs);
+    }
+}
+
+bool cuiMain::HasTickWork() const
+{
+    return printJob_ || checkTimer_ || (view_ != nullptr && !view_->HasOpenSheet());
 }
 
 void cuiMain::ReopenSelection()
@@ -951,6 +964,7 @@ void cuiMain::ScheduleCheck()
         checkTimer_.emplace();
     }
     checkTimer_->Start(kCheckDelayMs);
+    WakeTick();
 }
 
 void cuiMain::FlushEdits()
@@ -1000,6 +1014,11 @@ void cuiMain::OnTick()
         CountDataErrors(nullptr, nullptr);
         events_.Post(EV_EeDebugRedraw, nullptr, 0);
     }
+    if (!HasTickWork() || view_ == nullptr) {
+        task_->SetInterval(-1);
+    } else if (!printJob_ && task_->Interval() != kTickMs) {
+        task_->SetInterval(kTickMs);
+    }
 }
 
 bool cuiMain::CanPrintCurrent() const
@@ -1028,6 +1047,7 @@ void cuiMain::StartPrint(int all)
                              Line("GI_Sys_Printer_PrintingDialog", 2), [this] { CancelPrint(); });
     printJob_ = all != 0 ? cuiPrintJob::All(*printer_, view_->TreeNodeLinks())
                          : cuiPrintJob::Current(*printer_, view_->OpenSheetLink());
+    task_->SetInterval(kPrintTickMs);
 }
 
 void cuiMain::CancelPrint()

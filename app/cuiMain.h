@@ -42,6 +42,8 @@ class cuiMain : private indCloneHost {
 public:
     static constexpr int kMinImageSize = 45100;
     static constexpr int kTickMs = 50;
+    // While printing, one tree node a tick as soon as the window has had its turn.
+    static constexpr int kPrintTickMs = 1;
     static constexpr int kCheckDelayMs = 250;
     static constexpr int kIdentityLength = 80;
     static constexpr int kSaveMapRev = 6;
@@ -133,6 +135,9 @@ public:
     bool QueryClose();
     void FormClosed();
     void OnTick();
+    // The tick runs only while it has work: a sheet to reopen, a data check
+    // due, a print job.
+    bool TickArmed() const { return task_->Interval() >= 0; }
     // Printing, spread over the tick: 0 the open sheet, 1 every tree node.
     void StartPrint(int all);
     void CancelPrint();
@@ -230,6 +235,8 @@ private:
                            std::vector<std::string>& errorLinks, std::vector<std::string>& warningLinks,
                            bool& lastHasLink);
     void PostBankLabels();
+    void WakeTick();
+    bool HasTickWork() const;
     std::string FileNamePart() const;
 
     indEnviron& env_;

@@ -222,6 +222,6 @@ void QtSheetPrinter::PaintRegion(int destX, int destY, int col, int row, int col
     painter_.save();
     painter_.translate(destX - srcX, destY - srcY);
     painter_.setClipRect(QRect(srcX, srcY, width, height));
-    sheet_->PaintAll(painter_);
+    sheet_->PaintCells(painter_, col, row, cols, rows);
     painter_.restore();
 }

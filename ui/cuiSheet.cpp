@@ -9,6 +9,7 @@
 #include "ui/cuiMenu.h"
 #include "ui/cuiMenuItem.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
@@ -219,9 +220,18 @@ void cuiSheet::DrawCell(QPainter& painter, int column, int row)
 
 void cuiSheet::PaintAll(QPainter& painter)
 {
+    PaintCells(painter, 0, 0, ColCount(), RowCount());
+}
+
+void cuiSheet::PaintCells(QPainter& painter, int col, int row, int cols, int rows)
+{
     if (!HasSlots()) {
         return;
     }
+    const int firstCol = std::max(col, 0);
+    const int firstRow = std::max(row, 0);
+    const int endCol = std::min(col + cols, ColCount());
+    const int endRow = std::min(row + rows, RowCount());
     cuiGridGeometry& g = Grid();
     const int left = g.LeftCol();
     const int top = g.TopRow();
@@ -230,8 +240,8 @@ void cuiSheet::PaintAll(QPainter& painter)
     g.SetClientSize(g.TotalWidth(), g.TotalHeight());
     g.SetLeftCol(g.FixedCols());
     g.SetTopRow(g.FixedRows());
-    for (int r = 0; r < RowCount(); ++r) {
-        for (int c = 0; c < ColCount(); ++c) {
+    for (int r = firstRow; r < endRow; ++r) {
+        for (int c = firstCol; c < endCol; ++c) {
             const QRect rect = grid_->GetCellRect(c, r);
             if (rect.isEmpty()) {
                 continue;

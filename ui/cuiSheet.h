@@ -43,6 +43,9 @@ public:
     // Paints every cell of the built sheet from the top left, unscrolled (the
     // printed page); the painter's origin is the sheet's top left.
     void PaintAll(QPainter& painter);
+    // The same for columns [col, col + cols) of rows [row, row + rows) only:
+    // a printed block costs its own cells, not the whole sheet's.
+    void PaintCells(QPainter& painter, int col, int row, int cols, int rows);
 
 protected:
     void CreateControls() override;

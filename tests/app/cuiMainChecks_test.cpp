@@ -110,6 +110,34 @@ TEST_F(FrameTest, TheDataCheckRunsAQuarterSecondAfterTheLastEditAndMarksTheTree)
     EXPECT_FALSE(Main().CheckPending());
 }
 
+TEST_F(FrameTest, TheTickRunsOnlyWhileItHasWork)
+{
+    Start();
+    view.OpenSheet("Channels");
+    timers.Advance(100);
+    EXPECT_FALSE(Main().TickArmed());
+    EXPECT_EQ(timers.EnabledTimers(), 0) << "an idle frame wakes nobody";
+
+    // A closed sheet is reopened on the next tick; once one is open it stops.
+    Main().CloseSheet();
+    EXPECT_TRUE(Main().TickArmed());
+    const int reopens = view.reopens;
+    timers.Advance(cuiMain::kTickMs);
+    EXPECT_EQ(view.reopens, reopens + 1);
+    view.OpenSheet("Channels");
+    timers.Advance(cuiMain::kTickMs);
+    EXPECT_FALSE(Main().TickArmed());
+
+    // An edit's data check wakes it; after the check it stops again.
+    const int marks = view.marks;
+    Main().ScheduleCheck();
+    EXPECT_TRUE(Main().TickArmed());
+    timers.Advance(cuiMain::kCheckDelayMs + cuiMain::kTickMs);
+    EXPECT_EQ(view.marks, marks + 1);
+    EXPECT_FALSE(Main().TickArmed());
+    EXPECT_EQ(timers.EnabledTimers(), 0);
+}
+
 TEST_F(FrameTest, TheStatusMessageTakesItsColoursAndText)
 {
     Start();

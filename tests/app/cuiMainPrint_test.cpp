@@ -94,6 +94,21 @@ TEST_F(FramePrint, PrintAllTakesOneTreeNodePerTickWithTheFormDisabled)
     EXPECT_TRUE(printView.enabled);
 }
 
+TEST_F(FramePrint, PrintingTicksAsSoonAsTheWindowHadItsTurnThenTheTickStops)
+{
+    StartPrinting();
+    timers.Advance(cuiMain::kTickMs);
+    Main().Commands().StartPrint(1);
+    // The job takes four ticks (the first also begins, the last also ends);
+    // six print ticks are plenty, where the frame tick would need 200 ms.
+    timers.Advance(6 * cuiMain::kPrintTickMs);
+    EXPECT_EQ(printView.log.calls, (std::vector<std::string>{"begin", "Top", "Channels", "Settings", "end"}));
+    EXPECT_FALSE(Main().Printing());
+    EXPECT_TRUE(printView.enabled);
+    timers.Advance(cuiMain::kTickMs);
+    EXPECT_FALSE(Main().TickArmed());
+}
+
 TEST_F(FramePrint, PrintCurrentPrintsTheOpenSheetAndCancelSkipsTheRest)
 {
     StartPrinting();

@@ -106,4 +106,41 @@ TEST_F(SheetPrinterGui, ANarrowPageCutsTheSheetIntoColumnBlocks)
     EXPECT_EQ(PdfPages(printer.outputFileName()), pages);
 }
 
+TEST_F(SheetPrinterGui, TheDocumentGrowsWithThePrintedRowsNotWithTheirSquare)
+{
+    ASSERT_TRUE(dir.isValid());
+    // The same rows printed 40 and 400 at a time: each page must hold only
+    // its own block, so ten times the rows make about ten times the file.
+    const auto rowsOf = [](int count) {
+        std::vector<std::string> rows = {"{WH(Color=clBtnFace)}No.|{WH(Color=clBtnFace)}Name"};
+        for (int r = 1; r <= count; ++r) {
+            rows.push_back("{WH}" + std::to_string(r) + "|{WH}Channel name " + std::to_string(r % 7));
+        }
+        rows.push_back("#");
+        return rows;
+    };
+    const std::string basic = "{(Color=clWindow)(Font=,,clWindowText,-13,,,)}";
+    UseOverlay({{"few_Style", {"(FixedRows=1)"}}, {"few_BasicCell", {basic}}, {"few_Cells", rowsOf(40)},
+                {"many_Style", {"(FixedRows=1)"}}, {"many_BasicCell", {basic}}, {"many_Cells", rowsOf(400)}});
+    const auto print = [&](const std::string& name) {
+        const QString path = dir.filePath(QString::fromStdString(name + ".pdf"));
+        printer.setOutputFileName(path);
+        QtSheetPrinter target(
+            printer,
+            [this](QWidget* parent, const std::string& link) {
+                return std::make_unique<cuiSheet>(parent, env, nullptr, 0, 0, link, &images);
+            },
+            {"10,10,10,10", 9, 8, "Radio Service 1.0", "Maker"});
+        const int pages = RunAll(target, {name});
+        EXPECT_EQ(PdfPages(path), pages);
+        return std::pair<int, qint64>(pages, QFile(path).size());
+    };
+    const auto [fewPages, few] = print("few");
+    const auto [manyPages, many] = print("many");
+    EXPECT_EQ(fewPages, 1);
+    EXPECT_GT(manyPages, 4);
+    ASSERT_GT(few, 0);
+    EXPECT_LT(many, 15 * few) << few << " bytes for 40 rows, " << many << " for 400";
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPicture>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -358,6 +359,42 @@ TEST_F(SheetGui, TheCellsPopupMenuActsOnTheCursorCell)
 }  // namespace
 
 namespace {
+
+TEST_F(SheetGui, APrintedBlockPaintsOnlyItsOwnCells)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < 40; ++r) {
+        rows.push_back("{WH(Color=clBtnFace)}Row " + std::to_string(r) + "|{WH}Text " + std::to_string(r));
+    }
+    UseLayout("", rows, "{(Color=clWindow)(Font=,,clWindowText,-13,,,)}");
+    holder = new QWidget;
+    sheet = std::make_unique<cuiSheet>(holder, env, nullptr, 0, 0, "T", &images);
+    sheet->SetPrinter(240);
+    sheet->Build();
+    ASSERT_EQ(sheet->RowCount(), 40);
+    const auto record = [&](const std::function<void(QPainter&)>& paint) {
+        QPicture picture;
+        QPainter painter(&picture);
+        paint(painter);
+        painter.end();
+        return picture;
+    };
+    const QPicture all = record([&](QPainter& p) { sheet->PaintAll(p); });
+    const QPicture one = record([&](QPainter& p) { sheet->PaintCells(p, 0, 7, 2, 1); });
+    // What a printer records grows with the cells painted, not with the sheet.
+    EXPECT_LT(one.size() * 20, all.size());
+
+    // And the row comes out as the whole sheet paints it.
+    QImage whole(sheet->Grid().TotalWidth(), sheet->Grid().TotalHeight(), QImage::Format_RGB32);
+    QImage block = whole;
+    whole.fill(Qt::white);
+    block.fill(Qt::white);
+    QPainter(&whole).drawPicture(0, 0, all);
+    QPainter(&block).drawPicture(0, 0, one);
+    const QRect row = sheet->GridControl()->GetCellRect(0, 7).united(sheet->GridControl()->GetCellRect(1, 7));
+    EXPECT_EQ(whole.copy(row), block.copy(row));
+    EXPECT_EQ(block.pixelColor(row.left() + 1, row.bottom() + 3), QColor(Qt::white)) << "nothing below the block";
+}
 
 TEST_F(SheetGui, APrintedSheetShowsGreyHeadersAndDrawnMarks)
 {
