@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -93,8 +94,16 @@ TEST_F(ShippedSettingSheets, EveryCellIsOnASheetOfTheTreeAndEverySheetBuildsAndP
                 image.SetByte(kMakerAccessByte, image.GetByte(kMakerAccessByte) | kSetModeAccess | kExtendedAccess);
             }
 
+            // The maker's folder and sheets are in the tree only in the maker mode.
+            const std::vector<std::string> links = OfferedSheetLinks();
+            for (const char* layout : {"GI_Sheet_Maker", "GI_Sheet_MakerBatt"}) {
+                const bool offered =
+                    std::find(links.begin(), links.end(), std::string("[St_Common]") + layout) != links.end();
+                EXPECT_EQ(offered, maker) << layout;
+            }
+            EXPECT_EQ(FindTreeNodeByText("Maker") != nullptr, maker);
             int printed = 0;
-            for (const std::string& link : OfferedSheetLinks()) {
+            for (const std::string& link : links) {
                 SCOPED_TRACE(link);
                 context->Main().OpenSheet(link);
                 cuiSheet* sheet = form->Sheet();
