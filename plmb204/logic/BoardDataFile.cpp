@@ -1,0 +1,134 @@
+#include "logic/BoardDataFile.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include <unistd.h>
+
+namespace plmb204 {
+namespace {
+
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// Splits the text into items; a blank line holds no item.
+std::vector<std::string> SplitItems(const std::string& text)
+{
+    std::vector<std::string> items;
+    size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i >= text.size()) break;
+        if (IsLineEnd(text[i])) {
+            ++i;
+            continue;
+        }
+        std::string item;
+        if (text[i] == '"') {
+            const size_t close = text.find('"', i + 1);
+            const size_t end = close == std::string::npos ? text.size() : close;
+            item = text.substr(i + 1, end - i - 1);
+            i = close == std::string::npos ? text.size() : close + 1;
+            while (i < text.size() && text[i] != ',' && !IsLineEnd(text[i])) ++i;
+        } else {
+            const size_t start = i;
+            while (i < text.size() && text[i] != ',' && !IsLineEnd(text[i])) ++i;
+            item = text.substr(start, i - start);
+            while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+        }
+        items.push_back(item);
+        if (i < text.size() && text[i] == ',') ++i;  // a line end is skipped at the top
+    }
+    return items;
+}
+
+std::string Upper(std::string word)
+{
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return word;
+}
+
+}  // namespace
+
+DataFileStatus ParseBoardFile(const std::string& text, BoardImage& image, bool requireMarker)
+{
+    const std::vector<std::string> items = SplitItems(text);
+    if (items.empty()) {
+        return DataFileStatus::NoItems;
+    }
+    if (items.size() > static_cast<size_t>(BoardImage::kWords)) {
+        return DataFileStatus::TooManyItems;
+    }
+    BoardImage scratch = image;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!IsBoardWord(items[i])) {
+            return DataFileStatus::BadItem;
+        }
+        scratch.SetWord(static_cast<int>(i), Upper(items[i]));
+    }
+    if (requireMarker && !scratch.HasMarker()) {
+        return DataFileStatus::InvalidMarker;
+    }
+    image = scratch;
+    return DataFileStatus::Ok;
+}
+
+DataFileStatus ReadBoardFile(const std::string& path, BoardImage& image, bool requireMarker)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return DataFileStatus::Unreadable;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        return DataFileStatus::Unreadable;
+    }
+    return ParseBoardFile(text.str(), image, requireMarker);
+}
+
+std::string FormatBoardFile(const BoardImage& image)
+{
+    std::string text;
+    for (int i = 0; i < BoardImage::kFileWords; ++i) {
+        text += "\"" + image.Word(i) + "\"\r\n";
+    }
+    return text;
+}
+
+bool WriteBoardFile(const std::string& path, const BoardImage& image)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    fs::path temp = target;
+    temp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return false;
+        }
+        out << FormatBoardFile(image);
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace plmb204
