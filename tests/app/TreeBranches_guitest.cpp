@@ -222,6 +222,43 @@ TEST_F(TreeBranchesTest, TheDelayedDataCheckRunsWhileABankSheetIsOpen)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !context->Main().CheckPending(); }, 5000));
 }
 
+TEST_F(TreeBranchesTest, ANodeWhoseSheetDoesNotOpenIsNotAskedAgainEveryTick)
+{
+    Show();
+    QTreeWidgetItem* common = FindTreeNodeByText("Common settings");
+    ASSERT_NE(common, nullptr);
+    ClickTreeNode(common);
+    ASSERT_TRUE(form->HasOpenSheet());
+    // The node's cell now opens nothing, as every node of an overlay with
+    // an empty cell name once did.
+    cuiTree::NodeCell(common)->cellId = cmcCellObj::kNoCell;
+    context->Main().CloseSheet();
+    context->Main().ScheduleCheck();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !context->Main().CheckPending(); }, 5000));
+    EXPECT_FALSE(form->HasOpenSheet());
+}
+
+TEST_F(TreeBranchesTest, ArrowingThroughTheTreeOpensOnlyTheSheetWhereItStops)
+{
+    Show();
+    QTreeWidgetItem* common = FindTreeNodeByText("Common settings");
+    ClickTreeNode(common);
+    const std::string first = form->OpenSheetLink();
+    ASSERT_EQ(first, NodeLink(common));
+    // Two steps down: the memory channel branch, then its first node.
+    FindTreeNodeByLink(kMemoryTop)->setExpanded(true);
+    QTest::keyClick(TreeView(), Qt::Key_Down);
+    QTest::keyClick(TreeView(), Qt::Key_Down);
+    QTreeWidgetItem* stop = TreeView()->currentItem();
+    ASSERT_EQ(NodeLink(stop), kBankOperation);
+    EXPECT_TRUE(form->TreeChangePending());
+    EXPECT_EQ(form->OpenSheetLink(), first) << "nothing opens while the keys move on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->OpenSheetLink() == NodeLink(stop); }, 5000));
+    // The branch passed on the way was never opened: only the first sheet went to the history.
+    ASSERT_EQ(form->History().size(), 1u);
+    EXPECT_EQ(form->History().front().layoutName, "GI_Sheet_Common");
+}
+
 TEST_F(TreeBranchesTest, OpeningOrClosingABranchRerunsTheDataCheck)
 {
     Show();
