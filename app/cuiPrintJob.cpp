@@ -31,7 +31,9 @@ bool cuiPrintJob::Tick()
         }
     }
     ++counter_;
-    if (all_ && counter_ < static_cast<int>(links_.size())) {
+    // After a cancel nothing is left to print: the document ends now, not
+    // after one idle tick per remaining node.
+    if (all_ && counter_ < static_cast<int>(links_.size()) && !cancel_) {
         return false;
     }
     target_->EndDocument();

@@ -7,7 +7,7 @@
 // One print run spread over the frame's tick: the first tick begins the
 // document, each tick prints one tree node's sheet (or, for the open sheet,
 // just that one) and the last one ends the document. Cancel makes the
-// remaining sheets print nothing; the document is still ended.
+// remaining sheets print nothing; the next tick ends the document.
 class cuiPrintJob {
 public:
     using Target = cuiPrintTarget;

@@ -4,6 +4,7 @@
 #include "core/StringHelpers.h"
 #include "platform/qt/QtDesktop.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QPainter>
 
@@ -56,6 +57,11 @@ iuiCloneProgress::iuiCloneProgress(indCloneMan& manager, QWidget* parent)
 iuiCloneProgress::~iuiCloneProgress()
 {
     manager_.ProgressWindowGone(this);
+}
+
+void iuiCloneProgress::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
 }
 
 void iuiCloneProgress::Repaint()

@@ -28,6 +28,11 @@ public:
 
     QWidget* PaintBox() const { return box_; }
 
+protected:
+    // The window shows the run until it ends: a close from the window system
+    // is refused (the main form stays disabled until the run ends anyway).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     indCloneMan& manager_;
     QFrame* panel_ = nullptr;

@@ -122,6 +122,8 @@ TEST_F(FramePrint, PrintCurrentPrintsTheOpenSheetAndCancelSkipsTheRest)
     Main().OnTick();
     ASSERT_TRUE(printView.cancel);
     printView.cancel();
+    Main().OnTick();
+    EXPECT_FALSE(Main().Printing()) << "the tick after Cancel ends the job";
     while (Main().Printing()) {
         Main().OnTick();
     }

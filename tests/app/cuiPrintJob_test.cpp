@@ -66,21 +66,25 @@ TEST(PrintJob, AnEmptyTreeStillBeginsAndEndsTheDocument)
 
 TEST(PrintJob, CancelSkipsTheRemainingSheetsButEndsTheDocumentOnTime)
 {
+    // Cancelled between sheets: the very next tick ends the document, however
+    // many nodes are left.
     FakeTarget target;
-    cuiPrintJob job = cuiPrintJob::All(target, {"a", "b", "c"});
+    cuiPrintJob job = cuiPrintJob::All(target, {"a", "b", "c", "d", "e", "f"});
     EXPECT_FALSE(job.Tick());
     job.Cancel();
-    EXPECT_FALSE(job.Tick());
     EXPECT_TRUE(job.Tick());
+    EXPECT_TRUE(job.Finished());
     EXPECT_EQ(target.calls, (Calls{"begin", "a", "end"}));
+    EXPECT_TRUE(job.Tick()) << "a finished job stays finished";
+    EXPECT_EQ(target.calls.size(), 3u);
 
-    // Cancelled while a sheet prints: the sheet sees the flag, later ones are skipped.
+    // Cancelled while a sheet prints: the sheet sees the flag, later ones are
+    // skipped and the document ends with that tick.
     FakeTarget second;
     second.cancelOn = "a";
-    cuiPrintJob job2 = cuiPrintJob::All(second, {"a", "b"});
-    EXPECT_FALSE(job2.Tick());
-    EXPECT_TRUE(job2.Cancelled());
+    cuiPrintJob job2 = cuiPrintJob::All(second, {"a", "b", "c"});
     EXPECT_TRUE(job2.Tick());
+    EXPECT_TRUE(job2.Cancelled());
     EXPECT_EQ(second.calls, (Calls{"begin", "a", "end"}));
 }
 

@@ -114,6 +114,26 @@ TEST_F(CloneWindowTest, ProgressWindowShowsTheBarDuringAReadAndClosesAtTheEnd)
     EXPECT_TRUE(mainForm.isEnabled());
 }
 
+// Closing the window (the window system's close button, Alt+F4) cannot hide
+// a run that goes on: the window stays until the run ends.
+TEST_F(CloneWindowTest, TheProgressWindowStaysUntilTheRunEnds)
+{
+    ASSERT_TRUE(StartRead());
+    QPointer<iuiCloneProgress> window = ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->close());
+    QApplication::processEvents();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(man->HasProgressWindow());
+    EXPECT_FALSE(mainForm.isEnabled());
+
+    Finish();
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_TRUE(mainForm.isEnabled());
+}
+
 TEST_F(CloneWindowTest, IdentifyShowsNoWindowButDisablesTheMainForm)
 {
     ASSERT_TRUE(man->Identify([this](void*, dst_CDrv_Result& r) { error = r.error, ++completions; }, nullptr));
