@@ -213,8 +213,10 @@ int cuiFBitsR::HandleCell(cmcCellCapsule& capsule, bool notify)
     }
     const int mask = 1 << (kColumnBitBase - k);
     if (capsule.command == cmcCellCapsule::kExecute) {
-        // Enter reaches the default button, OK.
-        Commit();
+        // Enter reaches the default button, OK, and does nothing while OK is disabled.
+        if (ok_->isEnabled()) {
+            Commit();
+        }
         return 0;
     }
     bool changed = false;
@@ -295,7 +297,8 @@ void cuiFBitsR::Release()
 
 void cuiFBitsR::LeaveWindow()
 {
-    if (!cancelled_) {
+    // Leaving commits what OK would; a value OK refuses is dropped.
+    if (!cancelled_ && ok_->isEnabled()) {
         Commit();
     }
     Release();

@@ -180,9 +180,12 @@ void cuiSheetLayout::AssignCells(const std::string& entry)
                 if (static_cast<long long>(loopCount_ - 1) * blockRows_ + rows_.Count() > kMaxRows) {
                     platform::Fatal("Illegal Cell assign");
                 }
+                // The block is the rows appended since its LoopFrom: repeat
+                // their lines (directive or skipped lines among them are no rows).
+                const int first = rows_.Count() - blockRows_;
                 for (int rep = 1; rep < loopCount_; ++rep) {
                     for (int k = 0; k < blockRows_; ++k) {
-                        rows_.Append(loopFrom_ + 1 + k, selectOn_);
+                        rows_.Append(rows_.At(first + k).line, selectOn_);
                     }
                 }
                 loopFrom_ = loopTo_ = loopCount_ = -1;

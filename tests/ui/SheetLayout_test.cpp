@@ -185,7 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
         DirectiveCase{"CountlessLoopStartsNoBlock", 0, {"{S}h", ":(LoopFrom)", "x", ":(LoopTo)"}, {"h", "x"}},
         // A second block right after the first repeats only its own rows.
         DirectiveCase{"BackToBackBlocks", 0, {"{S}h", ":(LoopFrom 2)", "x", ":(LoopTo)", ":(LoopFrom 2)", "y", ":(LoopTo)"},
-                      {"h", "x", "x", "y", "y"}}),
+                      {"h", "x", "x", "y", "y"}},
+        // The repeats are the block's own rows, not the lines that follow the
+        // LoopFrom line: directive and skipped lines inside never become rows.
+        DirectiveCase{"LoopRepeatsItsOwnRowsPastDirectivesAndSkips", 0,
+                      {"{S}h", ":(LoopFrom 2)", ":(Only_DPmr446 1)", "skipped", ":(SelectOFF)", "x", "y", ":(LoopTo)"},
+                      {"h", "x", "y", "x", "y"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Layout, ARepeatedSingleRowCopiesTheRowAboveWithTheNextIndex)

@@ -170,6 +170,41 @@ TEST_F(FBitsRTest, AFourthSentenceMarksErrorsAndDisablesOk)
     EXPECT_EQ(probe.flags & cmcCellCapsule::kError, 0);
 }
 
+// A value OK refuses (a fourth sentence) never reaches the owner, however
+// the editor is left.
+TEST_F(FBitsRTest, LeavingWhileOkIsDisabledCommitsNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(cuiFBitsR&)> leave;
+    };
+    const Case cases[] = {
+        {"click elsewhere", [](cuiFBitsR& e) { Deactivate(&e); }},
+        {"commit edits", [this](cuiFBitsR&) { events.Send(EV_CommitEdits, nullptr, 0); }},
+        {"Enter", [](cuiFBitsR& e) { QTest::keyClick(&e.Sheet(), Qt::Key_Return); }},
+    };
+    for (const Case& c : cases) {
+        value = 0;
+        received.clear();
+        QPointer<cuiFBitsR> editor = Open(1, 5, 5);
+        ASSERT_NE(editor, nullptr) << c.what;
+        for (int k = 1; k <= 4; ++k) {
+            Toggle(*editor, k);
+        }
+        ASSERT_FALSE(editor->OkButton().isEnabled()) << c.what;
+        c.leave(*editor);
+        Deactivate(editor);
+        EXPECT_TRUE(received.empty()) << c.what;
+        EXPECT_EQ(value, 0) << c.what;
+        if (std::string(c.what) == "Enter") {
+            ASSERT_NE(editor, nullptr) << "Enter on a disabled OK leaves the editor open";
+            QTest::mouseClick(&editor->CancelButton(), Qt::LeftButton);
+        }
+        FlushDeletes();
+        EXPECT_EQ(editor, nullptr) << c.what;
+    }
+}
+
 TEST_F(FBitsRTest, SetBitsShowTheirMarkWhenDrawn)
 {
     value = 0x80;
