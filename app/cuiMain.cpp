@@ -923,6 +923,7 @@ void cuiMain::CloseSheet()
             events_.Send(EV_RefreshCommands, nullptr, 0);
         }
     }
+    reopenTries_ = 0;
     WakeTick();  // the tick reopens the selected sheet
 }
 
@@ -933,9 +934,14 @@ void cuiMain::WakeTick()
     }
 }
 
+bool cuiMain::WantsReopen() const
+{
+    return view_ != nullptr && !view_->HasOpenSheet() && reopenTries_ < kReopenTries;
+}
+
 bool cuiMain::HasTickWork() const
 {
-    return printJob_ || checkTimer_ || (view_ != nullptr && !view_->HasOpenSheet());
+    return printJob_ || checkTimer_ || WantsReopen();
 }
 
 void cuiMain::ReopenSelection()
@@ -1006,7 +1012,8 @@ void cuiMain::OnTick()
             view_->SetFormEnabled(true);
         }
     }
-    if (view_ != nullptr && !view_->HasOpenSheet()) {
+    if (WantsReopen()) {
+        ++reopenTries_;
         ReopenSelection();
     }
     if (checkTimer_ && checkTimer_->Remaining() == 0) {

@@ -44,6 +44,9 @@ public:
     static constexpr int kTickMs = 50;
     // While printing, one tree node a tick as soon as the window has had its turn.
     static constexpr int kPrintTickMs = 1;
+    // Ticks that try to reopen the selected sheet after a close; a node with no
+    // sheet that opens does not keep the tick running.
+    static constexpr int kReopenTries = 3;
     static constexpr int kCheckDelayMs = 250;
     static constexpr int kIdentityLength = 80;
     static constexpr int kSaveMapRev = 6;
@@ -237,6 +240,7 @@ private:
     void PostBankLabels();
     void WakeTick();
     bool HasTickWork() const;
+    bool WantsReopen() const;
     std::string FileNamePart() const;
 
     indEnviron& env_;
@@ -279,6 +283,7 @@ private:
     std::vector<uint8_t> identity_;
     cmcRangeList rangeList_;
     cmcTaskPtr task_;
+    int reopenTries_ = 0;
     std::unique_ptr<cuiPrintTarget> printer_;
     std::optional<cuiPrintJob> printJob_;
 };

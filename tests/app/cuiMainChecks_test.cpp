@@ -112,7 +112,12 @@ TEST_F(FrameTest, TheDataCheckRunsAQuarterSecondAfterTheLastEditAndMarksTheTree)
 
 TEST_F(FrameTest, TheTickRunsOnlyWhileItHasWork)
 {
+    // A selection whose sheet never opens is tried a few times, then left.
     Start();
+    timers.Advance(20 * cuiMain::kTickMs);
+    EXPECT_EQ(view.reopens, cuiMain::kReopenTries);
+    EXPECT_FALSE(Main().TickArmed());
+
     view.OpenSheet("Channels");
     timers.Advance(100);
     EXPECT_FALSE(Main().TickArmed());
