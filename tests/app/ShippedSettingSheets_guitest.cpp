@@ -184,6 +184,20 @@ TEST_F(ShippedSettingSheets, EveryValueACellStepsThroughFitsItsColumn)
             Main().OpenSheet(link);
             cuiSheet* sheet = form->Sheet();
             ASSERT_NE(sheet, nullptr);
+            // Priority scanning on every list first: then every cell of a
+            // list row has values to show.
+            for (int row = 0; row < sheet->RowCount(); ++row) {
+                for (int col = 0; col < sheet->ColCount(); ++col) {
+                    if (sheet->CellAt(col, row).cellId == CL_ScanList_ScanType) {
+                        sheet->SendCommand(col, row, cmcCellCapsule::kStepOn);
+                        sheet->SendCommand(col, row, cmcCellCapsule::kStepOn);
+                        EXPECT_EQ(sheet->PlanCell(col, row, false).text, "Priority");
+                    }
+                }
+            }
+            if (sheet->LayoutName() == "GI_Sheet_ScanList") {
+                form->grab().save(ShotFolder() + QStringLiteral("/scan_lists_priority_%1.png").arg(run.modelType));
+            }
             for (int row = 0; row < sheet->RowCount(); ++row) {
                 for (int col = 0; col < sheet->ColCount(); ++col) {
                     if (!sheet->IsSelectable(col, row) || !SettingCell(sheet->CellAt(col, row).cellId)) {
@@ -196,9 +210,16 @@ TEST_F(ShippedSettingSheets, EveryValueACellStepsThroughFitsItsColumn)
                         sheet->SendCommand(col, row, cmcCellCapsule::kStepOn);
                         if (QApplication::topLevelWidgets().size() != windows ||
                             (sheet->Editor() != nullptr && sheet->Editor()->isVisible())) {
-                            // Not a list: Space edits or opens a window.
+                            // Not a list: Space edits or opens a window,
+                            // which is left as a user leaves it.
                             Main().Events().Send(EV_CommitEdits, nullptr, 0);
+                            for (QWidget* w : QApplication::topLevelWidgets()) {
+                                if (w != form.get() && w->isVisible()) {
+                                    w->close();
+                                }
+                            }
                             QApplication::processEvents();
+                            ASSERT_TRUE(form->isEnabled()) << CellNameOf(sheet->CellAt(col, row).cellId);
                             break;
                         }
                         const cuiCellPaint paint = sheet->PlanCell(col, row, false);
@@ -215,6 +236,7 @@ TEST_F(ShippedSettingSheets, EveryValueACellStepsThroughFitsItsColumn)
                 }
             }
         }
+        form->grab().save(ShotFolder() + QStringLiteral("/stepped_%1.png").arg(run.modelType));
         EXPECT_GT(stepped, 100);
     }
 }
