@@ -1,0 +1,72 @@
+#pragma once
+// The link layer wired to the simulated radio, with a stand-in for the shell.
+#include "link/clsCmcZqf3Sequence.h"
+#include "testsupport/AdjustSimPort.h"
+#include "testsupport/ManualTimerHost.h"
+
+#include <string>
+#include <vector>
+
+namespace linktest {
+
+struct ErrorSeen {
+    bool cannotOpen;
+    bool overflow;
+    int16_t driverError;
+    int16_t sequenceError;
+};
+
+// Steps the sequencer as the main form does and records each error report.
+class ShellStandIn : public kt4411r::SequenceClient, public kt4411r::frmComOwner {
+public:
+    kt4411r::clsCmcZqf3Sequence* seq = nullptr;
+    std::vector<ErrorSeen> errors;
+    int16_t digitalOption = 99;
+    int ticks = 0;
+
+    void MsgBoxCloneErr(kt4411r::clsCmcZqf3Sequence& s) override
+    {
+        auto& com = s.com();
+        errors.push_back({com.errCannotOpen(), com.errOverflow(), com.zqf3D().lastError(), s.error()});
+        s.easyReset(s.ComPortNo());
+    }
+    bool CheckSubNameLegal(const std::string& sub) override { return sub.substr(0, 4) <= "0100"; }
+    void SetDigitalOption(int16_t v) override { digitalOption = v; }
+    void task() override
+    {
+        ++ticks;
+        seq->task();
+        if (seq->OpRunning()) seq->task();
+    }
+    void MsgBoxCloneErr() override { MsgBoxCloneErr(*seq); }
+    void saveData(kt4411r::clsCmcProfileIO&) override {}
+    void loadData(kt4411r::clsCmcProfileIO&) override {}
+};
+
+struct LinkRig {
+    testsupport::VirtualClock clock{1000};
+    testsupport::ManualTimerHost host{clock};
+    testsupport::AdjustRadioSim radio;
+    testsupport::AdjustSimPort port{radio};
+    kt4411r::frmCom com{port};
+    kt4411r::clsCmcRadio identity;
+    kt4411r::clsCmcZqf3Sequence seq{com, identity};
+    ShellStandIn shell;
+
+    LinkRig()
+    {
+        identity.SetRadioNameM("2926");
+        identity.SetRadionameS("0100");
+        shell.seq = &seq;
+        seq.SetClient(&shell);
+        com.SetOwner(&shell);
+        com.SetTimerEnabled(true);
+    }
+    // Runs the timer until the operation has ended (or limit ms have passed).
+    bool RunOperation(uint32_t limitMs = 120000)
+    {
+        return host.RunUntil([this] { return !seq.OpRunning(); }, limitMs);
+    }
+};
+
+}  // namespace linktest

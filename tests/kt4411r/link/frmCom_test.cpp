@@ -1,0 +1,80 @@
+#include "LinkFrames.h"
+#include "LinkRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace kt4411r;
+using namespace linktest;
+
+TEST(frmCom, ResetGivesPortOneAt9600AndIgnoresPortsOutOfRange)
+{
+    LinkRig rig;
+    EXPECT_EQ(rig.com.comPortNum(), 1);
+    EXPECT_EQ(rig.com.comBaud(), 9600);
+    for (int port : {0, 11, -3}) {
+        rig.com.SetComPortNum(port);
+        EXPECT_EQ(rig.com.comPortNum(), 1);
+    }
+    rig.com.SetComPortNum(10);
+    rig.com.SetComOpen(true);
+    EXPECT_EQ(rig.port.openedPort, 10);
+    EXPECT_EQ(rig.port.settings.ToString(), "9600,n,8,1");
+    EXPECT_TRUE(rig.port.dtr && rig.port.rts);
+    rig.com.Reset();
+    EXPECT_FALSE(rig.com.comOpen());
+    EXPECT_EQ(rig.com.comPortNum(), 1);
+}
+
+TEST(frmCom, EveryTickRunsTheMainTaskAndBytesWhileIdleAreDropped)
+{
+    LinkRig rig;
+    rig.com.SetComOpen(true);
+    rig.port.Inject(E8Answer(3, "11"));
+    rig.host.Advance(50);
+    EXPECT_EQ(rig.port.InputCount(), 0);
+    EXPECT_EQ(rig.shell.ticks, 1);
+    EXPECT_FALSE(rig.com.totalError());
+    rig.host.Advance(1000);
+    EXPECT_EQ(rig.shell.ticks, 21);
+}
+
+TEST(frmCom, OverflowOfTheInputBufferIsAnError)
+{
+    LinkRig rig;
+    rig.com.SetComOpen(true);
+    rig.port.Inject(std::vector<uint8_t>(frmCom::kInBufferSize + 1, 0x55));
+    rig.host.Advance(50);
+    ASSERT_EQ(rig.shell.errors.size(), 1u);
+    EXPECT_TRUE(rig.shell.errors[0].overflow);
+    EXPECT_FALSE(rig.com.comOpen());
+}
+
+namespace {
+
+// A main task that, like a modal box, lets the timer fire while it runs.
+class ReentrantShell : public ShellStandIn {
+public:
+    testsupport::ManualTimerHost* host = nullptr;
+    int depth = 0, maxDepth = 0;
+    void task() override
+    {
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        if (depth == 1) host->Advance(200);
+        --depth;
+    }
+};
+
+}  // namespace
+
+TEST(frmCom, TheTickIsNotReenteredFromInsideItself)
+{
+    LinkRig rig;
+    ReentrantShell shell;
+    shell.seq = &rig.seq;
+    shell.host = &rig.host;
+    rig.com.SetOwner(&shell);
+    rig.host.Advance(50);
+    EXPECT_EQ(shell.maxDepth, 1);
+    rig.com.SetOwner(&rig.shell);
+}
