@@ -12,7 +12,9 @@
 #include "core/cmcCellObj.h"
 #include "core/cmcEvCode.h"
 #include "core/cmcFont.h"
+#include "core/TextStores.h"
 #include "core/cmcGTex.h"
+#include "platform/MessageBoxService.h"
 #include "platform/qt/QtDesktop.h"
 #include "ui/QtConvWindows.h"
 #include "ui/cuiDebugWin.h"
@@ -685,10 +687,13 @@ void TForm1::ShowHelp(const std::string& helpFile, int /*command*/, int context)
     if (context != 0) {
         url.setFragment(QStringLiteral("context-%1").arg(context));
     }
-    if (urlOpener_) {
-        urlOpener_(url);
-    } else {
-        QDesktopServices::openUrl(url);
+    const bool opened = urlOpener_ ? urlOpener_(url) : QDesktopServices::openUrl(url);
+    if (!opened) {
+        std::string text = texts_.GetMessage("GI_AppMess_HelpNotOpened");
+        if (const size_t at = text.find("%s"); at != std::string::npos) {
+            text.replace(at, 2, helpFile);
+        }
+        platform::MessageBoxes().Show(texts::AppTitle(), text, platform::MsgIcon::Warning, platform::MsgButtons::Ok);
     }
 }
 

@@ -333,3 +333,19 @@ TEST_F(TreeBranchesTest, HelpOpensTheHelpDocumentAtItsContentsAndF1AtTheCellsTop
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TreeBranchesTest, HelpThatCannotBeOpenedSaysWhereTheDocumentIs)
+{
+    Show();
+    form->SetUrlOpener([](const QUrl&) { return false; });
+    boxes.ClearHistory();
+    form->Menu()->FindItem(nullptr, CL_Help_Contents)->trigger();
+    ASSERT_EQ(boxes.History().size(), 1u);
+    EXPECT_EQ(boxes.History()[0].caption, "KT4410R Cloning Software");
+    EXPECT_NE(boxes.History()[0].text.find(std::string(RS_BIN_DIR) + "/KT4410R.html"), std::string::npos)
+        << boxes.History()[0].text;
+}
+
+}  // namespace
