@@ -248,10 +248,14 @@ TEST_P(BankSheets, ABankIsResizedOnTheBankOperationSheet)
     EXPECT_EQ(BankSize(Image(), 0), 1);
     EXPECT_EQ(TotalChannels(Image()), 7);
     EXPECT_EQ(sheet->PlanCell(col, row, false).text, "6");
-    // The tree shows bank 5 with channels now.
-    iuiSh_ChBank* bank5 = OpenBank(4);
-    ASSERT_NE(bank5, nullptr);
-    EXPECT_EQ(bank5->RowCount(), bank5->LoopStartRow() + 7);
+    // Bank 5 moved one place up, with its channels, through the popup menu.
+    PopupCommand(*sheet, col, row, "Move Bank Up");
+    EXPECT_EQ(BankSize(Image(), 3), 6);
+    EXPECT_EQ(BankSize(Image(), 4), 0);
+    // Bank 4's sheet shows its six channels and the new-channel row.
+    iuiSh_ChBank* bank4 = OpenBank(3);
+    ASSERT_NE(bank4, nullptr);
+    EXPECT_EQ(bank4->RowCount(), bank4->LoopStartRow() + 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelTypes, BankSheets, testing::Values(0, 1, 2, 3));
