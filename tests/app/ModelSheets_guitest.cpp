@@ -12,10 +12,12 @@
 #include "model/CellVocabulary.h"
 #include "model/TextConverters.h"
 #include "testsupport/QtTestApp.h"
+#include "ui/cuiGrid.h"
 #include "ui/cuiImageList.h"
 
 #include <QLabel>
 #include <QPixmap>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -134,6 +136,38 @@ TEST_F(ModelSheetsTest, BankSheetShowsTheBankChannelsAndANewChannelRow)
     const std::string header = sheet->TitleLabel()->text().toStdString();
     EXPECT_NE(header.find("(Left CH - " + std::to_string(128 - TotalChannels(image)) + ")"), std::string::npos)
         << header;
+}
+
+// Channel rows take part in multi-selection, so a run of channels can be
+// copied or deleted at once; the new-channel row does not, also after the
+// bank grew or shrank.
+TEST_F(ModelSheetsTest, ChannelRowsButNotTheNewRowTakePartInMultiSelection)
+{
+    LoadInitialImage(0);
+    SetBankSize(image, 0, 3);
+    auto sheet = Open("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0");
+    auto& bank = dynamic_cast<iuiSh_ChBank&>(*sheet);
+    const int top = bank.LoopStartRow();
+    const auto multi = [&](int row) { return (sheet->CellSlot(1, row).flags & clsSheetCellId::kMulti) != 0; };
+    for (int row = top; row < top + 3; ++row) {
+        EXPECT_TRUE(multi(row)) << row;
+    }
+    EXPECT_FALSE(multi(top + 3)) << "the new-channel row";
+    EXPECT_EQ(bank.NewChannelRow(), top + 3);
+
+    bus.Send(EV_AddBankRow, nullptr, 0);
+    EXPECT_TRUE(multi(top + 3)) << "the former new-channel row holds a channel now";
+    EXPECT_FALSE(multi(top + 4));
+    bus.Send(EV_RemoveBankRow, nullptr, 0);
+    EXPECT_FALSE(multi(top + 3));
+
+    // Shift+Down from the first channel selects a run of two.
+    sheet->SetCurrent(1, top);
+    sheet->activateWindow();
+    sheet->GridControl()->setFocus();
+    QTest::keyClick(sheet->GridControl(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(sheet->CursorRow(), top + 1);
+    EXPECT_TRUE(sheet->SelectionActive());
 }
 
 TEST_F(ModelSheetsTest, BankHeaderNamesATrunkingBankInItsOwnColour)
