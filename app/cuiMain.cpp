@@ -432,6 +432,10 @@ void cuiMain::EvaluateCheckCell(const std::string& line, int index, int* errors,
     capsule.cell = &cell;
     capsule.command = 0;
     capsule.owner = view_;
+    // A bank check asks about the bank of its context.
+    if (index >= 0) {
+        capsule.bankContext = index;
+    }
     Dispatch(capsule, false);
     const std::string link = cell.linkText ? *cell.linkText : std::string();
     lastHasLink = !link.empty();

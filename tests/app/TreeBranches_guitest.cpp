@@ -7,7 +7,9 @@
 #include "core/cmcEvCode.h"
 #include "core/cmcEvMan.h"
 #include "model/CellId.h"
+#include "model/ImageLayout.h"
 #include "model/TextConverters.h"
+#include "model/datCh.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiMenu.h"
 #include "ui/cuiMenuItem.h"
@@ -281,6 +283,35 @@ TEST_F(TreeBranchesTest, OpeningOrClosingABranchRerunsTheDataCheck)
     Settle();
     EXPECT_EQ(cuiTree::NodeOverlay(root), -1);
     EXPECT_EQ(cuiTree::NodeOverlay(common), cuiImageList::kWarningOverlay);
+}
+
+// The data check's bank links are the links of the bank nodes of the model
+// type, so a bank's error reaches its node (and a closed branch above it).
+TEST_F(TreeBranchesTest, AnErrorInABankOfQrosPmrMarksItsNode)
+{
+    ShowModel(2);
+    cmcEeprom& image = context->Main().Working();
+    // Bank 2 gets one Qros channel whose selective call setting does not suit Qros.
+    ASSERT_EQ(SetBankSize(image, 1, 1), 1);
+    const int channel = BankFirstChannel(image, 1);
+    datCh record(&image);
+    record.Read(LK_ChannelQros, channel);
+    record.used = true;
+    record.signalling |= 0x01;
+    record.sel = 0;
+    record.Write(LK_ChannelQros, channel);
+    QTreeWidgetItem* top = FindTreeNodeByLink(kMemoryTop);
+    ASSERT_NE(top, nullptr);
+    top->setExpanded(true);
+    Settle();
+    int errors = 0;
+    context->Main().CountDataErrors(&errors, nullptr);
+    EXPECT_GE(errors, 1);
+    EXPECT_EQ(cuiTree::NodeOverlay(FindTreeNodeByLink(BankLink("PmrB", 1))), cuiImageList::kErrorOverlay);
+    EXPECT_EQ(cuiTree::NodeOverlay(FindTreeNodeByLink(BankLink("PmrB", 0))), -1);
+    top->setExpanded(false);
+    Settle();
+    EXPECT_EQ(cuiTree::NodeOverlay(top), cuiImageList::kErrorOverlay);
 }
 
 TEST_F(TreeBranchesTest, PrintSheetIsOfferedAsSoonAsATreeNodeOpensItsSheet)
