@@ -364,10 +364,19 @@ TEST_F(ModelSheetsTest, EveryModelsBankSheetShowsItsValuesUnclipped)
                      c < sheet->ColCount() && (sheet->CellAt(c, row).layoutFlags & cmcCellObj::kContinued) != 0; ++c) {
                     right += sheet->Grid().ColWidth(c);
                 }
+                const int top = plan.rect.top;
+                const int bottom = plan.rect.top + plan.rect.height;
                 for (const cuiCellPaint::Line& line : plan.lines) {
+                    if (line.text.empty()) {
+                        continue;
+                    }
                     EXPECT_TRUE(line.x >= left && line.x + line.width <= right)
                         << words[type] << " column " << column << " row " << row << ": \"" << line.text << "\" needs "
                         << line.width << " of " << plan.textRect.width;
+                    const int height = sheet->CaptionExtent(*plan.cell, line.text).height;
+                    EXPECT_TRUE(line.y >= top && line.y + height <= bottom)
+                        << words[type] << " column " << column << " row " << row << ": \"" << line.text
+                        << "\" is cut at the top or bottom";
                 }
             }
         }
