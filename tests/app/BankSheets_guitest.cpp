@@ -260,6 +260,39 @@ TEST_P(BankSheets, ABankIsResizedOnTheBankOperationSheet)
 
 INSTANTIATE_TEST_SUITE_P(ModelTypes, BankSheets, testing::Values(0, 1, 2, 3));
 
+// The digital PMR446 radio takes its frequencies from the fixed channel list:
+// a digital channel chosen there makes the channel digital.
+class DigitalBankSheet : public BankSheets {};
+
+TEST_P(DigitalBankSheet, ADigitalChannelChosenFromTheFixedListMakesTheChannelDigital)
+{
+    ShowModel(Type());
+    iuiSh_ChBank* bank = OpenBank(0);
+    ASSERT_NE(bank, nullptr);
+    const int top = bank->LoopStartRow();
+    const int rx = ColumnOf(*bank, top, RxCell());
+    Click(*bank, rx, top);
+    QTest::keyClick(bank->GridControl(), Qt::Key_Return);
+    Settle();
+    cuiFlector* list = OpenWindow<cuiFlector>();
+    ASSERT_NE(list, nullptr) << "Enter opens the fixed channel list";
+    cuiLayoutSheet& rows = list->Sheet();
+    for (int step = 0; step < 30; ++step) {
+        const cmcCellObj* cell = rows.CellAt(rows.CursorColumn(), rows.CursorRow());
+        if (cell != nullptr && cell->index == 8) {
+            break;
+        }
+        QTest::keyClick(&rows, Qt::Key_Down);
+    }
+    QTest::keyClick(&rows, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(Channel(0).rxFreq, 446103125u);
+    EXPECT_EQ(Channel(0).freqClass, 3) << "digital";
+    EXPECT_EQ(bank->PlanCell(ColumnOf(*bank, top, CL_Mch_Dig_Sig), top, false).text, "Digital");
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelTypes, DigitalBankSheet, testing::Values(3));
+
 }  // namespace
 
 namespace {

@@ -9,6 +9,9 @@
 #include "model/ToneText.h"
 #include "model/datCh.h"
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 class ShippedLists : public ::testing::Test {
@@ -116,11 +119,23 @@ TEST_F(ShippedLists, KeyListsNameEveryOptionCode)
 
 TEST_F(ShippedLists, FixedFrequenciesSitOnTheRasterAndScanListsOfferAFixedChannel)
 {
+    // The digital PMR446 radio's channels: eight analogue ones 12.5 kHz apart
+    // below 446.1 MHz, then sixteen digital ones 6.25 kHz apart.
     const auto& rows = List("GI_Sheet_Sel_Mch_Freq", Flex0);
-    ASSERT_EQ(rows.byValue.size(), 16u);
-    for (const auto& row : rows.byValue) {
-        const long long hz = ReadTypedFrequency(row.text);
-        EXPECT_EQ(SnapFrequency(hz, false), hz) << row.text;
+    ASSERT_EQ(rows.byValue.size(), 24u);
+    long long previous = 0;
+    for (size_t i = 0; i < rows.byValue.size(); ++i) {
+        const auto& row = rows.byValue[i];
+        // The row's text, read as the cell reads a typed frequency, lands
+        // on exactly that frequency.
+        const long long hz = std::llround(std::stod(row.text) * 1e6);
+        EXPECT_EQ(SnapFrequency(ReadTypedFrequency(row.text), false), hz) << row.text;
+        EXPECT_EQ(row.value, static_cast<int>(i));
+        EXPECT_EQ(hz < 446100000, i < 8) << row.text;
+        if (i > 0 && i != 8) {
+            EXPECT_EQ(hz - previous, i < 8 ? 12500 : 6250) << row.text;
+        }
+        previous = hz;
     }
     EXPECT_EQ(List("GI_Sheet_Sel_Mch_Freq", FlexAdjCh).byValue.size(), 1u);
     for (const char* list : {"GI_Sheet_Sel_ScanPrio1CH", "GI_Sheet_Sel_ScanPrio2CH", "GI_Sheet_Sel_ScanTXCH"}) {
