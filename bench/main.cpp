@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
     QApplication app(argc, argv);
     const std::string what = argc > 1 ? argv[1] : "";
     const bool quick = argc > 2 && std::string(argv[2]) == "--quick";
