@@ -69,6 +69,11 @@ cmcCloneDrv::cmcCloneDrv(std::unique_ptr<platform::SerialPort> port)
             auto* engine = static_cast<cmcCloneDrv*>(self);
             engine->port_->SetInputWatchEnabled(true);
             engine->OnTick();
+            // Back to the regular step after a first step or a settling wait.
+            if (engine->state_ != kIdle && !engine->settling_ && !engine->firstStepDue_ &&
+                engine->task_->Interval() != kStepMs) {
+                engine->task_->SetInterval(kStepMs);
+            }
         },
         this);
     port_->SetInputHandler([this] { OnInput(); });
@@ -176,7 +181,8 @@ bool cmcCloneDrv::Begin(uint8_t mode, Callback callback, void* userData)
     settling_ = false;
     state_ = kStart;
     stepTimer_.Start(defaultTimeout_);
-    task_->SetInterval(10);
+    firstStepDue_ = true;
+    task_->SetInterval(1);  // the first step at once, then every kStepMs
     return true;
 }
 
@@ -216,6 +222,11 @@ void cmcCloneDrv::OnTick()
         ~Leave() { flag = false; }
     } leave{inTick_};
     if (state_ != kIdle) {
+        Step();
+    }
+    // A run that has just ended closes in the same tick when the port has
+    // nothing left to send.
+    if (state_ == kClosing && port_->Pending() == 0) {
         Step();
     }
     if (state_ != kIdle && port_->HasError()) {
@@ -265,12 +276,16 @@ void cmcCloneDrv::StartSettling()
     FlushInput();
     settling_ = true;
     settleTimer_.Start(kSettleMs);
+    // The next tick comes when the line has settled, not on the old beat (one
+    // millisecond more, since the clock counts whole milliseconds).
+    task_->SetInterval(static_cast<int>(kSettleMs) + 1);
 }
 
 // ---- the step ------------------------------------------------------------
 
 void cmcCloneDrv::Step()
 {
+    firstStepDue_ = false;
     // Bytes handed over since the last step go out as soon as the device takes them.
     port_->Kick();
     if (settling_) {

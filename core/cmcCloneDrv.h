@@ -38,6 +38,8 @@ public:
     static constexpr uint8_t kWriteFailed = 17;
 
     static constexpr uint32_t kSettleMs = 10;
+    // The longest time between two steps.
+    static constexpr int kStepMs = 10;
 
     enum State : uint8_t {
         kIdle = 0,
@@ -172,6 +174,7 @@ private:
     uint8_t state_ = kIdle;
     cmcTick stepTimer_;
     bool settling_ = false;
+    bool firstStepDue_ = false;  // a run has started and not yet stepped
     cmcTick settleTimer_;
     bool inTick_ = false;
     uint32_t defaultTimeout_ = 1000;
