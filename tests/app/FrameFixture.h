@@ -143,23 +143,7 @@ protected:
 
     // A complete set, so that the settings load: the default folder is the
     // test's own.
-    void StoreValidSettings()
-    {
-        auto& v = *values;
-        v[{"Global", "BBT"}] = indEnviron::kValidMarker;
-        v[{"Global", "ComPort"}] = 1;
-        v[{"Global", "ComSpeedHigh"}] = 0;
-        v[{"Global", "Current Directory"}] = dir.Path().string() + "/";
-        for (int i = 0; i < 10; ++i) {
-            v[{"Recent File List", "Recent" + std::to_string(i)}] = std::string();
-        }
-        v[{"View Option", "FontSize Percentage"}] = 100;
-        v[{"View Option", "Toolbar Visible"}] = 1;
-        for (const char* name : {"Left", "Top", "Width", "Height", "SplitterV"}) {
-            v[{"Window Position", name}] = 200;
-        }
-        v[{"Setup", "ModelType"}] = 0;
-    }
+    void StoreValidSettings() { ::StoreValidSettings(*values, dir.Path().string() + "/"); }
 
     indMain& Main() { return context->Main(); }
     indEnviron& Env() { return context->Environ(); }

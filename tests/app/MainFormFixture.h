@@ -34,22 +34,15 @@ class MainFormFixture : public ::testing::Test {
 protected:
     MainFormFixture()
     {
+        StoreValidSettings(*values, dir.Path().string() + "/");
         auto& v = *values;
-        v[{"Global", "BBT"}] = indEnviron::kValidMarker;
         v[{"Global", "ComPort"}] = 2;
         v[{"Global", "ComSpeedHigh"}] = 1;
-        v[{"Global", "Current Directory"}] = dir.Path().string() + "/";
-        for (int i = 0; i < 10; ++i) {
-            v[{"Recent File List", "Recent" + std::to_string(i)}] = std::string();
-        }
-        v[{"View Option", "FontSize Percentage"}] = 100;
-        v[{"View Option", "Toolbar Visible"}] = 1;
         v[{"Window Position", "Left"}] = -5000;
         v[{"Window Position", "Top"}] = 9000;
         v[{"Window Position", "Width"}] = 820;
         v[{"Window Position", "Height"}] = 560;
         v[{"Window Position", "SplitterV"}] = 190;
-        v[{"Setup", "ModelType"}] = 0;
     }
     ~MainFormFixture() override
     {

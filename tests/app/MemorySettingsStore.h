@@ -1,4 +1,5 @@
 #pragma once
+#include "app/indEnviron.h"
 #include "app/indSettingsStore.h"
 
 #include <map>
@@ -48,3 +49,23 @@ public:
 private:
     std::shared_ptr<Values> values_;
 };
+
+// A complete saved set, so that the settings load: port 1 at the low speed,
+// no recent files, the window at 200,200, model type 0, and folder as the
+// current folder. Tests change single values after it.
+inline void StoreValidSettings(MemorySettingsStore::Values& v, const std::string& folder)
+{
+    v[{"Global", "BBT"}] = indEnviron::kValidMarker;
+    v[{"Global", "ComPort"}] = 1;
+    v[{"Global", "ComSpeedHigh"}] = 0;
+    v[{"Global", "Current Directory"}] = folder;
+    for (int i = 0; i < 10; ++i) {
+        v[{"Recent File List", "Recent" + std::to_string(i)}] = std::string();
+    }
+    v[{"View Option", "FontSize Percentage"}] = 100;
+    v[{"View Option", "Toolbar Visible"}] = 1;
+    for (const char* name : {"Left", "Top", "Width", "Height", "SplitterV"}) {
+        v[{"Window Position", name}] = 200;
+    }
+    v[{"Setup", "ModelType"}] = 0;
+}

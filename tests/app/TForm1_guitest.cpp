@@ -1,3 +1,4 @@
+#include "MainFormFixture.h"
 #include "MemorySettingsStore.h"
 #include "app/indProgramContext.h"
 #include "app/qt/TForm1.h"
@@ -34,53 +35,7 @@
 namespace {
 
 // The main form over the program's objects, offscreen, on the Qt timers.
-class MainFormTest : public ::testing::Test {
-protected:
-    MainFormTest()
-    {
-        auto& v = *values;
-        v[{"Global", "BBT"}] = indEnviron::kValidMarker;
-        v[{"Global", "ComPort"}] = 2;
-        v[{"Global", "ComSpeedHigh"}] = 1;
-        v[{"Global", "Current Directory"}] = dir.Path().string() + "/";
-        for (int i = 0; i < 10; ++i) {
-            v[{"Recent File List", "Recent" + std::to_string(i)}] = std::string();
-        }
-        v[{"View Option", "FontSize Percentage"}] = 100;
-        v[{"View Option", "Toolbar Visible"}] = 1;
-        v[{"Window Position", "Left"}] = -5000;
-        v[{"Window Position", "Top"}] = 9000;
-        v[{"Window Position", "Width"}] = 820;
-        v[{"Window Position", "Height"}] = 560;
-        v[{"Window Position", "SplitterV"}] = 190;
-        v[{"Setup", "ModelType"}] = 0;
-        context = std::make_unique<indProgramContext>(dir.File("kt.lock"),
-                                                      std::make_unique<MemorySettingsStore>(values),
-                                                      platform::Size{1280, 1024}, line.NewPort());
-    }
-    ~MainFormTest() override
-    {
-        form.reset();
-        context.reset();
-        platform::SetCurrentTimerHost(previousTimers);
-    }
-
-    void Show(const std::vector<std::string>& arguments = {})
-    {
-        form = std::make_unique<TForm1>(context->Main(), context->Environ(), arguments);
-        QApplication::processEvents();
-    }
-
-    QApplication& app = testsupport::QtTestApp();
-    platform::QtTimerHost timers;
-    platform::TimerHost* previousTimers = platform::SetCurrentTimerHost(&timers);
-    testsupport::ScriptedMessageBox boxes;
-    testsupport::TempDir dir;
-    testsupport::MemoryLine line;
-    std::shared_ptr<MemorySettingsStore::Values> values = std::make_shared<MemorySettingsStore::Values>();
-    std::unique_ptr<indProgramContext> context;
-    std::unique_ptr<TForm1> form;
-};
+class MainFormTest : public MainFormFixture {};
 
 TEST_F(MainFormTest, TheFormStartsUntitledOnTheWorkAreaWithItsPanels)
 {
