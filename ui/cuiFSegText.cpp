@@ -7,6 +7,7 @@
 #include "model/SegText.h"
 #include "platform/Desktop.h"
 #include "ui/ClassicStyle.h"
+#include "ui/EarlyKeys.h"
 #include "ui/OwnerChoice.h"
 #include "ui/PlaceBelowCell.h"
 #include "ui/QtSegPainter.h"
@@ -50,6 +51,9 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& owner, const cuiWindowEnv& env, s
     if (env_.desktop != nullptr) {
         PlaceBelowCell(owner_, *this, *env_.desktop);
     }
+    // Keys typed on after the one that opened the editor belong in the memo,
+    // even those that come before the window system makes this window active.
+    new EarlyKeys(*this);
     show();
     activateWindow();
     memo_->setFocus();
