@@ -212,6 +212,27 @@ void cuiSheetLayout::MakeSlots(int columns, int rows)
     geo_.SetCounts(columns, rows, unit, unit);
 }
 
+void cuiSheetLayout::LayoutGrowingRows(int minRows)
+{
+    const int shown = rowCount_;
+    const int columns = colCount_;
+    const int slotRows = std::max(minRows, shown);
+    MakeSlots(columns, slotRows);
+    SetCounts(columns, slotRows);
+    ShowRows(shown);
+    SetFirstSelectable(columns, shown);
+    LayoutCells(layoutName_ + "_Cells");
+    for (int r = std::max(shown, 1); r < slotRows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const clsSheetCellId& above = CellSlot(c, r - 1);
+            clsSheetCellId& slot = CellSlot(c, r);
+            slot.cell.Assign(above.cell);
+            ++slot.cell.index;
+            slot.flags = above.flags;
+        }
+    }
+}
+
 void cuiSheetLayout::BuildCells()
 {
     LoadBasicCell();

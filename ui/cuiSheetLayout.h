@@ -112,6 +112,10 @@ protected:
     // Makes the slots (column count x row count, each a default cell) and sets
     // the grid's counts; for sheets that size their own rows.
     void MakeSlots(int columns, int rows);
+    // After AssignCells of a growing list: slots for at least minRows rows,
+    // the layout's rows laid out, and every slot below them repeating the
+    // row above with the next index, so rows added later only need showing.
+    void LayoutGrowingRows(int minRows);
     void SetCounts(int columns, int rows) { colCount_ = columns; rowCount_ = rows; }
     // Rows shown, for sheets that make slots for more rows than they show
     // and add or remove rows later: row sizes are kept, new rows take the

@@ -77,25 +77,7 @@ void iuiSh_ChBank::BuildCells()
     if (NewChannelRow() >= 0) {
         Rows().At(NewChannelRow()).flags &= static_cast<uint8_t>(~clsSheeRowAtr::kSelectOn);
     }
-    const int shown = RowCount();
-    const int columns = ColCount();
-    // Slots for every row a bank can reach, so that channels added later
-    // only show another row.
-    const int slotRows = std::max(kSlotRows, shown);
-    MakeSlots(columns, slotRows);
-    SetCounts(columns, slotRows);
-    ShowRows(shown);
-    SetFirstSelectable(columns, shown);
-    LayoutCells(LayoutName() + "_Cells");
-    for (int r = std::max(shown, 1); r < slotRows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const clsSheetCellId& above = CellSlot(c, r - 1);
-            clsSheetCellId& slot = CellSlot(c, r);
-            slot.cell.Assign(above.cell);
-            ++slot.cell.index;
-            slot.flags = above.flags;
-        }
-    }
+    LayoutGrowingRows(kSlotRows);
 }
 
 void iuiSh_ChBank::BeforeRow(int row)

@@ -81,23 +81,7 @@ void iuiSh_Mch::BuildCells()
 {
     LoadBasicCell();
     AssignCells(LayoutName() + "_Cells");
-    const int shown = RowCount();
-    const int columns = ColCount();
-    const int slotRows = std::max(kSlotRows, shown);
-    MakeSlots(columns, slotRows);
-    SetCounts(columns, slotRows);
-    ShowRows(shown);
-    SetFirstSelectable(columns, shown);
-    LayoutCells(LayoutName() + "_Cells");
-    for (int r = std::max(shown, 1); r < slotRows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const clsSheetCellId& above = CellSlot(c, r - 1);
-            clsSheetCellId& slot = CellSlot(c, r);
-            slot.cell.Assign(above.cell);
-            ++slot.cell.index;
-            slot.flags = above.flags;
-        }
-    }
+    LayoutGrowingRows(kSlotRows);
 }
 
 void iuiSh_Mch::LayoutCells(const std::string& entry)
