@@ -2,6 +2,7 @@
 
 #include "core/cmcEvMan.h"
 #include "platform/Desktop.h"
+#include "ui/EarlyKeys.h"
 #include "ui/PlaceBelowCell.h"
 #include "ui/cuiLayoutSheet.h"
 
@@ -48,6 +49,9 @@ cuiFlector::cuiFlector(const cmcCellCapsule& owner, int preselectCellId, int pre
     if (env_.desktop != nullptr) {
         PlaceBelowCell(owner, *this, *env_.desktop);
     }
+    // Keys typed on after the one that opened the list belong to it, even
+    // those that come before the window system makes this window active.
+    new EarlyKeys(*this);
     show();
     activateWindow();
     sheet_->setFocus();

@@ -11,6 +11,7 @@
 #include "model/ImageLayout.h"
 #include "model/datCh.h"
 #include "ui/cuiFSegText.h"
+#include "ui/cuiFlector.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiSheet.h"
 
@@ -60,7 +61,17 @@ const FastCase kCases[] = {
      [](const cmcEeprom& image) { return std::to_string(image.GetByte(40478)); }, "45"},
 };
 
-class FastTyping : public MainFormFixture, public testing::WithParamInterface<FastCase> {
+template <class W>
+int OpenWindows()
+{
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        open += qobject_cast<W*>(w) != nullptr && w->isVisible() ? 1 : 0;
+    }
+    return open;
+}
+
+class FastTypingBase : public MainFormFixture {
 protected:
     // The first column and row holding the cell, from row onwards.
     static bool Find(cuiSheet& sheet, int cellId, int index, int fromRow, int& col, int& row)
@@ -75,7 +86,30 @@ protected:
         }
         return false;
     }
+
+    // The cell clicked in the main form, the window in front.
+    void Click(cuiSheet& sheet, int col, int row)
+    {
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        sheet.SetCurrent(col, row);
+        QTest::mouseClick(sheet.GridControl()->viewport(), Qt::LeftButton, {}, sheet.CellCentre(col, row));
+        Settle();
+    }
+    // No pause between the keys: the window system hands each of them to
+    // the main form's window, and the event loop does not run in between.
+    void TypeAtOnce(const std::string& text)
+    {
+        QWindow* window = form->windowHandle();
+        ASSERT_NE(window, nullptr);
+        for (const char ch : text) {
+            QTest::keyClick(window, ch);
+        }
+    }
+    void EnterAtOnce() { QTest::keyClick(form->windowHandle(), Qt::Key_Return); }
 };
+
+class FastTyping : public FastTypingBase, public testing::WithParamInterface<FastCase> {};
 
 TEST_P(FastTyping, EveryKeyTypedAtOnceAfterTheClickReachesTheCell)
 {
@@ -92,29 +126,38 @@ TEST_P(FastTyping, EveryKeyTypedAtOnceAfterTheClickReachesTheCell)
     int row = -1;
     ASSERT_TRUE(Find(*sheet, c.cellId, c.index, fromRow, col, row));
 
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    sheet->SetCurrent(col, row);
-    QTest::mouseClick(sheet->GridControl()->viewport(), Qt::LeftButton, {}, sheet->CellCentre(col, row));
-    Settle();
-    // No pause between the keys: the window system hands each of them to
-    // the main form's window, and the event loop does not run in between.
-    QWindow* window = form->windowHandle();
-    ASSERT_NE(window, nullptr);
-    for (const char ch : std::string(c.typed)) {
-        QTest::keyClick(window, ch);
-    }
-    QTest::keyClick(window, Qt::Key_Return);
+    Click(*sheet, col, row);
+    TypeAtOnce(c.typed);
+    EnterAtOnce();
     Settle();
 
     EXPECT_EQ(c.stored(context->Main().Working()), c.expected) << c.typed;
-    int open = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        open += qobject_cast<cuiFSegText*>(w) != nullptr && w->isVisible() ? 1 : 0;
-    }
-    EXPECT_EQ(open, 0) << "Enter closes the one editor the first key opened";
+    EXPECT_EQ(OpenWindows<cuiFSegText>(), 0) << "Enter closes the one editor the first key opened";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, FastTyping, testing::ValuesIn(kCases));
+
+// A PMR446 frequency opens the list of the fixed channels on its first digit;
+// the digits after it go to that one list, Enter takes its row.
+TEST_F(FastTypingBase, KeysTypedAtOnceAfterTheKeyThatOpensAListGoToThatList)
+{
+    ShowModel(3);
+    ASSERT_TRUE(ClickTreeNodeByLink("[St_ChBank]GI_Sheet_Mch_DPmr446,Bank 0"));
+    auto* sheet = dynamic_cast<iuiSh_ChBank*>(form->Sheet());
+    ASSERT_NE(sheet, nullptr);
+    int col = -1;
+    int row = -1;
+    ASSERT_TRUE(Find(*sheet, CL_Mch_FreqR, -1, sheet->LoopStartRow(), col, row));
+    Click(*sheet, col, row);
+    TypeAtOnce("446");
+    Settle();
+    EXPECT_EQ(OpenWindows<cuiFlector>(), 1) << "the first digit opened the list, the others went into it";
+    EnterAtOnce();
+    Settle();
+    EXPECT_EQ(OpenWindows<cuiFlector>(), 0) << "Enter took the list's row";
+    datCh ch(&context->Main().Working());
+    ch.Read(ChannelKindOf(3), 0);
+    EXPECT_TRUE(ch.used);
+}
 
 }  // namespace
