@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -132,7 +133,7 @@ int RunSheetBench()
         TForm1 form(context.Main(), context.Environ(), {});
         QApplication::processEvents();
 
-        std::printf("bank sheet of n channels (goal: print time and PDF size linear in n)\n");
+        std::printf("bank sheet of n channels, best of three (goal: print time and PDF size linear in n)\n");
         double firstPrint = 0;
         long firstSize = 0;
         double rowPrint32 = 0;
@@ -151,10 +152,15 @@ int RunSheetBench()
                 ++failures;
                 break;
             }
+            // The best of three: the work itself, without the machine's noise.
             QImage canvas(sheet->size(), QImage::Format_ARGB32);
-            const double paint = Ms([&] { sheet->render(&canvas); });
+            double paint = 1e9;
+            double print = 1e9;
             const std::string pdf = dir.File("bank" + std::to_string(n) + ".pdf");
-            const double print = PrintThroughTheFrame(context, form, 0, pdf);
+            for (int i = 0; i < 3; ++i) {
+                paint = std::min(paint, Ms([&] { sheet->render(&canvas); }));
+                print = std::min(print, PrintThroughTheFrame(context, form, 0, pdf));
+            }
             const long size = FileSize(pdf);
             failures += size <= 0;
             std::printf("  %3d channels: open %6.1f ms  paint %6.1f ms  print %7.1f ms  PDF %8ld bytes, %d page(s)", n,
