@@ -134,6 +134,10 @@ int RunSheetBench()
         QApplication::processEvents();
 
         std::printf("bank sheet of n channels, best of three (goal: print time and PDF size linear in n)\n");
+        // One print first, so that no figure carries the printer's first-use costs.
+        form.CloseSheet();
+        form.OpenSheet(kBankLink);
+        PrintThroughTheFrame(context, form, 0, dir.File("warm-up.pdf"));
         double firstPrint = 0;
         long firstSize = 0;
         double rowPrint32 = 0;
