@@ -41,7 +41,9 @@ std::map<std::string, std::string> KeysUsedInCode()
     std::map<std::string, std::string> keys;
     for (const char* folder : kCodeFolders) {
         const fs::path root = fs::path(RS_SOURCE_DIR) / folder;
+        // A moved folder must not quietly leave its keys unchecked.
         if (!fs::exists(root)) {
+            ADD_FAILURE() << "no code folder " << root;
             continue;
         }
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
