@@ -23,6 +23,8 @@
 //
 // After every opening of the port the line settles for kSettleMs: the engine
 // keeps dropping what comes in and sends nothing, without blocking the thread.
+// The pause is the protocol's own: a radio switching its line speed needs it,
+// so it is not shortened to make a run look faster.
 class cmcCloneDrv {
 public:
     // Result codes of a run.
@@ -37,7 +39,7 @@ public:
     static constexpr uint8_t kNotConfirmed = 10;
     static constexpr uint8_t kWriteFailed = 17;
 
-    static constexpr uint32_t kSettleMs = 10;
+    static constexpr uint32_t kSettleMs = 100;
     // The longest time between two steps.
     static constexpr int kStepMs = 10;
 
