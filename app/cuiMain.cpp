@@ -378,14 +378,14 @@ bool cuiMain::IsNewerDataLocked(const cmcEeprom&)
 
 void cuiMain::AfterRead(cmcEeprom&) {}
 
-bool cuiMain::NormaliseImage(cmcEeprom&, int)
+PackResult cuiMain::NormaliseImage(cmcEeprom&, int)
 {
-    return false;
+    return PackResult::NotPacked;
 }
 
 void cuiMain::BeforeCloneWrite(cmcEeprom&) {}
 
-bool cuiMain::PackPlain(cmcEeprom& image)
+PackResult cuiMain::PackPlain(cmcEeprom& image)
 {
     return indRadioLayout::PackRadioLayoutPlain(image, ModelType());
 }
@@ -532,14 +532,11 @@ void cuiMain::SetModified()
     RefreshCaption();
 }
 
-int cuiMain::ConfirmSave(bool another)
+SaveAnswer cuiMain::ConfirmSave(bool another)
 {
-    constexpr int kYes = 6;
-    constexpr int kNo = 7;
-    constexpr int kCancel = 2;
     FlushEdits();
     if (!modified_) {
-        return kYes;
+        return SaveAnswer::NothingToSave;
     }
     // The whole message: the news and the question after it.
     const std::string text = another ? texts_.GetMessage("GI_Mess_Confirm_WriteAnother")
@@ -547,13 +544,13 @@ int cuiMain::ConfirmSave(bool another)
     const platform::MsgResult answer = platform::MessageBoxes().Show(
         texts::AppTitle(), text, platform::MsgIcon::Warning, platform::MsgButtons::YesNoCancel);
     if (answer == platform::MsgResult::No) {
-        return kNo;
+        return SaveAnswer::Discarded;
     }
     if (answer != platform::MsgResult::Yes) {
-        return kCancel;
+        return SaveAnswer::Cancelled;
     }
-    const int failed = IsUntitled() || another ? FileSaveAs() : SaveFile(FilePath());
-    return failed != 0 ? kCancel : kYes;
+    const FileResult saved = IsUntitled() || another ? FileSaveAs() : SaveFile(FilePath());
+    return saved == FileResult::Done ? SaveAnswer::Saved : SaveAnswer::Cancelled;
 }
 
 // ---- file commands ----
@@ -567,11 +564,11 @@ void cuiMain::PostBankLabels()
 
 void cuiMain::FileNew()
 {
-    if (ConfirmSave(false) == 2) {
+    if (ConfirmSave(false) == SaveAnswer::Cancelled) {
         return;
     }
     working_ = template_;
-    if (PackPlain(working_)) {
+    if (PackFailed(PackPlain(working_))) {
         PackFailedBox();
     }
     ClearModified();
@@ -594,10 +591,10 @@ void cuiMain::FileOpen()
     }
 }
 
-int cuiMain::LoadFile(const std::string& path)
+FileResult cuiMain::LoadFile(const std::string& path)
 {
-    if (ConfirmSave(SameTextIgnoringCase(path, FilePath())) == 2) {
-        return 1;
+    if (ConfirmSave(SameTextIgnoringCase(path, FilePath())) == SaveAnswer::Cancelled) {
+        return FileResult::Cancelled;
     }
     cmcEeprom scratch;
     scratch.Resize(working_.Size());
@@ -612,19 +609,19 @@ int cuiMain::LoadFile(const std::string& path)
         view_->SetBusyCursor(false);
     }
     if (result != cmcZqfFile::kOk) {
-        return 1;
+        return FileResult::Failed;
     }
     if (CheckImage(scratch, false) != 0) {
         file.ShowFileResult(cmcZqfFile::kOutside);
-        return 1;
+        return FileResult::Failed;
     }
     if (IsNewerDataLocked(scratch)) {
         file.ShowFileResult(cmcZqfFile::kNewer);
-        return 1;
+        return FileResult::Failed;
     }
     if (const int coverage = file.CheckCoverage(&ranges); coverage != 0) {
         file.ShowFileResult(coverage);
-        return 1;
+        return FileResult::Failed;
     }
     defaultFolder_ = FolderOf(path);
     env_.currentDirectory = defaultFolder_;
@@ -635,17 +632,17 @@ int cuiMain::LoadFile(const std::string& path)
     ClearModified();
     CloseSheet();
     events_.Send(EV_ImageChanged, nullptr, 0);
-    return 0;
+    return FileResult::Done;
 }
 
-int cuiMain::FileSaveAs()
+FileResult cuiMain::FileSaveAs()
 {
     if (view_ == nullptr) {
-        return 1;
+        return FileResult::Cancelled;
     }
     const auto path = view_->AskSavePath(Line("GI_Sys_Dialog_FOpen", 0), Line("GI_Sys_Dialog_FOpen", 1),
                                          FileNamePart(), defaultFolder_);
-    return path ? SaveFile(*path) : 1;
+    return path ? SaveFile(*path) : FileResult::Cancelled;
 }
 
 std::string cuiMain::CommentOf(const cmcEeprom& image)
@@ -654,13 +651,13 @@ std::string cuiMain::CommentOf(const cmcEeprom& image)
                 Printable(image, kCommentAddress + kCommentLength, kCommentLength));
 }
 
-int cuiMain::SaveFile(const std::string& path)
+FileResult cuiMain::SaveFile(const std::string& path)
 {
     FlushEdits();
     // A half-packed image must never reach a file.
-    if (NormaliseImage(working_, 1)) {
+    if (PackFailed(NormaliseImage(working_, 1))) {
         PackFailedBox();
-        return 1;
+        return FileResult::Failed;
     }
     cmcZqfFile file;
     file.AttachImage(working_);
@@ -676,14 +673,14 @@ int cuiMain::SaveFile(const std::string& path)
         view_->SetBusyCursor(false);
     }
     if (result != cmcZqfFile::kOk) {
-        return 1;
+        return FileResult::Failed;
     }
     defaultFolder_ = FolderOf(path);
     env_.currentDirectory = defaultFolder_;
     SetFileName(path);
     env_.recent.Push(path);
     ClearModified();
-    return 0;
+    return FileResult::Done;
 }
 
 // ---- clone commands ----
@@ -757,7 +754,7 @@ void cuiMain::StartIdentify(indCloneMan::Completion completion)
 
 void cuiMain::CloneRead()
 {
-    if (ConfirmSave(false) == 2 || cloneMan_->IsBusy()) {
+    if (ConfirmSave(false) == SaveAnswer::Cancelled || cloneMan_->IsBusy()) {
         return;
     }
     StartIdentify([this](void*, dst_CDrv_Result& r) { OnReadIdentified(r); });
@@ -808,7 +805,7 @@ void cuiMain::ConfirmCloneWrite(dst_CDrv_Result& answer)
         return;
     }
     cloneMan_->SetImageSize(working_.Size());
-    if (NormaliseImage(working_, 1)) {
+    if (PackFailed(NormaliseImage(working_, 1))) {
         PackFailedBox();
         return;
     }
@@ -987,7 +984,7 @@ bool cuiMain::QueryClose()
     if (view_ == nullptr) {
         return true;
     }
-    if (!view_->FormEnabled() || ConfirmSave(false) == 2) {
+    if (!view_->FormEnabled() || ConfirmSave(false) == SaveAnswer::Cancelled) {
         return false;
     }
     const platform::Rect placement = view_->Placement();

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/FileResult.h"
+#include "app/PackResult.h"
 #include "app/cuiMainView.h"
 #include "app/indCloneHost.h"
 #include "app/indCloneMan.h"
@@ -67,14 +69,14 @@ public:
     cuiMain(const cuiMain&) = delete;
     cuiMain& operator=(const cuiMain&) = delete;
 
-    // Virtual operations. NormaliseImage answers true when its pack failed.
+    // Virtual operations.
     virtual void InitModelParameters();
     virtual void Setup(cuiMainView& view);
     virtual void CreateTree();
     virtual int CheckImage(const cmcEeprom& image, bool full);
     virtual bool IsNewerDataLocked(const cmcEeprom& image);
     virtual void AfterRead(cmcEeprom& image);
-    virtual bool NormaliseImage(cmcEeprom& image, int mode);
+    [[nodiscard]] virtual PackResult NormaliseImage(cmcEeprom& image, int mode);
     virtual void BeforeCloneWrite(cmcEeprom& image);
     virtual void CountDataErrors(int* errors, int* warnings);
     virtual void LoadInitialFile();
@@ -86,8 +88,8 @@ public:
     virtual void KeyListener(char typed);
     virtual void ChangeModel(int modelType, bool confirm);
     virtual int HelpContextOf(const cmcCellCapsule& capsule);
-    // The plain repack of the radio layout (system block zeroed); true on failure.
-    virtual bool PackPlain(cmcEeprom& image);
+    // The plain repack of the radio layout (system block zeroed).
+    [[nodiscard]] virtual PackResult PackPlain(cmcEeprom& image);
 
     // File commands.
     std::string FilePath() const;
@@ -98,15 +100,14 @@ public:
     void ClearModified();
     void SetModified();
     bool IsModified() const { return modified_; }
-    // 6 yes, 7 no, 2 cancel.
-    int ConfirmSave(bool another);
+    // Asks to save a modified document before it would be lost, and saves it
+    // when the user says yes.
+    [[nodiscard]] SaveAnswer ConfirmSave(bool another);
     void FileNew();
     void FileOpen();
-    // 0 loaded, 1 not.
-    int LoadFile(const std::string& path);
-    // 0 saved, 1 not.
-    int FileSaveAs();
-    int SaveFile(const std::string& path);
+    [[nodiscard]] FileResult LoadFile(const std::string& path);
+    [[nodiscard]] FileResult FileSaveAs();
+    [[nodiscard]] FileResult SaveFile(const std::string& path);
     static std::string CommentOf(const cmcEeprom& image);
 
     // Clone commands and their checks.

@@ -72,10 +72,10 @@ bool indImageNormaliser::NewerRadio() const
     return Bit(kLevelFlags, kNewerLayoutBit);
 }
 
-bool indImageNormaliser::NormaliseImage(int mode)
+PackResult indImageNormaliser::NormaliseImage(int mode)
 {
     if (image_.Size() < indRadioLayout::kImageSize || templ_.Size() < indRadioLayout::kImageSize) {
-        return true;
+        return PackResult::NotAnImage;
     }
     RadioHeader();
     StartChannel();
@@ -95,16 +95,16 @@ bool indImageNormaliser::NormaliseImage(int mode)
     QrosHiddenBits();
     NewerAreas();
 
-    bool failed = false;
+    PackResult packed = PackResult::NotPacked;
     if (mode == 1) {
-        failed = indRadioLayout::PackRadioLayoutPlain(image_, modelType_);
+        packed = indRadioLayout::PackRadioLayoutPlain(image_, modelType_);
     } else if (mode == 2) {
-        failed = indRadioLayout::PackRadioLayout(image_, modelType_, true);
+        packed = indRadioLayout::PackRadioLayout(image_, modelType_, true);
     }
     // After the pack, so that the packed copy keeps the level it had.
     Put(kDataLevel, 1);
     FromTemplate(kDataLevel + 1);
-    return failed;
+    return packed;
 }
 
 void indImageNormaliser::RadioHeader()

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/PackResult.h"
 #include "core/cmcEeprom.h"
 
 #include <cstdint>
@@ -21,9 +22,9 @@ public:
     // identityLevel: byte 34 of the last radio identity; 0 when none is known.
     indImageNormaliser(cmcEeprom& image, const cmcEeprom& templ, int modelType, int identityLevel);
 
-    // Returns true when the pack of mode 1 or 2 failed (or either image is
-    // too small to be a working image); such an image must not be written.
-    bool NormaliseImage(int mode);
+    // Mode 0 answers NotPacked; modes 1 and 2 the pack's result. A failed
+    // result (also either image too small) means the image must not be written.
+    [[nodiscard]] PackResult NormaliseImage(int mode);
 
 private:
     // Identity levels above this have the newer scan-list type field.

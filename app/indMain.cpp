@@ -358,7 +358,7 @@ void indMain::AfterRead(cmcEeprom& image)
     Events().Send(EV_ImageChanged, nullptr, 0);
 }
 
-bool indMain::NormaliseImage(cmcEeprom& image, int mode)
+PackResult indMain::NormaliseImage(cmcEeprom& image, int mode)
 {
     return indImageNormaliser(image, template_, ModelType(), IdentityLevel()).NormaliseImage(mode);
 }
@@ -420,7 +420,7 @@ void indMain::ConfirmCloneWrite(dst_CDrv_Result& answer)
     }
     SetBit(copy, kNewerFlags, 0x10, level > kNewerIdentityLevel);
     // A half-packed image must never reach the radio.
-    if (NormaliseImage(copy, 2)) {
+    if (PackFailed(NormaliseImage(copy, 2))) {
         PackFailedBox();
         return;
     }
@@ -492,7 +492,7 @@ void indMain::ChangeModel(int modelType, bool confirm)
     indRadioLayout::UnpackRadioLayout(template_);
     if (confirm) {
         working_ = template_;
-        if (PackPlain(working_)) {
+        if (PackFailed(PackPlain(working_))) {
             PackFailedBox();
         }
         ClearModified();

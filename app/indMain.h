@@ -28,7 +28,7 @@ public:
     void CreateTree() override;
     bool IsNewerDataLocked(const cmcEeprom& image) override;
     void AfterRead(cmcEeprom& image) override;
-    bool NormaliseImage(cmcEeprom& image, int mode) override;
+    PackResult NormaliseImage(cmcEeprom& image, int mode) override;
     void CountDataErrors(int* errors, int* warnings) override;
     void CloneWrite() override;
     void ConfirmCloneWrite(dst_CDrv_Result& answer) override;

@@ -255,10 +255,10 @@ void indRadioLayout::WriteDirectoryEntry(cmcEeprom& image, int index, const Entr
     image.SetWord(at + 6, static_cast<uint16_t>(entry.address));
 }
 
-bool indRadioLayout::PackRadioLayout(cmcEeprom& image, int modelType, bool copySystemBlock)
+PackResult indRadioLayout::PackRadioLayout(cmcEeprom& image, int modelType, bool copySystemBlock)
 {
     if (image.Size() < kImageSize) {
-        return true;
+        return PackResult::NotAnImage;
     }
     image.SetWord(kDataBaseWord, kDataBase);
     WriteSystemBlock(image);
@@ -286,7 +286,7 @@ bool indRadioLayout::PackRadioLayout(cmcEeprom& image, int modelType, bool copyS
         // Banks that add up to more channels than the channel area holds would
         // pack the neighbouring working areas as channels: refuse instead.
         if (count > block.records || next + bytes > limit || entries >= kDirectoryCopyEntries) {
-            return true;
+            return PackResult::DoesNotFit;
         }
         WriteDirectoryEntry(image, entries++, Entry{block.tag, block.recordSize, count, next});
         CopyWithin(image, block.area, next, bytes);
@@ -298,7 +298,7 @@ bool indRadioLayout::PackRadioLayout(cmcEeprom& image, int modelType, bool copyS
 
     const int directoryBytes = entries * kEntrySize;
     if (next + directoryBytes > kRadioSize) {
-        return true;
+        return PackResult::DoesNotFit;
     }
     image.SetWord(kDescriptor, 1);
     image.SetWord(kDescriptor + 2, kEntrySize);
@@ -308,11 +308,11 @@ bool indRadioLayout::PackRadioLayout(cmcEeprom& image, int modelType, bool copyS
     next += directoryBytes;
 
     if (next + kEndMarkerLength > kRadioSize) {
-        return true;
+        return PackResult::DoesNotFit;
     }
     image.WriteBlock(next, reinterpret_cast<const uint8_t*>(kEndMarker), kEndMarkerLength);
     image.SetWord(kEndAddress, static_cast<uint16_t>(next + kEndMarkerLength));
-    return false;
+    return PackResult::Packed;
 }
 
 int indRadioLayout::WriteRangeLast(const cmcEeprom& image)

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/PackResult.h"
 #include "core/cmcEeprom.h"
 
 #include <array>
@@ -81,11 +82,11 @@ public:
 
     // Pack: rebuilds the radio layout from the working areas. copySystemBlock
     // writes the system block's bytes (clone write); otherwise its place is
-    // zeroed. Returns true when it failed (a block, the directory or the end
-    // marker did not fit); what was written up to then stays, so a failed
-    // image must not be written to a radio or a file.
-    static bool PackRadioLayout(cmcEeprom& image, int modelType, bool copySystemBlock);
-    static bool PackRadioLayoutPlain(cmcEeprom& image, int modelType)
+    // zeroed. A failed pack (a block, the directory or the end marker did not
+    // fit) leaves what was written up to then, so such an image must not be
+    // written to a radio or a file.
+    [[nodiscard]] static PackResult PackRadioLayout(cmcEeprom& image, int modelType, bool copySystemBlock);
+    [[nodiscard]] static PackResult PackRadioLayoutPlain(cmcEeprom& image, int modelType)
     {
         return PackRadioLayout(image, modelType, false);
     }

@@ -138,7 +138,7 @@ cmcEeprom InitialImage::Build(int modelType)
     // Normalised over itself, so that every derived byte agrees with the
     // defaults and the image is its own normal form; this also packs it.
     const cmcEeprom defaults = image;
-    if (indImageNormaliser(image, defaults, modelType, 0).NormaliseImage(1)) {
+    if (PackFailed(indImageNormaliser(image, defaults, modelType, 0).NormaliseImage(1))) {
         platform::Fatal("The default image does not fit the radio memory.");
     }
     return image;

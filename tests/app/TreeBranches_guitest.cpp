@@ -148,11 +148,11 @@ TEST_F(TreeBranchesTest, TheDigitalTimersComeAndGoWithTheirOptionOnOpenAndNew)
 
     main.Working().SetByte(11, static_cast<uint8_t>(main.Working().GetByte(11) | 0x10));
     const std::string path = dir.File("timers.zqf");
-    ASSERT_EQ(main.SaveFile(path), 0);
+    ASSERT_EQ(main.SaveFile(path), FileResult::Done);
     main.FileNew();
     Settle();
     EXPECT_EQ(Count(kDigitalTimers), 0);
-    ASSERT_EQ(main.LoadFile(path), 0);
+    ASSERT_EQ(main.LoadFile(path), FileResult::Done);
     Settle();
     ASSERT_EQ(Count(kDigitalTimers), 1) << "inserted once, though the image was replaced twice";
     // Under the digital branch, after the programmed messages.
@@ -202,11 +202,11 @@ TEST_F(TreeBranchesTest, ARenamedBankShowsItsNameOnItsNodeAfterSaveAndOpen)
 
     cuiMain& main = context->Main();
     const std::string path = dir.File("named.zqf");
-    ASSERT_EQ(main.SaveFile(path), 0);
+    ASSERT_EQ(main.SaveFile(path), FileResult::Done);
     main.FileNew();
     Settle();
     EXPECT_EQ(NodeText(BankLink("DPmr446", 0)).find("ALPHA"), std::string::npos);
-    ASSERT_EQ(main.LoadFile(path), 0);
+    ASSERT_EQ(main.LoadFile(path), FileResult::Done);
     Settle();
     EXPECT_EQ(main.ModelType(), 3);
     EXPECT_EQ(MemoryBranch(), ExpectedBranch("DPmr446", 7));

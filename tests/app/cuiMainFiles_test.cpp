@@ -49,7 +49,7 @@ TEST_F(FrameTest, AnEditMarksTheDocumentModifiedUntilItIsSaved)
     EXPECT_TRUE(Main().CheckModified());
 
     const std::string path = dir.File("first.zqf");
-    ASSERT_EQ(Main().SaveFile(path), 0);
+    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
     EXPECT_FALSE(Main().IsModified());
     EXPECT_EQ(Main().FilePath(), path);
     EXPECT_EQ(view.caption, "first.zqf - KT4410R Cloning Software");
@@ -62,13 +62,13 @@ TEST_F(FrameTest, ASavedFileLoadsBackToTheSameImage)
     Start();
     Main().Working().WriteBlock(cuiMain::kCommentAddress, reinterpret_cast<const uint8_t*>("Hill site   A   "), 16);
     const std::string path = dir.File("site.zqf");
-    ASSERT_EQ(Main().SaveFile(path), 0);
+    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
     const cmcEeprom saved = Main().Working();
     EXPECT_NE(testsupport::TempDir::Read(path).find("#Comment=Hill site   A"), std::string::npos);
 
     Main().FileNew();
     EXPECT_TRUE(Main().IsUntitled());
-    ASSERT_EQ(Main().LoadFile(path), 0);
+    ASSERT_EQ(Main().LoadFile(path), FileResult::Done);
     EXPECT_EQ(Main().FilePath(), path);
     EXPECT_FALSE(Main().IsModified());
     // Every byte but the working copy of the system block, which only the
@@ -113,14 +113,14 @@ TEST_F(FrameTest, CancelInTheSaveQuestionKeepsTheDocument)
 {
     Start();
     const std::string path = dir.File("other.zqf");
-    ASSERT_EQ(Main().SaveFile(path), 0);
+    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
     Main().FileNew();
     Edit(Main());
     Main().CheckModified();
     const cmcEeprom before = Main().Working();
 
     boxes.Answer(MsgResult::Cancel);
-    EXPECT_EQ(Main().LoadFile(path), 1);
+    EXPECT_EQ(Main().LoadFile(path), FileResult::Cancelled);
     EXPECT_TRUE(Main().Working().Equals(before));
     EXPECT_TRUE(Main().IsModified());
     EXPECT_TRUE(Main().IsUntitled());
@@ -135,7 +135,7 @@ TEST_F(FrameTest, YesOnAnUntitledDocumentAsksForANameAndACancelledDialogCancelsA
 
     boxes.Answer(MsgResult::Yes);
     view.paths.push_back(std::nullopt);
-    EXPECT_EQ(Main().ConfirmSave(false), 2);
+    EXPECT_EQ(Main().ConfirmSave(false), SaveAnswer::Cancelled);
     ASSERT_EQ(view.dialogs.size(), 1u);
     EXPECT_EQ(view.dialogs[0], "save zqf Untitled " + dir.Path().string() + "/");
     EXPECT_EQ(boxes.History().back().text, "The data of \"Untitled\" has been changed.\nDo you want to save it?");
@@ -143,23 +143,41 @@ TEST_F(FrameTest, YesOnAnUntitledDocumentAsksForANameAndACancelledDialogCancelsA
 
     boxes.Answer(MsgResult::Yes);
     view.paths.push_back(dir.File("named.zqf"));
-    EXPECT_EQ(Main().ConfirmSave(false), 6);
+    EXPECT_EQ(Main().ConfirmSave(false), SaveAnswer::Saved);
     EXPECT_TRUE(std::filesystem::exists(dir.File("named.zqf")));
     EXPECT_FALSE(Main().IsModified());
     (void)text;
+}
+
+// Only a modified document is asked about; "No" lets the changes go unsaved.
+TEST_F(FrameTest, TheSaveQuestionSaysWhetherItAskedAndWhatTheUserChose)
+{
+    Start();
+    boxes.ClearHistory();
+    EXPECT_EQ(Main().ConfirmSave(false), SaveAnswer::NothingToSave);
+    EXPECT_TRUE(boxes.History().empty());
+
+    Edit(Main());
+    Main().CheckModified();
+    boxes.Answer(MsgResult::No);
+    EXPECT_EQ(Main().ConfirmSave(false), SaveAnswer::Discarded);
+    EXPECT_EQ(boxes.History().size(), 1u);
+    EXPECT_TRUE(view.dialogs.empty());
+    EXPECT_TRUE(Main().IsModified());
+    EXPECT_TRUE(Main().IsUntitled());
 }
 
 TEST_F(FrameTest, OpeningTheOpenFileWithChangesOffersToSaveUnderAnotherName)
 {
     Start();
     const std::string path = dir.File("same.zqf");
-    ASSERT_EQ(Main().SaveFile(path), 0);
+    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
     Edit(Main());
     Main().CheckModified();
 
     boxes.Answer(MsgResult::Yes);
     view.paths.push_back(dir.File("copy.zqf"));
-    EXPECT_EQ(Main().LoadFile(path), 0);
+    EXPECT_EQ(Main().LoadFile(path), FileResult::Done);
     EXPECT_EQ(boxes.History().back().text.substr(0, 10), "The data h");
     EXPECT_EQ(boxes.History()[boxes.History().size() - 1].text,
               Main().Texts().GetMessage("GI_Mess_Confirm_WriteAnother"));
@@ -171,12 +189,12 @@ TEST_F(FrameTest, NoWithoutSavingLoadsAndDropsTheChanges)
 {
     Start();
     const std::string path = dir.File("keep.zqf");
-    ASSERT_EQ(Main().SaveFile(path), 0);
+    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
     Main().FileNew();
     Edit(Main(), 'Q');
     Main().CheckModified();
     boxes.Answer(MsgResult::No);
-    EXPECT_EQ(Main().LoadFile(path), 0);
+    EXPECT_EQ(Main().LoadFile(path), FileResult::Done);
     EXPECT_NE(Main().Working().GetByte(cuiMain::kCommentAddress), 'Q');
 }
 
@@ -208,11 +226,11 @@ TEST_F(FrameTest, AFileOfAnotherSubCodeIsRefusedUnlessItFitsEverySubCode)
 
     for (const std::string& refused : {other, model, newer}) {
         boxes.ClearHistory();
-        EXPECT_EQ(Main().LoadFile(refused), 1) << refused;
+        EXPECT_EQ(Main().LoadFile(refused), FileResult::Failed) << refused;
         EXPECT_EQ(boxes.History().size(), 1u) << refused;
         EXPECT_TRUE(Main().IsUntitled());
     }
-    EXPECT_EQ(Main().LoadFile(any), 0);
+    EXPECT_EQ(Main().LoadFile(any), FileResult::Done);
     EXPECT_EQ(Main().FilePath(), any);
 }
 
@@ -224,7 +242,7 @@ TEST_F(FrameTest, ANonsenseImageInAFileIsRefusedAndChangesNothing)
     junk.Fill(0xFF);
     const std::string path = dir.Write("junk.zqf", CloneFileText(junk, "29260000"));
     const cmcEeprom before = Main().Working();
-    EXPECT_EQ(Main().LoadFile(path), 1);
+    EXPECT_EQ(Main().LoadFile(path), FileResult::Failed);
     EXPECT_TRUE(Main().Working().Equals(before));
     EXPECT_TRUE(Main().IsUntitled());
     EXPECT_EQ(boxes.History().size(), 1u);
@@ -234,7 +252,7 @@ TEST_F(FrameTest, FileOpenOffersTheDefaultFolderAndLoadsTheChoice)
 {
     Start();
     const std::string path = dir.File("pick.zqf");
-    ASSERT_EQ(Main().SaveFile(path), 0);
+    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
     Main().FileNew();
     view.paths.push_back(path);
     Main().FileOpen();

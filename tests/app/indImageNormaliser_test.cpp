@@ -43,9 +43,15 @@ cmcEeprom TemplateOf(int modelType)
     return templ;
 }
 
-bool Normalise(cmcEeprom& image, const cmcEeprom& templ, int modelType, int mode, int level = 0)
+PackResult Normalise(cmcEeprom& image, const cmcEeprom& templ, int modelType, int mode, int level = 0)
 {
     return indImageNormaliser(image, templ, modelType, level).NormaliseImage(mode);
+}
+
+// Mode 0 repairs without packing; modes 1 and 2 pack.
+PackResult Normalised(int mode)
+{
+    return mode == 0 ? PackResult::NotPacked : PackResult::Packed;
 }
 
 void UseChannel(cmcEeprom& image, int modelType, int channel, uint32_t rx, bool inhibit = false)
@@ -74,8 +80,8 @@ TEST_P(Normaliser, TemplateIsItsOwnNormalFormAndNormalisingTwiceChangesNothing)
 {
     // The unpack leaves the system block's working copy empty; the pack fills it.
     cmcEeprom packedTemplate = templ;
-    ASSERT_FALSE(L::PackRadioLayoutPlain(packedTemplate, type));
-    ASSERT_FALSE(Normalise(image, templ, type, 1));
+    ASSERT_EQ(L::PackRadioLayoutPlain(packedTemplate, type), PackResult::Packed);
+    ASSERT_EQ(Normalise(image, templ, type, 1), PackResult::Packed);
     EXPECT_EQ(FirstDifference(image, packedTemplate), -1);
 
     // An edited image: a few channels in use, names, a larger bank, keys.
@@ -86,9 +92,9 @@ TEST_P(Normaliser, TemplateIsItsOwnNormalFormAndNormalisingTwiceChangesNothing)
     UseChannel(image, type, 25, 152500000);
     image.WriteBlock(40718, reinterpret_cast<const uint8_t*>("BANK  A "), 8);
     image.SetByte(35458, 'I');
-    ASSERT_FALSE(Normalise(image, templ, type, 1));
+    ASSERT_EQ(Normalise(image, templ, type, 1), PackResult::Packed);
     const cmcEeprom once = image;
-    ASSERT_FALSE(Normalise(image, templ, type, 1));
+    ASSERT_EQ(Normalise(image, templ, type, 1), PackResult::Packed);
     EXPECT_EQ(FirstDifference(image, once), -1);
 }
 
@@ -97,7 +103,7 @@ TEST_P(Normaliser, RadioHeaderComesFromTheTemplateAndPassesTheImageChecks)
     for (int a : {0, 1, 2, 3, 8, 9, 10, 256, 260, 264, 266, 267, 320}) {
         image.SetByte(a, static_cast<uint8_t>(~templ.GetByte(a)));
     }
-    ASSERT_FALSE(Normalise(image, templ, type, 1));
+    ASSERT_EQ(Normalise(image, templ, type, 1), PackResult::Packed);
     EXPECT_EQ(BytesAt(image, 0, 11), BytesAt(templ, 0, 11));
     EXPECT_EQ(BytesAt(image, 256, 12), BytesAt(templ, 256, 12));
     EXPECT_EQ(BytesAt(image, image.GetWord(274) - 8, 8), "TYVO Inc");
@@ -119,7 +125,7 @@ TEST_P(Normaliser, CodeRecordZeroAndTheLastDtmfMemoryAreLeftAlone)
     const std::string dtmfBefore = BytesAt(image, dtmf7, 21);
     const std::string record0 = BytesAt(image, 41504, 18);
 
-    ASSERT_FALSE(Normalise(image, templ, type, 1));
+    ASSERT_EQ(Normalise(image, templ, type, 1), PackResult::Packed);
     EXPECT_EQ(BytesAt(image, dtmf7, 21), dtmfBefore);
     EXPECT_EQ(BytesAt(image, 41504, 18), record0);
 }
@@ -128,7 +134,7 @@ TEST_P(Normaliser, CodeRecordZeroAndTheLastDtmfMemoryAreLeftAlone)
 // then normalised; a second unpack here would undo the repair.
 TEST_P(Normaliser, ModeZeroKeepsTheRepairedScanListsAndDoesNotPack)
 {
-    ASSERT_FALSE(L::PackRadioLayoutPlain(image, type));
+    ASSERT_EQ(L::PackRadioLayoutPlain(image, type), PackResult::Packed);
     const int list3 = 40818 + 3 * 18;
     image.SetByte(list3 + 10, 0x32);  // the repair of a type-2 list, marker not yet set
     image.SetByte(list3 + 11, 0x80);
@@ -136,7 +142,7 @@ TEST_P(Normaliser, ModeZeroKeepsTheRepairedScanListsAndDoesNotPack)
     image.SetByte(list3 + 13, 0x12);
     const std::string radio = BytesAt(image, 0, 256) + BytesAt(image, 376, L::kRadioSize - 376);
 
-    ASSERT_FALSE(Normalise(image, templ, type, 0));
+    ASSERT_EQ(Normalise(image, templ, type, 0), PackResult::NotPacked);
     EXPECT_EQ(BytesAt(image, list3 + 10, 4), "\xB2\x80\x10\x12");  // marker from the template
     EXPECT_EQ(BytesAt(image, 0, 256) + BytesAt(image, 376, L::kRadioSize - 376), radio);
 }
@@ -153,7 +159,7 @@ TEST_P(Normaliser, ChannelsNotInUseBecomeTheTemplatesRecord)
     UseChannel(image, type, 6, 446006250);
     image.SetByte(32640 + 22 * 6 + 20, static_cast<uint8_t>(image.GetByte(32640 + 22 * 6 + 20) | 0x80));
 
-    ASSERT_FALSE(Normalise(image, templ, type, 1));
+    ASSERT_EQ(Normalise(image, templ, type, 1), PackResult::Packed);
     EXPECT_EQ(BytesAt(image, rec, 22), BytesAt(templ, rec, 22));
     EXPECT_EQ(BytesAt(image, ext, 12), BytesAt(templ, ext, 12));
     datCh ch(&image);
@@ -172,13 +178,13 @@ TEST_P(Normaliser, StartChannelsPreferTheFirstChannelThatIsNotInhibited)
     UseChannel(image, type, 2, 150100000);
     UseChannel(image, type, 4, 150200000, true);
     UseChannel(image, type, 5, 150300000, true);
-    ASSERT_FALSE(Normalise(image, templ, type, 1));
+    ASSERT_EQ(Normalise(image, templ, type, 1), PackResult::Packed);
     EXPECT_EQ(image.GetByte(321), 2);
     EXPECT_EQ(BytesAt(image, 330, 8), std::string("\x02\x01\0\0\0\0\0\0", 8));
 
     // With byte 328 bit 2 an inhibited channel may start the radio too.
     image.SetByte(328, static_cast<uint8_t>(image.GetByte(328) | 0x04));
-    ASSERT_FALSE(Normalise(image, templ, type, 1));
+    ASSERT_EQ(Normalise(image, templ, type, 1), PackResult::Packed);
     EXPECT_EQ(image.GetByte(321), 1);
     EXPECT_EQ(image.GetByte(330), 2);
 }
@@ -207,7 +213,7 @@ TEST_P(Normaliser, TheStartChannelIsAlwaysInsideABank)
         if (c.expected == 2) {
             UseChannel(image, type, 2, 150300000);
         }
-        ASSERT_FALSE(Normalise(image, templ, type, 0));
+        ASSERT_EQ(Normalise(image, templ, type, 0), PackResult::NotPacked);
         const int expected = c.expected < 0 ? templ.GetByte(321) : c.expected;
         EXPECT_EQ(image.GetByte(321), expected) << "banks " << c.banks.size() << " first " << c.banks[0];
     }
@@ -216,7 +222,7 @@ TEST_P(Normaliser, TheStartChannelIsAlwaysInsideABank)
 TEST_P(Normaliser, DataLevelIsOneAfterThePackWhichKeepsTheOldLevel)
 {
     image.SetByte(41702, 3);
-    ASSERT_FALSE(Normalise(image, templ, type, 1));
+    ASSERT_EQ(Normalise(image, templ, type, 1), PackResult::Packed);
     EXPECT_EQ(image.GetByte(41702), 1);
     const int dir = image.GetWord(294);
     for (int i = 0; i < image.GetWord(292); ++i) {
@@ -229,8 +235,8 @@ TEST_P(Normaliser, DataLevelIsOneAfterThePackWhichKeepsTheOldLevel)
 TEST_P(Normaliser, ModeTwoPacksTheSystemBlockModeOneZeroesIt)
 {
     cmcEeprom second = image;
-    ASSERT_FALSE(Normalise(image, templ, type, 1));
-    ASSERT_FALSE(Normalise(second, templ, type, 2));
+    ASSERT_EQ(Normalise(image, templ, type, 1), PackResult::Packed);
+    ASSERT_EQ(Normalise(second, templ, type, 2), PackResult::Packed);
     EXPECT_EQ(BytesAt(image, 376, 64), std::string(64, '\0'));
     EXPECT_EQ(BytesAt(second, 376, 64), BytesAt(second, 32128, 64));
     EXPECT_EQ(second.GetByte(376 + 21), 0x31);
@@ -243,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(ModelTypes, Normaliser, testing::Values(0, 1, 2, 3));
 class NormaliserLmr : public testing::Test {
 protected:
     NormaliserLmr() : templ(TemplateOf(0)), image(templ) {}
-    void Run() { ASSERT_FALSE(Normalise(image, templ, 0, 1)); }
+    void Run() { ASSERT_EQ(Normalise(image, templ, 0, 1), PackResult::Packed); }
     testsupport::FatalThrows fatal;
     cmcEeprom templ;
     cmcEeprom image;
@@ -378,7 +384,7 @@ TEST_F(NormaliserLmr, FirstScanListReadsTheTypeFieldOfTheRadiosLevel)
     image.SetByte(40818 + 4 * 18 + 8, 0x02);
     for (const auto& [level, first] : {std::pair{18, 2}, std::pair{17, 4}}) {
         cmcEeprom copy = image;
-        ASSERT_FALSE(Normalise(copy, templ, 0, 1, level));
+        ASSERT_EQ(Normalise(copy, templ, 0, 1, level), PackResult::Packed);
         EXPECT_EQ(copy.GetByte(323), first) << level;
     }
 }
@@ -406,7 +412,7 @@ TEST(NormaliserFuzz, RandomWorkingImagesAlwaysPack)
                 image.SetByte(a, next());
             }
             const int mode = n % 3;
-            ASSERT_FALSE(Normalise(image, templ, type, mode, next() % 32)) << type << " " << n;
+            ASSERT_EQ(Normalise(image, templ, type, mode, next() % 32), Normalised(mode)) << type << " " << n;
             EXPECT_LE(TotalChannels(image), 128);
             if (mode != 0) {
                 EXPECT_EQ(BytesAt(image, image.GetWord(274) - 8, 8), "TYVO Inc") << type << " " << n;
@@ -437,7 +443,7 @@ TEST(NormaliserQros, TheStatusMessagesSendFunctionStaysAsTheUserSetIt)
             record.Store();
         }
         for (const int mode : {0, 1}) {
-            ASSERT_FALSE(Normalise(image, base, 2, mode));
+            ASSERT_EQ(Normalise(image, base, 2, mode), Normalised(mode));
             for (int n = 0; n <= last; ++n) {
                 EXPECT_EQ(record.Read(LK_MskMsgStatus, n).sFunc, n % 3 == 0)
                     << "record " << n << " mode " << mode << " template bit " << templateBit;

@@ -149,7 +149,7 @@ protected:
         Main().Working().SetWord(rec, 0x1A95);
         Main().Working().SetWord(rec + 2, 0x7D2A);
         SetBankSize(Main().Working(), 0, 1);
-        ASSERT_FALSE(Main().PackPlain(Main().Working()));
+        ASSERT_EQ(Main().PackPlain(Main().Working()), PackResult::Packed);
         ASSERT_EQ(CountActualChannels(Main().Working()), 1);
         std::fill(radio.Memory().begin(), radio.Memory().end(), 0x00);
     }
@@ -282,7 +282,7 @@ TEST_F(FrameTest, AModelChangeAsksAndThenStartsAFreshUntitledDocument)
 {
     Start();
     const std::string path = dir.File("lmr.zqf");
-    ASSERT_EQ(Main().SaveFile(path), 0);
+    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
     boxes.Answer(MsgResult::Cancel);
     Main().ChangeModel(2, true);
     EXPECT_EQ(Main().ModelType(), 0);

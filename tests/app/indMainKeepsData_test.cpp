@@ -94,11 +94,11 @@ TEST_F(FrameTest, TheEmergencySettingsSurviveASaveAndReopen)
     w.SetByte(kRepeatCycle, 4);
     w.SetByte(kSilent, static_cast<uint8_t>(w.GetByte(kSilent) | 0x80));
     const std::string path = dir.File("emergency.zqf");
-    ASSERT_EQ(Main().SaveFile(path), 0);
+    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
     const cmcEeprom saved = Main().Working();
 
     Main().FileNew();
-    ASSERT_EQ(Main().LoadFile(path), 0);
+    ASSERT_EQ(Main().LoadFile(path), FileResult::Done);
     EXPECT_EQ(Main().Working().GetByte(kRepeatCycle), 4);
     EXPECT_EQ(Main().Working().GetByte(kSilent), saved.GetByte(kSilent));
     EXPECT_EQ(Main().Working().GetByte(kKeys + 2), 28);
@@ -125,7 +125,7 @@ TEST_F(ReadRepairTest, AReadRepairsTheScanListsAndNormalisesTheKeys)
     radioImage.SetByte(kScanLists + 54 + 5, 0xA7);
     radioImage.SetByte(kKeys + 1, 37);
     radioImage.SetByte(kNewerFlags, static_cast<uint8_t>(radioImage.GetByte(kNewerFlags) & ~0x10));
-    ASSERT_FALSE(indRadioLayout::PackRadioLayoutPlain(radioImage, 0));
+    ASSERT_EQ(indRadioLayout::PackRadioLayoutPlain(radioImage, 0), PackResult::Packed);
     PutInRadio(radioImage);
     Start();
 
@@ -164,7 +164,7 @@ protected:
         Main().Working().SetWord(rec, 0x1A95);
         Main().Working().SetWord(rec + 2, 0x7D2A);
         SetBankSize(Main().Working(), 0, ch + 1);
-        ASSERT_FALSE(Main().PackPlain(Main().Working()));
+        ASSERT_EQ(Main().PackPlain(Main().Working()), PackResult::Packed);
     }
 
     // The image the radio holds, in the working layout.
@@ -235,7 +235,7 @@ TEST_F(FrameTest, ADataErrorRefusesTheWriteBeforeTheRadioIsAsked)
     w.SetWord(rec, 0x1A95);
     w.SetWord(rec + 2, 0x7D2A);
     SetBankSize(w, 0, 1);
-    ASSERT_FALSE(Main().PackPlain(w));
+    ASSERT_EQ(Main().PackPlain(w), PackResult::Packed);
     // The killer address outside the address range.
     w.SetWord(41868, 0x9999);
     int errors = 0;
@@ -256,10 +256,10 @@ TEST_F(FrameTest, ADataErrorRefusesTheWriteBeforeTheRadioIsAsked)
 class PackFailsMain : public indMain {
 public:
     using indMain::indMain;
-    bool NormaliseImage(cmcEeprom& image, int mode) override
+    PackResult NormaliseImage(cmcEeprom& image, int mode) override
     {
-        const bool failed = indMain::NormaliseImage(image, mode);
-        return failed || (failPack && mode != 0);
+        const PackResult packed = indMain::NormaliseImage(image, mode);
+        return failPack && mode != 0 ? PackResult::DoesNotFit : packed;
     }
     bool failPack = false;
 };
@@ -281,7 +281,7 @@ protected:
         w.SetWord(rec, 0x1A95);
         w.SetWord(rec + 2, 0x7D2A);
         SetBankSize(w, 0, 1);
-        ASSERT_FALSE(main->PackPlain(w));
+        ASSERT_EQ(main->PackPlain(w), PackResult::Packed);
         boxes.ClearHistory();
     }
     void TearDown() override
@@ -311,7 +311,7 @@ TEST_F(PackFailsTest, AFailedPackStopsTheSaveAndTheWrite)
 {
     main->failPack = true;
     const std::string path = dir.Write("kept.zqf", "previous\n");
-    EXPECT_EQ(main->SaveFile(path), 1);
+    EXPECT_EQ(main->SaveFile(path), FileResult::Failed);
     EXPECT_TRUE(testsupport::TempDir::Read(path) == "previous\n");
     EXPECT_TRUE(main->IsUntitled());
     ASSERT_EQ(boxes.History().size(), 1u);

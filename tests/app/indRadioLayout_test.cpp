@@ -124,7 +124,7 @@ TEST_P(PackPins, DirectoryWordsMarkerAndSystemBlock)
     SetBanks(image, pin.banks);
     image.SetWord(276, 999);
 
-    ASSERT_FALSE(L::PackRadioLayoutPlain(image, pin.modelType));
+    ASSERT_EQ(L::PackRadioLayoutPlain(image, pin.modelType), PackResult::Packed);
 
     const std::vector<int>& order = pin.modelType == 2 ? kTagsType2 : pin.modelType == 3 ? kTagsType3 : kTagsType0Or1;
     EXPECT_EQ(PackedTags(image), order);
@@ -168,7 +168,7 @@ TEST(indRadioLayoutPack, SystemBlockBytesOnlyWithTheCopyFlag)
         cmcEeprom image = NewImage();
         image.Fill(0xEE);
         SetBanks(image, {1});
-        ASSERT_FALSE(L::PackRadioLayout(image, 0, copy)) << copy;
+        ASSERT_EQ(L::PackRadioLayout(image, 0, copy), PackResult::Packed) << copy;
         // The whole 512-byte system working area is rebuilt, not only its 64 bytes.
         EXPECT_EQ(BytesAt(image, 32128 + 64, 448), std::string(448, '\0'));
         std::string expected(L::SystemBlockConstant().begin(), L::SystemBlockConstant().end());
@@ -188,7 +188,7 @@ TEST(indRadioLayoutPack, BlocksCarryTheWorkingAreasAndTheDirectoryKeepsRadioByte
     for (int i = 0; i < 44; ++i) {
         image.SetWord(44660 + 10 * i + 8, static_cast<uint16_t>(0xA000 + i));
     }
-    ASSERT_FALSE(L::PackRadioLayoutPlain(image, 0));
+    ASSERT_EQ(L::PackRadioLayoutPlain(image, 0), PackResult::Packed);
 
     const int dir = image.GetWord(294);
     for (int i = 0; i < image.GetWord(292); ++i) {
@@ -215,7 +215,7 @@ TEST(indRadioLayoutPack, MoreChannelsThanTheAreaHoldsFailsAndKeepsTheOldDirector
     image.SetWord(294, 1234);
     image.SetWord(274, 4321);
 
-    EXPECT_TRUE(L::PackRadioLayoutPlain(image, 1));
+    EXPECT_EQ(L::PackRadioLayoutPlain(image, 1), PackResult::DoesNotFit);
     EXPECT_EQ(image.GetWord(276), 376);
     EXPECT_EQ(image.GetByte(32128 + 21), 0x31);
     EXPECT_EQ(image.GetWord(288), 7);
@@ -248,7 +248,7 @@ TEST_P(RoundTrip, DataUnpackRestoresEveryPackedArea)
     SetBanks(image, {100, 0, 28});
     const cmcEeprom filled = image;
 
-    ASSERT_FALSE(L::PackRadioLayoutPlain(image, modelType));
+    ASSERT_EQ(L::PackRadioLayoutPlain(image, modelType), PackResult::Packed);
     const std::vector<uint8_t> zeros(44660 - 32128, 0);
     image.WriteBlock(32128, zeros.data(), static_cast<int>(zeros.size()));
     L::UnpackRadioData(image);
@@ -272,7 +272,7 @@ TEST_P(RoundTrip, TemplateUnpackRepeatsTheFirstRecordOfRepeatedAreas)
     SetBanks(image, {2});
     const cmcEeprom filled = image;
 
-    ASSERT_FALSE(L::PackRadioLayoutPlain(image, modelType));
+    ASSERT_EQ(L::PackRadioLayoutPlain(image, modelType), PackResult::Packed);
     L::UnpackRadioLayout(image);
 
     for (const L::Block& block : L::Blocks()) {
@@ -557,7 +557,8 @@ TEST(indRadioLayoutFuzz, PackWritesOnlyTheRadioAreaAndItsOwnWorkingBytes)
         }
         const int type = (n / 4) % 4;
         const cmcEeprom before = image;
-        EXPECT_EQ(L::PackRadioLayout(image, type, n % 2 == 0), total > 128) << n;
+        const PackResult expected = total > 128 ? PackResult::DoesNotFit : PackResult::Packed;
+        EXPECT_EQ(L::PackRadioLayout(image, type, n % 2 == 0), expected) << n;
         for (int a = 0; a < L::kImageSize; ++a) {
             if (!writable[static_cast<size_t>(a)] && image.Data()[a] != before.Data()[a]) {
                 FAIL() << "case " << n << " changed byte " << a;

@@ -79,7 +79,7 @@ TEST_P(ShippedFile, IsAFixedPointOfUnpackThenPack)
     ASSERT_EQ(LoadShipped(GetParam(), image), cmcZqfFile::kOk);
     const std::string radio = BytesAt(image, 0, L::kRadioSize);
     L::UnpackRadioLayout(image);
-    ASSERT_FALSE(L::PackRadioLayoutPlain(image, GetParam()));
+    ASSERT_EQ(L::PackRadioLayoutPlain(image, GetParam()), PackResult::Packed);
     EXPECT_EQ(BytesAt(image, 0, L::kRadioSize), radio);
 }
 

@@ -93,7 +93,7 @@ TEST_P(InitialImageOf, LoadedRadioAreaIsAFixedPointOfUnpackThenPack)
     const cmcEeprom built = InitialImage::Build(GetParam());
     cmcEeprom image = RadioAreaOf(built);
     L::UnpackRadioLayout(image);
-    ASSERT_FALSE(L::PackRadioLayoutPlain(image, GetParam()));
+    ASSERT_EQ(L::PackRadioLayoutPlain(image, GetParam()), PackResult::Packed);
     EXPECT_EQ(BytesAt(image, 0, L::kRadioSize), BytesAt(built, 0, L::kRadioSize));
     // And the unpack gave back every working area the pack carried.
     for (const L::Block& block : L::Blocks()) {
@@ -113,7 +113,7 @@ TEST_P(InitialImageOf, NewDocumentTakesChannelsInEveryBankUntilTheRuleRefuses)
     cmcEeprom templateImage = RadioAreaOf(InitialImage::Build(type));
     L::UnpackRadioLayout(templateImage);
     cmcEeprom working = templateImage;
-    ASSERT_FALSE(L::PackRadioLayout(working, type, false));
+    ASSERT_EQ(L::PackRadioLayout(working, type, false), PackResult::Packed);
 
     const int kind = ChannelKindOf(type);
     for (int bank = 0; bank < kBankCount; ++bank) {
@@ -132,7 +132,7 @@ TEST_P(InitialImageOf, NewDocumentTakesChannelsInEveryBankUntilTheRuleRefuses)
     int inserted = 0;
     while (RoomForChannels(working, type, CT_Mch, 1)) {
         ASSERT_TRUE(InsertBankChannel(working, templateImage, type, 3, BankFirstChannel(working, 3)));
-        ASSERT_FALSE(L::PackRadioLayout(working, type, false)) << "refused after " << inserted << " more channels";
+        ASSERT_EQ(L::PackRadioLayout(working, type, false), PackResult::Packed) << "refused after " << inserted << " more channels";
         ++inserted;
     }
     EXPECT_GT(inserted, 100);
