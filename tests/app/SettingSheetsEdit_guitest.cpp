@@ -86,18 +86,6 @@ W* OpenWindow()
 
 class SettingSheetsEdit : public ShippedMainForm {
 protected:
-    // The program started afresh for the model type, with the maker switch
-    // on its command line (the caution answered OK) when maker is set.
-    void StartAs(int modelType, bool maker)
-    {
-        std::vector<std::string> arguments = {"KT4410R"};
-        if (maker) {
-            boxes.Answer(platform::MsgResult::Ok);
-            arguments.push_back("/plintor");
-        }
-        Start(modelType, arguments);
-    }
-
     // Clicks the layout's node in the tree; the sheet that opened.
     cuiSheet* OpenFromTree(const std::string& layout)
     {

@@ -24,6 +24,17 @@ protected:
         context.reset();
         ShowModel(modelType, arguments);
     }
+    // The program started afresh for the model type, with the maker switch
+    // on its command line (the caution answered OK) when maker is set.
+    void StartAs(int modelType, bool maker)
+    {
+        std::vector<std::string> arguments = {"KT4410R"};
+        if (maker) {
+            boxes.Answer(platform::MsgResult::Ok);
+            arguments.push_back("/plintor");
+        }
+        Start(modelType, arguments);
+    }
 
     indMain& Main() { return context->Main(); }
     cmcEeprom& Working() { return context->Main().Working(); }

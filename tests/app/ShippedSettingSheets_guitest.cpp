@@ -55,18 +55,6 @@ std::string LayoutOf(const std::string& link)
 
 class ShippedSettingSheets : public ShippedMainForm {
 protected:
-    // The program started afresh for the model type, with the maker switch
-    // on its command line (the caution answered OK) when maker is set.
-    void StartAs(int modelType, bool maker)
-    {
-        std::vector<std::string> arguments = {"KT4410R"};
-        if (maker) {
-            boxes.Answer(platform::MsgResult::Ok);
-            arguments.push_back("/plintor");
-        }
-        Start(modelType, arguments);
-    }
-
     static QString ShotFolder()
     {
         const QString folder = QStringLiteral(RS_BIN_DIR "/../Testing/Temporary/settings_sheets");
