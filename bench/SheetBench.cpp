@@ -6,7 +6,7 @@
 #include "platform/qt/QtTimerHost.h"
 #include "testsupport/ScriptedMessageBox.h"
 #include "testsupport/TempDir.h"
-#include "tests/app/MemorySettingsStore.h"
+#include "tests/kt4410r/app/MemorySettingsStore.h"
 #include "ui/cuiSheet.h"
 
 #include <QApplication>

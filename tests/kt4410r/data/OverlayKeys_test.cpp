@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kCodeFolders[] = {"core", "model", "ui", "app"};
+const char* const kCodeFolders[] = {"kt4410r/core", "kt4410r/model", "kt4410r/ui", "kt4410r/app"};
 
 // Keys whose code landed before the overlay file existed. Their entries
 // (choice lists in cell mark-up, segment geometry) belong to the code that
