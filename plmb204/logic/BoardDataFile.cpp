@@ -1,10 +1,10 @@
 #include "logic/BoardDataFile.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -48,12 +48,6 @@ std::vector<std::string> SplitItems(const std::string& text)
     return items;
 }
 
-std::string Upper(std::string word)
-{
-    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return word;
-}
-
 }  // namespace
 
 DataFileStatus ParseBoardFile(const std::string& text, BoardImage& image, bool requireMarker)
@@ -67,10 +61,11 @@ DataFileStatus ParseBoardFile(const std::string& text, BoardImage& image, bool r
     }
     BoardImage scratch = image;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (!IsBoardWord(items[i])) {
+        auto word = UpperBoardWord(items[i]);
+        if (!word) {
             return DataFileStatus::BadItem;
         }
-        scratch.SetWord(static_cast<int>(i), Upper(items[i]));
+        scratch.SetWord(static_cast<int>(i), std::move(*word));
     }
     if (requireMarker && !scratch.HasMarker()) {
         return DataFileStatus::InvalidMarker;

@@ -52,4 +52,15 @@ bool IsBoardWord(const std::string& word)
     return true;
 }
 
+std::optional<std::string> UpperBoardWord(std::string word)
+{
+    if (!IsBoardWord(word)) {
+        return std::nullopt;
+    }
+    for (char& c : word) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return word;
+}
+
 }  // namespace plmb204

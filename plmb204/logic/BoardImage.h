@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 namespace plmb204 {
@@ -32,5 +33,7 @@ private:
 
 // True for exactly four hex digits (either case).
 bool IsBoardWord(const std::string& word);
+// The word upper-cased, or nothing when it is not a board word.
+std::optional<std::string> UpperBoardWord(std::string word);
 
 }  // namespace plmb204

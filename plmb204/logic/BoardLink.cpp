@@ -36,14 +36,6 @@ bool IsHexDigit(char c)
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-// The board word in text, upper-cased, or nothing when text is not four hex digits.
-std::optional<std::string> AsWord(std::string text)
-{
-    if (!IsBoardWord(text)) return std::nullopt;
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The word of a reply line (from its byte `from` on, ended by LF CR): its first
 // four characters. A board may send a few bytes after a line's LF CR; they
 // reach us at the head of the next line, and since a word starts with a hex
@@ -54,7 +46,7 @@ std::optional<std::string> LineWord(const std::string& line, size_t from)
     const size_t end = line.size() - kLfCr.size();
     while (from < end && !IsHexDigit(line[from])) ++from;
     if (from + 4 > end) return std::nullopt;
-    return AsWord(line.substr(from, 4));
+    return UpperBoardWord(line.substr(from, 4));
 }
 
 // The part of what a Tyvo board sent up to the end of its last frame: bytes
@@ -297,7 +289,7 @@ TransferResult BoardLink::ReadTyvo(int lastWord, BoardImage& image)
     std::string frame;
     for (int i = 0; i <= lastWord; ++i) {
         if (Wait w = WaitFrame(kTyvoWordTail, 7, frame); w != Wait::Ready) return Stopped(w);
-        const auto word = AsWord(frame.substr(frame.size() - 7, 4));
+        const auto word = UpperBoardWord(frame.substr(frame.size() - 7, 4));
         if (!word) return TransferResult::BadReply;
         image.SetWord(i, *word);
         host_.StepProgress();
