@@ -248,7 +248,7 @@ bool clsCmcZqf3Drv::CheckE1(const Bytes& frame)
 {
     const size_t n = frame.size();
     if (n < 8 || !CodesAreDecimal(frame)) return false;
-    if (frame[7] != n - 7 || n < 59 || n < 69) return false;
+    if (frame[7] != n - 7 || n < 69) return false;
     // Bytes 66-69: the radio's last address as four hex digits.
     const Bytes last(frame.begin() + 65, frame.begin() + 69);
     if (!IsHexText(BytesToText(last))) return false;
