@@ -57,17 +57,6 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b)
            });
 }
 
-// Overlay texts are never used as formats: only the first "%s" (or "%d") is
-// filled in.
-std::string FillFirst(std::string text, const char* placeholder, const std::string& value)
-{
-    const size_t at = text.find(placeholder);
-    if (at != std::string::npos) {
-        text.replace(at, 2, value);
-    }
-    return text;
-}
-
 std::string Trim(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t");
@@ -540,7 +529,7 @@ SaveAnswer cuiMain::ConfirmSave(bool another)
     }
     // The whole message: the news and the question after it.
     const std::string text = another ? texts_.GetMessage("GI_Mess_Confirm_WriteAnother")
-                                     : FillFirst(texts_.GetMessage("GI_Mess_Confirm_WriteFile"), "%s", FileNamePart());
+                                     : texts::FillFirst(texts_.GetMessage("GI_Mess_Confirm_WriteFile"), "%s", FileNamePart());
     const platform::MsgResult answer = platform::MessageBoxes().Show(
         texts::AppTitle(), text, platform::MsgIcon::Warning, platform::MsgButtons::YesNoCancel);
     if (answer == platform::MsgResult::No) {

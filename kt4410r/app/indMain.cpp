@@ -3,6 +3,7 @@
 #include "app/indEnviron.h"
 #include "app/indImageNormaliser.h"
 #include "app/indRadioLayout.h"
+#include "core/TextStores.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "core/cmcCellCapsule.h"
@@ -93,17 +94,6 @@ std::optional<KeyCell> KeyCellOf(int cellId, int modelType)
     case CL_KDisp_Key_CvLk_Opf1: return KeyCell{kTrunkingOptionKey, lock, lock};
     default: return std::nullopt;
     }
-}
-
-// Overlay texts are never used as formats: only the first placeholder is
-// filled in.
-std::string FillFirst(std::string text, const char* placeholder, const std::string& value)
-{
-    const size_t at = text.find(placeholder);
-    if (at != std::string::npos) {
-        text.replace(at, 2, value);
-    }
-    return text;
 }
 
 // Field n of a tab-separated line.
@@ -205,7 +195,7 @@ void indMain::RebuildModelBranches()
     std::vector<std::string> lines{Line("GI_Tree_Branch_Mch_BankOperation")};
     const std::string bankLine = Line("GI_Tree_Branch_Mch_Bank");
     for (int bank = 0; bank < BankNodeCount(); ++bank) {
-        lines.push_back(FillFirst(FillFirst(bankLine, "%s", ModelWord()), "%d", std::to_string(bank)));
+        lines.push_back(texts::FillFirst(texts::FillFirst(bankLine, "%s", ModelWord()), "%d", std::to_string(bank)));
     }
     view->ReplaceChildren(kMemoryTop, lines);
     for (int bank = 0; bank < BankNodeCount(); ++bank) {

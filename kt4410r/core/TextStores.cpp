@@ -70,4 +70,13 @@ std::string AppTitle()
     return Texts().Get("GI_Sys_AppTitle");
 }
 
+std::string FillFirst(std::string text, const char* placeholder, const std::string& value)
+{
+    const size_t at = text.find(placeholder);
+    if (at != std::string::npos) {
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
 }  // namespace texts

@@ -26,4 +26,8 @@ cmcHelpGTex* SetHelpTexts(cmcHelpGTex* store);
 // Line 0 of "GI_Sys_AppTitle", the caption of the program's ordinary message boxes.
 std::string AppTitle();
 
+// Overlay texts are never used as formats: only the first placeholder ("%s"
+// or "%d") is filled in.
+std::string FillFirst(std::string text, const char* placeholder, const std::string& value);
+
 }  // namespace texts

@@ -689,10 +689,7 @@ void TForm1::ShowHelp(const std::string& helpFile, int /*command*/, int context)
     }
     const bool opened = urlOpener_ ? urlOpener_(url) : QDesktopServices::openUrl(url);
     if (!opened) {
-        std::string text = texts_.GetMessage("GI_AppMess_HelpNotOpened");
-        if (const size_t at = text.find("%s"); at != std::string::npos) {
-            text.replace(at, 2, helpFile);
-        }
+        const std::string text = texts::FillFirst(texts_.GetMessage("GI_AppMess_HelpNotOpened"), "%s", helpFile);
         platform::MessageBoxes().Show(texts::AppTitle(), text, platform::MsgIcon::Warning, platform::MsgButtons::Ok);
     }
 }
