@@ -27,17 +27,6 @@ namespace {
 
 const char* const kModelWords[] = {"Lmr", "Pmr", "PmrB", "DPmr446"};
 
-template <class W>
-W* OpenWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<W*>(w); found != nullptr && found->isVisible()) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class BankSheets : public MainFormFixture, public testing::WithParamInterface<int> {
 protected:
     int Type() const { return GetParam(); }

@@ -77,6 +77,19 @@ protected:
         }
     }
 
+    // The visible top-level window of kind W a sheet opened (a list, an
+    // editor), or null.
+    template <class W>
+    static W* OpenWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<W*>(w); found != nullptr && found->isVisible()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     // The tree opens a sheet a moment after its selection changed; here
     // that moment passes at once.
     void PassTreeChangeDelay()

@@ -73,17 +73,6 @@ const std::vector<EditCase>& Cases()
     return cases;
 }
 
-template <class W>
-W* OpenWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<W*>(w); found != nullptr && found->isVisible()) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class SettingSheetsEdit : public ShippedMainForm {
 protected:
     // Clicks the layout's node in the tree; the sheet that opened.
