@@ -3,6 +3,7 @@
 // tests over the shipped layouts share: the sheets the tree offers, the cells
 // a sheet places, text that does not fit its cell, printing into a PDF.
 #include "MainFormFixture.h"
+#include "testsupport/PdfPages.h"
 #include "app/qt/iuiSheetFactory.h"
 #include "core/cmcEvMan.h"
 #include "ui/QtSheetPrinter.h"
@@ -133,17 +134,5 @@ protected:
         return pages;
     }
 
-    static int PdfPages(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return -1;
-        }
-        const QByteArray data = file.readAll();
-        if (!data.startsWith("%PDF-")) {
-            return -1;
-        }
-        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-        return static_cast<int>(QString::fromLatin1(data).count(page));
-    }
+    static int PdfPages(const QString& path) { return testsupport::PdfPages(path); }
 };

@@ -1,4 +1,5 @@
 #include "SheetFixture.h"
+#include "testsupport/PdfPages.h"
 #include "ui/QtSheetPrinter.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiSheet.h"
@@ -12,20 +13,7 @@
 
 namespace {
 
-int PdfPages(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray data = file.readAll();
-    if (!data.startsWith("%PDF-")) {
-        return -1;
-    }
-    // Page objects, not the page tree ("/Type /Pages").
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    return static_cast<int>(QString::fromLatin1(data).count(page));
-}
+using testsupport::PdfPages;
 
 class SheetPrinterGui : public SheetFixture {
 protected:
