@@ -1,6 +1,7 @@
 #include "bench/CloneBench.h"
 
 #include "app/indCloneMan.h"
+#include "core/cmcCloneDrv.h"
 #include "bench/CountingSerialPort.h"
 #include "platform/qt/QtTimerHost.h"
 #include "testsupport/PtyHarness.h"
@@ -38,6 +39,7 @@ struct Timing {
     double wallMs = 0;
     double wireMs = 0;     // every byte sent and received
     double oneWireMs = 0;  // what the radio put on the line: echoes and answers
+    double settleMs = 0;   // the protocol's pauses: one settle after each opening of the port
     int error = -1;
 };
 
@@ -86,6 +88,7 @@ public:
         t.wallMs = std::chrono::duration<double, std::milli>(end - begin).count();
         t.wireMs = port_->SentMs() + port_->ReceivedMs();
         t.oneWireMs = port_->ReceivedMs();
+        t.settleMs = port_->Openings() * static_cast<double>(cmcCloneDrv::kSettleMs);
         // Let the radio finish its last answer before the next run.
         QEventLoop settle;
         QTimer::singleShot(50, &settle, &QEventLoop::quit);
@@ -103,14 +106,18 @@ private:
     std::unique_ptr<indCloneMan> manager_;
 };
 
-void Print(const char* what, const Timing& t, double against, const char* againstName)
+// The limit a run can reach is its line time plus the pauses the protocol
+// itself prescribes (the line settles after every opening of the port); the
+// ratio against the line time alone is printed beside it.
+void Print(const char* what, const Timing& t, double line, const char* lineName)
 {
     if (t.error != 0) {
-        std::printf("%-34s failed with code %d\n", what, t.error);
+        std::printf("%-22s failed with code %d\n", what, t.error);
         return;
     }
-    std::printf("%-34s %9.0f ms wall %9.0f ms %-8s ratio %.3f\n", what, t.wallMs, against, againstName,
-                t.wallMs / against);
+    const double limit = line + t.settleMs;
+    std::printf("%-22s %8.0f ms wall %8.0f ms %-8s + %4.0f ms settle  ratio %.3f  (%.3f x %s alone)\n", what,
+                t.wallMs, line, lineName, t.settleMs, t.wallMs / limit, t.wallMs / line, lineName);
 }
 
 Timing Median(std::vector<Timing> runs)
@@ -140,9 +147,9 @@ int RunCloneBench(int memorySize, int identifyRuns)
         for (int a = 0; a < memorySize; ++a) {
             image.SetByte(a, static_cast<uint8_t>(0xFF - a * 3));
         }
-        std::printf("clone runs, %d bytes of memory (wall against line time; goal: read <= 1.02 x wire, "
-                    "write <= 1.03 x one-wire, identify <= 1.3 x wire)\n",
-                    memorySize);
+        std::printf("clone runs, %d bytes of memory: wall against line time plus the protocol's %u ms settle after "
+                    "each opening of the port\n(goal: read <= 1.02, write <= 1.03 against one-wire, identify <= 1.3)\n",
+                    memorySize, static_cast<unsigned>(cmcCloneDrv::kSettleMs));
         std::vector<Timing> identifies;
         rig.SetSpeed(9600);
         for (int i = 0; i < identifyRuns; ++i) {

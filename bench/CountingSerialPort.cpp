@@ -7,7 +7,9 @@ CountingSerialPort::CountingSerialPort(std::unique_ptr<platform::SerialPort> por
 bool CountingSerialPort::Open(int portNumber, const platform::SerialSettings& settings)
 {
     baud_ = settings.baud > 0 ? settings.baud : 9600;
-    return port_->Open(portNumber, settings);
+    const bool opened = port_->Open(portNumber, settings);
+    openings_ += opened ? 1 : 0;
+    return opened;
 }
 
 bool CountingSerialPort::Configure(const platform::SerialSettings& settings)

@@ -8,14 +8,20 @@ namespace bench {
 // A serial port that passes everything to the real one and adds up the line
 // time of the bytes that cross it: every byte at 10 bits at the speed in force.
 // "Sent" is what the program wrote, "received" what came back (on the one-wire
-// cable: the echo of every byte sent and the radio's answers).
+// cable: the echo of every byte sent and the radio's answers). It also counts
+// the openings of the port: each one costs the protocol's settle pause.
 class CountingSerialPort : public platform::SerialPort {
 public:
     explicit CountingSerialPort(std::unique_ptr<platform::SerialPort> port);
 
     double SentMs() const { return sentMs_; }
     double ReceivedMs() const { return receivedMs_; }
-    void ResetCounts() { sentMs_ = receivedMs_ = 0; }
+    int Openings() const { return openings_; }
+    void ResetCounts()
+    {
+        sentMs_ = receivedMs_ = 0;
+        openings_ = 0;
+    }
 
     bool Open(int portNumber, const platform::SerialSettings& settings) override;
     void Close() override { port_->Close(); }
@@ -36,6 +42,7 @@ private:
     int baud_ = 9600;
     double sentMs_ = 0;
     double receivedMs_ = 0;
+    int openings_ = 0;
 };
 
 }  // namespace bench
