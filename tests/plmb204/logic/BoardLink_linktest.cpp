@@ -3,6 +3,7 @@
 #include "BoardLinkRig.h"
 #include "platform/Clock.h"
 #include "platform/TermiosSerialPort.h"
+#include "testsupport/BriskClock.h"
 #include "testsupport/PtyHarness.h"
 #include "testsupport/SimBoard.h"
 
@@ -17,17 +18,6 @@ using plmb204_test::LineOf;
 using plmb204_test::PatternImage;
 
 namespace {
-
-// Real time, but the engine's own pauses run four times faster: the simulated
-// board answers within a few milliseconds, so the protocol's waits still hold.
-class BriskClock : public platform::Clock {
-public:
-    uint32_t TickMs() override { return system_.TickMs(); }
-    void SleepMs(uint32_t ms) override { system_.SleepMs((ms + 3) / 4); }
-
-private:
-    platform::SystemClock system_;
-};
 
 class BoardLinkPtyTest : public ::testing::TestWithParam<int> {
 protected:
@@ -51,7 +41,7 @@ protected:
     int Product() const { return GetParam(); }
     int LastWord() const { return plmb204::Product(GetParam()).lastWord; }
 
-    BriskClock clock_;
+    testsupport::BriskClock clock_;
     platform::ScopedClock scoped_{clock_};
     testsupport::SimBoard board_{GetParam()};
     testsupport::PtyHarness pty_;

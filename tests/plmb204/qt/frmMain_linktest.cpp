@@ -5,6 +5,7 @@
 #include "logic/BoardFormMapping.h"
 #include "platform/Clock.h"
 #include "qt/frmTransfer.h"
+#include "testsupport/BriskClock.h"
 #include "testsupport/PtyHarness.h"
 #include "testsupport/SimBoard.h"
 
@@ -16,17 +17,6 @@ using namespace plmb204;
 using plmb204_test::BoardGuiTest;
 
 namespace {
-
-// Real time with the program's own pauses (8 ms a byte, the dialogs' display
-// times) four times shorter, so that the run stays brisk.
-class BriskClock : public platform::Clock {
-public:
-    uint32_t TickMs() override { return system_.TickMs(); }
-    void SleepMs(uint32_t ms) override { system_.SleepMs((ms + 3) / 4); }
-
-private:
-    platform::SystemClock system_;
-};
 
 class ProgramOverPty : public BoardGuiTest {
 protected:
@@ -60,7 +50,7 @@ protected:
         return memory;
     }
 
-    BriskClock clock_;
+    testsupport::BriskClock clock_;
     platform::ScopedClock scoped_{clock_};
     testsupport::SimBoard board_{4};
     testsupport::PtyHarness pty_;
