@@ -7,7 +7,7 @@
 #include "testsupport/ScriptedMessageBox.h"
 #include "testsupport/TempDir.h"
 #include "tests/kt4410r/app/MemorySettingsStore.h"
-#include "ui/cuiSheet.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "app/qt/QtCloneHost.h"
 #include "platform/qt/QtDesktop.h"
 #include "ui/cuiCommandEnv.h"
-#include "ui/cuiImageList.h"
+#include "ui/qt/cuiImageList.h"
 #include "ui/cuiSheetEnv.h"
 #include "ui/cuiWindowEnv.h"
 

@@ -3,8 +3,8 @@
 #include "app/qt/iuiSh_Mch.h"
 #include "core/cmcEvMan.h"
 #include "platform/Desktop.h"
-#include "ui/PlaceBelowCell.h"
-#include "ui/cuiGrid.h"
+#include "ui/qt/PlaceBelowCell.h"
+#include "ui/qt/cuiGrid.h"
 #include "ui/cuiSheetEnv.h"
 
 #include <QEvent>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/QtConvWindows.h"
+#include "ui/qt/QtConvWindows.h"
 
 class cmcEeprom;
 struct cuiSheetEnv;

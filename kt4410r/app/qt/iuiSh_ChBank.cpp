@@ -5,7 +5,7 @@
 #include "core/cmcEvMan.h"
 #include "model/ImageLayout.h"
 #include "ui/LayoutText.h"
-#include "ui/cuiGrid.h"
+#include "ui/qt/cuiGrid.h"
 
 #include <QLabel>
 

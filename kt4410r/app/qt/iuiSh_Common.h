@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/cuiSheet.h"
+#include "ui/qt/cuiSheet.h"
 
 class cmcEeprom;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/cuiTree.h"
+#include "ui/qt/cuiTree.h"
 
 class cmcEeprom;
 class cmcEvMan;

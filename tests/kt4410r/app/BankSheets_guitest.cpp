@@ -11,11 +11,11 @@
 #include "model/CellId.h"
 #include "model/ImageLayout.h"
 #include "model/datCh.h"
-#include "ui/cuiCellEditor.h"
-#include "ui/cuiFlector.h"
-#include "ui/cuiGrid.h"
-#include "ui/cuiLayoutSheet.h"
-#include "ui/cuiSheet.h"
+#include "ui/qt/cuiCellEditor.h"
+#include "ui/qt/cuiFlector.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiLayoutSheet.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QMenu>
 #include <QMenuBar>

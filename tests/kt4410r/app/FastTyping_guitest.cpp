@@ -10,10 +10,10 @@
 #include "model/CellId.h"
 #include "model/ImageLayout.h"
 #include "model/datCh.h"
-#include "ui/cuiFSegText.h"
-#include "ui/cuiFlector.h"
-#include "ui/cuiGrid.h"
-#include "ui/cuiSheet.h"
+#include "ui/qt/cuiFSegText.h"
+#include "ui/qt/cuiFlector.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QTest>
 #include <QWindow>

@@ -18,7 +18,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedMessageBox.h"
 #include "testsupport/TempDir.h"
-#include "ui/cuiTree.h"
+#include "ui/qt/cuiTree.h"
 
 #include <QApplication>
 #include <QTest>

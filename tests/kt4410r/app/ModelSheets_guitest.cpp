@@ -12,8 +12,8 @@
 #include "model/CellVocabulary.h"
 #include "model/TextConverters.h"
 #include "testsupport/QtTestApp.h"
-#include "ui/cuiGrid.h"
-#include "ui/cuiImageList.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiImageList.h"
 
 #include <QLabel>
 #include <QPixmap>

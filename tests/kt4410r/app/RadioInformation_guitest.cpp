@@ -2,8 +2,8 @@
 // shows them.
 #include "MainFormFixture.h"
 #include "app/qt/TForm1.h"
-#include "ui/cuiInformation.h"
-#include "ui/cuiLayoutSheet.h"
+#include "ui/qt/cuiInformation.h"
+#include "ui/qt/cuiLayoutSheet.h"
 
 #include <QApplication>
 #include <QPointer>

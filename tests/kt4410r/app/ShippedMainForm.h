@@ -6,8 +6,8 @@
 #include "testsupport/PdfPages.h"
 #include "app/qt/iuiSheetFactory.h"
 #include "core/cmcEvMan.h"
-#include "ui/QtSheetPrinter.h"
-#include "ui/cuiSheet.h"
+#include "ui/qt/QtSheetPrinter.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -10,8 +10,8 @@
 #include "core/cmcCellCapsule.h"
 #include "core/cmcEvCode.h"
 #include "core/cmcEvMan.h"
-#include "ui/cuiCellEditor.h"
-#include "ui/cuiSheet.h"
+#include "ui/qt/cuiCellEditor.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 // tree node clicked, the cell chosen, a value typed (or the next choice taken
 // with the space bar); only the image bytes the cell owns change.
 #include "ShippedMainForm.h"
-#include "ui/cuiCellEditor.h"
-#include "ui/cuiFSegText.h"
-#include "ui/cuiGrid.h"
+#include "ui/qt/cuiCellEditor.h"
+#include "ui/qt/cuiFSegText.h"
+#include "ui/qt/cuiGrid.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "ShippedMainForm.h"
 #include "model/CellId.h"
 #include "model/indCellTable.h"
-#include "ui/cuiImageList.h"
+#include "ui/qt/cuiImageList.h"
 
 #include <QTemporaryDir>
 

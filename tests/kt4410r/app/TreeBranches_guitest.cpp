@@ -10,10 +10,10 @@
 #include "model/ImageLayout.h"
 #include "model/TextConverters.h"
 #include "model/datCh.h"
-#include "ui/cuiGrid.h"
-#include "ui/cuiMenu.h"
-#include "ui/cuiMenuItem.h"
-#include "ui/cuiSheet.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiMenu.h"
+#include "ui/qt/cuiMenuItem.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QMenu>
 #include <QUrl>

@@ -3,7 +3,7 @@
 #include "MainFormFixture.h"
 
 #include "ui/LayoutText.h"
-#include "ui/cuiSheet.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "SegGeometryFixture.h"
 #include "model/SegPainter.h"
 #include "model/Segchar.h"
-#include "ui/QtSegPainter.h"
+#include "ui/qt/QtSegPainter.h"
 
 #include <QColor>
 #include <QImage>

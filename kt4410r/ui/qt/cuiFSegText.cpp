@@ -1,0 +1,280 @@
+#include "ui/qt/cuiFSegText.h"
+
+#include "core/cmcEvMan.h"
+#include "core/cmcTextSource.h"
+#include "model/PaintSegText.h"
+#include "model/SegPainter.h"
+#include "model/SegText.h"
+#include "platform/Desktop.h"
+#include "ui/qt/ClassicStyle.h"
+#include "ui/qt/EarlyKeys.h"
+#include "ui/OwnerChoice.h"
+#include "ui/qt/PlaceBelowCell.h"
+#include "ui/qt/QtSegPainter.h"
+#include "ui/qt/cuiLayoutSheet.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kPickerLayout = "GI_Sheet_Sel_Text";
+constexpr int kCharCell = 1;  // Flex0: a character of the picker
+
+QWidget* WindowOf(const cmcCellCapsule& owner)
+{
+    QWidget* w = CapsuleOwnerWidget(owner);
+    return w != nullptr ? w->window() : nullptr;
+}
+
+int OwnerCellId(const cmcCellCapsule& owner)
+{
+    return owner.cell != nullptr ? owner.cell->cellId : -1;
+}
+
+}  // namespace
+
+cuiFSegText::cuiFSegText(const cmcCellCapsule& owner, const cuiWindowEnv& env, std::vector<uint8_t> text,
+                         bool selectAll, int fieldLength, std::vector<uint8_t> userTable)
+    : QWidget(WindowOf(owner), Qt::Tool | Qt::FramelessWindowHint), owner_(owner), ownerControl_(CapsuleOwner(owner)),
+      env_(env), userTable_(std::move(userTable)), fieldLength_(fieldLength), text_(std::move(text))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    BuildWindow(selectAll);
+    if (env_.desktop != nullptr) {
+        PlaceBelowCell(owner_, *this, *env_.desktop);
+    }
+    // Keys typed on after the one that opened the editor belong in the memo,
+    // even those that come before the window system makes this window active.
+    new EarlyKeys(*this);
+    show();
+    activateWindow();
+    memo_->setFocus();
+    if (env_.events != nullptr) {
+        env_.events->Listen(&cuiFSegText::OnEvent, this);
+    }
+}
+
+cuiFSegText::~cuiFSegText()
+{
+    if (env_.events != nullptr) {
+        env_.events->Unlisten(&cuiFSegText::OnEvent, this);
+    }
+}
+
+void cuiFSegText::BuildWindow(bool selectAll)
+{
+    auto* outer = new QFrame(this);
+    outer->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    outer->setLineWidth(2);
+    auto* frameBox = new QVBoxLayout(this);
+    frameBox->setContentsMargins(0, 0, 0, 0);
+    frameBox->addWidget(outer);
+    auto* box = new QVBoxLayout(outer);
+    box->setContentsMargins(7, 7, 7, 7);
+    box->setSpacing(0);
+
+    memo_ = new QLineEdit(outer);
+    memo_->setMaxLength(kMaxEditChars);
+    const cmcCellObj* cell = owner_.cell;
+    const cmcFont* font = cell == nullptr ? nullptr
+                                          : (cell->font ? cell->font.get()
+                                                        : (cell->parent != nullptr ? cell->parent->font.get() : nullptr));
+    if (font != nullptr) {
+        memo_->setFont(ClassicFont(*font, memo_->font()));
+    }
+    memo_->setText(QString::fromLatin1(SegTextToEdit(text_)));
+    if (selectAll) {
+        memo_->selectAll();
+    } else {
+        memo_->setCursorPosition(static_cast<int>(memo_->text().size()));
+    }
+    memo_->installEventFilter(this);
+    connect(memo_, &QLineEdit::textChanged, this, [this] { MemoChanged(); });
+    box->addWidget(memo_);
+    box->addSpacing(5);
+
+    preview_ = new QWidget(outer);
+    preview_->setFixedHeight(memo_->sizeHint().height() + 2);
+    preview_->installEventFilter(this);
+    box->addWidget(preview_);
+    box->addSpacing(5);
+
+    cuiLayoutSheet::Options options;
+    options.templateCapsule = &owner_;
+    options.preselectCellId = kCharCell;
+    picker_ = new cuiLayoutSheet(outer, env_, kPickerLayout, options);
+    picker_->SetHandler([this](cmcCellCapsule& c, bool notify) { return HandleCell(c, notify); });
+    picker_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    picker_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    picker_->Build();
+    // Part of the picker scrolls, so that the editor stays small.
+    picker_->setFixedSize(picker_->NaturalWidth(), std::max(40, picker_->NaturalHeight() * 5 / 8));
+    box->addWidget(picker_);
+    box->addSpacing(5);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    ok_ = new QPushButton(QString::fromStdString(env_.texts.GetLine("GI_AppInd_Button_OkCancel", 0)), outer);
+    cancel_ = new QPushButton(QString::fromStdString(env_.texts.GetLine("GI_AppInd_Button_OkCancel", 1)), outer);
+    ok_->setDefault(true);
+    buttons->addWidget(ok_);
+    buttons->addSpacing(8);
+    buttons->addWidget(cancel_);
+    box->addLayout(buttons);
+    connect(ok_, &QPushButton::clicked, this, [this] { Commit(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+    adjustSize();
+}
+
+int cuiFSegText::HandleCell(cmcCellCapsule& capsule, bool)
+{
+    if (capsule.cell == nullptr) {
+        return 0;
+    }
+    const int id = capsule.cell->cellId;
+    if (id != kCharCell) {
+        if (id == OwnerCellId(owner_) || !env_.dispatch) {
+            return 0;
+        }
+        return env_.dispatch(capsule, false);
+    }
+    const int code = capsule.cell->index & 0xFF;
+    const int command = capsule.command;
+    if (command == cmcCellCapsule::kStepOn || command == cmcCellCapsule::kDoubleClick) {
+        InsertChar(code);
+        if (command == cmcCellCapsule::kDoubleClick) {
+            memo_->setFocus();
+        }
+    } else if (command == cmcCellCapsule::kExecute) {
+        Commit();
+    } else if (command == cmcCellCapsule::kStepBack || command == 27) {
+        memo_->setFocus();
+    } else if (command != cmcCellCapsule::kRender && IsSegTextChar(command)) {
+        InsertChar(command);
+        memo_->setFocus();
+    }
+    capsule.command = 0;
+    capsule.output.clear();
+    if (capsule.canvas != nullptr && capsule.cellRect != nullptr && env_.glyphs != nullptr) {
+        const uint8_t one[1] = {static_cast<uint8_t>(code)};
+        PaintSegText(static_cast<SegPainter*>(capsule.canvas), *capsule.cellRect, *env_.glyphs, one, 1, 1,
+                     userTable_);
+    }
+    return 0;
+}
+
+void cuiFSegText::InsertChar(int code)
+{
+    const uint8_t one[1] = {static_cast<uint8_t>(code)};
+    memo_->insert(QString::fromLatin1(SegTextToEdit(one)));
+}
+
+void cuiFSegText::MemoChanged()
+{
+    const std::string bytes = SegTextFromEdit(memo_->text().toLatin1().toStdString());
+    text_.assign(bytes.begin(), bytes.end());
+    preview_->update();
+}
+
+void cuiFSegText::PaintPreview()
+{
+    QPainter painter(preview_);
+    const int w = preview_->width();
+    const int h = preview_->height();
+    painter.fillRect(0, 0, w, h, Qt::white);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(0, 0, w - 1, h - 1);
+    if (env_.glyphs == nullptr) {
+        return;
+    }
+    painter.setBrush(Qt::black);
+    QtSegPainter canvas(painter, 0x000000);
+    const platform::Rect rect{1, 2, w - 3, h - 4};
+    const int columns = std::clamp(fieldLength_, 1, kPreviewColumns);
+    PaintSegText(&canvas, rect, *env_.glyphs, text_, columns, 1, userTable_);
+}
+
+bool cuiFSegText::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == preview_ && e->type() == QEvent::Paint) {
+        PaintPreview();
+        return true;
+    }
+    if (watched == memo_ && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Commit();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            Cancel();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void cuiFSegText::Commit()
+{
+    if (committed_) {
+        return;
+    }
+    committed_ = true;
+    HandBackToOwner(env_, owner_, memo_->text().toLatin1().toStdString());
+    Release();
+}
+
+void cuiFSegText::Cancel()
+{
+    cancelled_ = true;
+    Release();
+}
+
+void cuiFSegText::Release()
+{
+    if (released_) {
+        return;
+    }
+    released_ = true;
+    hide();
+    deleteLater();
+}
+
+void cuiFSegText::LeaveWindow()
+{
+    if (!cancelled_) {
+        Commit();
+    }
+    Release();
+}
+
+void cuiFSegText::OnEvent(void* user, const cmcEvMsg& msg)
+{
+    auto* self = static_cast<cuiFSegText*>(user);
+    if (msg.code == EV_OwnerClosed && msg.value == cmcEvValue(self->ownerControl_)) {
+        self->Cancel();
+    } else if (msg.code == EV_CommitEdits) {
+        self->LeaveWindow();
+    }
+}
+
+bool cuiFSegText::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowDeactivate && !released_) {
+        LeaveWindow();
+    }
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        Cancel();
+        return true;
+    }
+    return QWidget::event(e);
+}
