@@ -407,4 +407,162 @@ TEST(BoardLinkReplies, TyvoFramesCarryTheTextUnchanged)
               std::string("\xFE\xFE\xEE\xEF\xE8\x20\x24\x00\x00\x02" "0123\r\n\xFD", 17));
 }
 
+// Records every byte the host puts on the line, with the virtual time it was
+// written, and passes it on to the board.
+class RecordingPeer : public testsupport::SerialPeer {
+public:
+    explicit RecordingPeer(SerialPeer& board) : board_(board) {}
+    void FromHost(uint32_t nowMs, const uint8_t* data, int count) override
+    {
+        for (int i = 0; i < count; ++i) sent.push_back({nowMs, static_cast<char>(data[i])});
+        board_.FromHost(nowMs, data, count);
+    }
+    void ToHost(uint32_t nowMs, std::vector<uint8_t>& out) override { board_.ToHost(nowMs, out); }
+    void HostSettings(const platform::SerialSettings& settings) override { board_.HostSettings(settings); }
+
+    std::string Bytes() const
+    {
+        std::string bytes;
+        for (const auto& s : sent) bytes += s.byte;
+        return bytes;
+    }
+    // Times of the bytes, from the start of the operation.
+    std::vector<uint32_t> Times(uint32_t start) const
+    {
+        std::vector<uint32_t> times;
+        for (const auto& s : sent) times.push_back(s.ms - start);
+        return times;
+    }
+
+    struct Sent {
+        uint32_t ms;
+        char byte;
+    };
+    std::vector<Sent> sent;
+
+private:
+    SerialPeer& board_;
+};
+
+// Byte times of text written one byte at a time, 8 ms before each byte, from `from` on.
+std::vector<uint32_t> Paced(uint32_t from, size_t count)
+{
+    std::vector<uint32_t> times;
+    for (size_t i = 1; i <= count; ++i) times.push_back(from + 8 * static_cast<uint32_t>(i));
+    return times;
+}
+
+std::vector<uint32_t> Joined(std::vector<uint32_t> a, const std::vector<uint32_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// What the host puts on the line and when, for each protocol: the probe, the
+// code and the commands byte for byte, one byte each 8 ms, with the pauses
+// between the steps of the establish exchange.
+TEST(BoardLinkWire, EstablishBytesAndPauses)
+{
+    const std::string tyvoProbe = BoardLink::TyvoFrame('\x00', "");
+    const std::string tyvoCode = BoardLink::TyvoFrame('\x02', "13579\r\n");
+    struct Case {
+        int product;
+        std::string bytes;
+        std::vector<uint32_t> times;
+        uint32_t endMs;
+    };
+    // Probe, 250 ms, 250 ms, code, 250 ms; framed: probe, 200 ms, 100 ms, code, 200 ms.
+    const std::vector<uint32_t> ascii = Joined(Paced(0, 2), Paced(16 + 500, 6));
+    const std::vector<uint32_t> framed = Joined(Paced(0, 11), Paced(88 + 300, 18));
+    const Case cases[] = {
+        {1, "\xE5\x2C" "13579\r", ascii, 564 + 250},
+        {2, tyvoProbe + tyvoCode, framed, 532 + 200},
+        {3, tyvoProbe + tyvoCode, framed, 532 + 200},
+        {4, "\xE5\x2C" "13579\r", ascii, 564 + 250},
+        {5, "\xE5\x2C" "13579\r", ascii, 564 + 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("product " + std::to_string(c.product));
+        testsupport::VirtualClock clock(5000);
+        platform::ScopedClock scoped(clock);
+        MemoryLine line;
+        SimBoard board(c.product);
+        board.SetAccessCode("13579");
+        RecordingPeer peer(board);
+        line.Attach(&peer);
+        auto port = line.NewPort();
+        port->Open(1, LineOf(c.product));
+        CountingHost host;
+        ASSERT_EQ(BoardLink(*port, host).Establish(c.product, "13579"), EstablishResult::Established);
+        EXPECT_EQ(peer.Bytes(), c.bytes);
+        EXPECT_EQ(peer.Times(5000), c.times);
+        EXPECT_EQ(clock.TickMs() - 5000, c.endMs);
+        EXPECT_EQ(host.events, static_cast<int>(c.bytes.size()));  // one pass of events per byte
+    }
+}
+
+TEST(BoardLinkWire, CommandAndWordBytes)
+{
+    for (int product = 1; product <= kProductCount; ++product) {
+        SCOPED_TRACE("product " + std::to_string(product));
+        const bool framed = plmb204::Product(product).protocol == BoardProtocol::Tyvo;
+        const int lastWord = plmb204::Product(product).lastWord;
+        testsupport::VirtualClock clock(5000);
+        platform::ScopedClock scoped(clock);
+        MemoryLine line;
+        SimBoard board(product);
+        board.Unlock();
+        RecordingPeer peer(board);
+        line.Attach(&peer);
+        auto port = line.NewPort();
+        port->Open(1, LineOf(product));
+        CountingHost host;
+        host.cancelWhen = [&clock] { return clock.TickMs() > 900000; };  // fail rather than hang
+        BoardLink link(*port, host);
+
+        // Read: the command alone, paced.
+        BoardImage image;
+        uint32_t start = clock.TickMs();
+        ASSERT_EQ(link.Read(product, image), TransferResult::Complete);
+        const std::string read = framed ? BoardLink::TyvoFrame('\x02', "02\r\n") : std::string("02\r");
+        EXPECT_EQ(peer.Bytes(), read);
+        EXPECT_EQ(peer.Times(start), Paced(0, read.size()));
+
+        // Write: the command, then every word with its line end; paced for the
+        // plain boards, one frame at a time for the framed ones, the first word
+        // frame 100 ms after the command frame.
+        clock.Advance(1000);
+        peer.sent.clear();
+        const BoardImage written = PatternImage(product, 0x3131);
+        start = clock.TickMs();
+        ASSERT_EQ(link.Write(product, written), TransferResult::Complete);
+        std::string expected = framed ? BoardLink::TyvoFrame('\x02', "03\r\n") : std::string("03\r");
+        for (int w = 0; w <= lastWord; ++w) {
+            expected += framed ? BoardLink::TyvoFrame('\x02', written.Word(w) + "\r\n") : written.Word(w) + "\r";
+        }
+        EXPECT_EQ(peer.Bytes(), expected);
+        const std::vector<uint32_t> times = peer.Times(start);
+        if (framed) {
+            const size_t command = BoardLink::TyvoFrame('\x02', "03\r\n").size();
+            const size_t frame = BoardLink::TyvoFrame('\x02', "0000\r\n").size();
+            for (size_t i = 0; i < command; ++i) EXPECT_EQ(times[i], 0u);
+            EXPECT_EQ(times[command], 100u);
+            for (size_t i = command; i < times.size(); ++i) {
+                EXPECT_EQ(times[i], times[command + (i - command) / frame * frame]) << "byte " << i;
+            }
+        } else {
+            EXPECT_EQ(std::vector<uint32_t>(times.begin(), times.begin() + 3), Paced(0, 3));
+            for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 8u) << "byte " << i;
+        }
+
+        // Force initialisation: the plain command for every board, paced.
+        clock.Advance(1000);
+        peer.sent.clear();
+        start = clock.TickMs();
+        ASSERT_TRUE(link.ForceInitialisation(product));
+        EXPECT_EQ(peer.Bytes(), "01\r");
+        EXPECT_EQ(peer.Times(start), Paced(0, 3));
+    }
+}
+
 }  // namespace
