@@ -19,6 +19,10 @@ constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kLastAscii = 0x7E;
 constexpr unsigned char kLastVertexChar = 0x5A;  // "Z"
 constexpr int kFirstVertexCode = 0x30;
+// The display set's last character lies past the encoding table's "Z"; it is
+// stored as its own code, so a tag read from a board goes back unchanged.
+constexpr unsigned char kVertexUnderscore = '_';
+const char* const kVertexUnderscoreCode = "60";
 
 std::string Hex2(unsigned value)
 {
@@ -48,6 +52,9 @@ int HexValue(const std::string& digits)
 
 bool CanEncode(unsigned char c, TagCodec codec)
 {
+    if (codec == TagCodec::Vertex && c == kVertexUnderscore) {
+        return true;
+    }
     const unsigned char last = codec == TagCodec::Ascii ? kLastAscii : kLastVertexChar;
     return c >= kFirstPrintable && c <= last;
 }
@@ -56,6 +63,9 @@ std::string EncodeChar(unsigned char c, TagCodec codec)
 {
     if (codec == TagCodec::Ascii) {
         return Hex2(c);
+    }
+    if (c == kVertexUnderscore) {
+        return kVertexUnderscoreCode;
     }
     // Entry n of the comma-separated table starts at 3 * (n - 1).
     const size_t entry = static_cast<size_t>(c - kFirstPrintable);

@@ -18,7 +18,8 @@ constexpr int kSpeedTagFirstWord = 180;
 
 // The Vertex display set: codes 30 to 60 hex in order.
 extern const char* const kVertexCharacterSet;
-// Vertex codes of the characters blank (20 hex) to "Z" (5A hex), in ASCII order.
+// Vertex codes of the characters blank (20 hex) to "Z" (5A hex), in ASCII order;
+// "_", the set's last character, is stored as 60.
 extern const char* const kVertexEncodeTable;
 
 // Upper-cases a to z only; every other byte stays as it is.

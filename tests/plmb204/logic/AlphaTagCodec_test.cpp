@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -48,6 +49,8 @@ TEST(AlphaTagCodec, EncodesRightAlignedUpperCase)
         {"A.B,C", TagCodec::Vertex, Words("5454", "5454", "543A", "003B", "003C")},
         {"(+-=*/?:)", TagCodec::Vertex, Words("5455", "5758", "595A", "5B5D", "5F56")},
         {"{~}", TagCodec::Ascii, Words("2020", "2020", "2020", "207B", "7E7D")},
+        {"A_B", TagCodec::Vertex, Words("5454", "5454", "5454", "543A", "603B")},
+        {"_", TagCodec::Ascii, Words("2020", "2020", "2020", "2020", "205F")},
     };
     for (const Case& c : cases) {
         const auto words = EncodeTag(c.text, c.codec);
@@ -65,7 +68,7 @@ TEST(AlphaTagCodec, RefusesWhatTheBoardCannotShow)
     const Case cases[] = {
         {"ABCDEFGHIJK", TagCodec::Ascii},  // eleven characters
         {"A[B", TagCodec::Vertex},         // after "Z": no Vertex code
-        {"A_B", TagCodec::Vertex},
+        {"A^B", TagCodec::Vertex},
         {"a~", TagCodec::Vertex},
         {"TAB\tX", TagCodec::Ascii},        // control character
         {"CAF\xC3\xA9", TagCodec::Ascii},   // not ASCII
@@ -111,6 +114,21 @@ TEST(AlphaTagCodec, DecodedVertexLettersReEncodeAsTheirMainCodes)
     const auto words = EncodeTag(text, TagCodec::Vertex);
     ASSERT_TRUE(words);
     EXPECT_EQ((*words)[4], "3D4C");
+}
+
+TEST(AlphaTagCodec, EveryVertexCodeTheBoardShowsGoesBackUnchanged)
+{
+    // Codes 30 to 60 but the two second letters (5C "D", 5E "S"), which go
+    // back as the letters' main codes.
+    for (int code = 0x30; code <= 0x60; ++code) {
+        if (code == 0x5C || code == 0x5E) continue;
+        char word[8];
+        std::snprintf(word, sizeof word, "%02X%02X", code, code);
+        const TagWords words = Words("5454", "5454", "5454", "5454", word);
+        const auto again = EncodeTag(DecodeTag(words, TagCodec::Vertex), TagCodec::Vertex);
+        ASSERT_TRUE(again) << word;
+        EXPECT_EQ(*again, words) << word;
+    }
 }
 
 TEST(AlphaTagCodec, EveryEncodableTextSurvivesTheRoundTrip)
