@@ -37,6 +37,12 @@ bool AllDigits(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool AllHexDigits(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
 std::string Flag(bool on)
 {
     return on ? kFlagOn : kZero;
@@ -199,9 +205,11 @@ std::optional<std::string> FormWriter::GroupCodes()
 std::optional<std::string> FormWriter::SpeedDials()
 {
     for (int k = 0; k < kSpeedDialCount; ++k) {
-        const std::string& number = form_.speedDials[static_cast<size_t>(k)];
+        // The board keeps a dial as hex digits, so the letters a board or a
+        // file may hold go back as they came.
+        const std::string number = TagToUpper(form_.speedDials[static_cast<size_t>(k)]);
         const int first = 42 + 4 * k;
-        if (number.size() > static_cast<size_t>(kSpeedDialDigits) || !AllDigits(number)) {
+        if (number.size() > static_cast<size_t>(kSpeedDialDigits) || !AllHexDigits(number)) {
             return "Speed Dial " + std::to_string(k + 1) + ": enter up to 14 digits plus the Call Routing Digit.";
         }
         std::string s = std::string(16 - number.size(), 'F') + number;

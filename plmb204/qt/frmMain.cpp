@@ -86,13 +86,9 @@ QLineEdit* CodeField(const char* mask, const char* hint, QWidget* parent)
     return field;
 }
 
-// Tag fields upper-case a to z as they are typed; other characters stay.
-QLineEdit* TagField(QWidget* parent)
+// Upper-cases a to z as they are typed; other characters stay.
+void UpperCaseAsTyped(QLineEdit* field)
 {
-    auto* field = new QLineEdit(parent);
-    field->setMaxLength(kTagLength);
-    field->setToolTip("Enter up to 10 AlphaNumeric Characters");
-    field->setFixedWidth(field->fontMetrics().horizontalAdvance("WWWWWWWWWW") + 16);
     QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
         const QString upper = QString::fromStdString(TagToUpper(text.toStdString()));
         if (upper != text) {
@@ -101,6 +97,15 @@ QLineEdit* TagField(QWidget* parent)
             field->setCursorPosition(cursor);
         }
     });
+}
+
+QLineEdit* TagField(QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setMaxLength(kTagLength);
+    field->setToolTip("Enter up to 10 AlphaNumeric Characters");
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance("WWWWWWWWWW") + 16);
+    UpperCaseAsTyped(field);
     return field;
 }
 
@@ -286,7 +291,8 @@ QWidget* frmMain::BuildSpeedDialFrame()
     grid->addWidget(lblSpeedNumbersHeader, 0, 1);
     grid->addWidget(lblSpeedAlphaHeader, 0, 2);
     grid->addWidget(lblLockHeader, 0, 3);
-    auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]{0,15}"), box);
+    // Digits, and the hex letters a board may keep in a dial.
+    auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,15}"), box);
     for (int k = 0; k < kSpeedDialCount; ++k) {
         const auto i = static_cast<size_t>(k);
         lblSpeedRow[i] = new QLabel(QString::number(k + 1), box);
@@ -294,6 +300,7 @@ QWidget* frmMain::BuildSpeedDialFrame()
         SpeedDial[i] = new QLineEdit(box);
         SpeedDial[i]->setMaxLength(kSpeedDialDigits);
         SpeedDial[i]->setValidator(digits);
+        UpperCaseAsTyped(SpeedDial[i]);
         SpeedDial[i]->setToolTip("Enter up to 14 digits plus Call Routing Digit");
         SpeedDial[i]->setFixedWidth(SpeedDial[i]->fontMetrics().horizontalAdvance("000000000000000") + 20);
         SpeedAlpha[i] = TagField(box);

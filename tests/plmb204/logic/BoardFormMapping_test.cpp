@@ -161,6 +161,9 @@ TEST(BoardFormMapping, SpeedDialWords)
         {"12345", false, {"FFFF", "FFFF", "FFF1", "2345"}, false},
         {"", true, {"FFFF", "FFFF", "FFFF", "FFFF"}, false},  // no lock without a number
         {"0000", false, {"FFFF", "FFFF", "FFFF", "0000"}, false},
+        // hex letters the board holds go back as they came
+        {"12B", false, {"FFFF", "FFFF", "FFFF", "F12B"}, false},
+        {"9E0CD", true, {"AFFF", "FFFF", "FFF9", "E0CD"}, true},
     };
     for (const Case& c : cases) {
         BoardForm form = EmptyForm();
@@ -173,6 +176,9 @@ TEST(BoardFormMapping, SpeedDialWords)
         EXPECT_EQ(shown.speedDials[3], c.number);
         EXPECT_EQ(shown.locks[3], c.shownLocked) << c.number;
     }
+    BoardForm form = EmptyForm();
+    form.speedDials[0] = "5a";
+    EXPECT_EQ(Written(form, 3).Word(45), "FF5A");
 }
 
 TEST(BoardFormMapping, ImageToFormDetails)
@@ -246,7 +252,7 @@ TEST(BoardFormMapping, RefusedFieldsLeaveTheImageAlone)
          "System ID Number: choose a number from 0 to 31."},
         {"speed dial too long", [](BoardForm& f) { f.speedDials[0] = "1234567890123456"; },
          "Speed Dial 1: enter up to 14 digits plus the Call Routing Digit."},
-        {"speed dial not digits", [](BoardForm& f) { f.speedDials[13] = "12A"; },
+        {"speed dial not digits", [](BoardForm& f) { f.speedDials[13] = "12*"; },
          "Speed Dial 14: enter up to 14 digits plus the Call Routing Digit."},
         {"long tag", [](BoardForm& f) { f.groupAlpha[2] = "ABCDEFGHIJK"; },
          "Group Alpha Tag 3: enter up to 10 characters."},

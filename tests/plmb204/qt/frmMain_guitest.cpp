@@ -511,6 +511,31 @@ TEST_F(frmMainTest, FieldRoutines)
     EXPECT_EQ(window->GroupAlpha[1]->text(), "FIRE {A}");
 }
 
+TEST_F(frmMainTest, SpeedDialWithHexLettersFromAFileCanBeEditedAndSaved)
+{
+    WriteFile("Config.ini", "1\r\n3\r\n");
+    BoardImage image;
+    ASSERT_EQ(ParseBoardFile(FileFor(3, "0815"), image, true), DataFileStatus::Ok);
+    image.SetWord(45, "F12B");
+    WriteFile("dial.qk2", FormatBoardFile(image));
+    auto window = Start();
+    chosen_ = QString::fromStdString(Path("dial.qk2"));
+    window->mnuFileOpen_Click();
+    ASSERT_EQ(window->SpeedDial[0]->text(), "12B");
+
+    window->SpeedDial[0]->setFocus();
+    window->SpeedDial[0]->end(false);
+    for (QChar c : QString("5e")) {
+        window->SpeedDial[0]->insert(c);
+        emit window->SpeedDial[0]->textEdited(window->SpeedDial[0]->text());
+    }
+    EXPECT_EQ(window->SpeedDial[0]->text(), "12B5E");
+    chosen_ = QString::fromStdString(Path("again.qk2"));
+    window->mnuFileSaveAs_Click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_NE(ReadFile("again.qk2").find("\"FFF1\"\r\n\"2B5E\"\r\n"), std::string::npos);
+}
+
 TEST_F(frmMainTest, AboutBoxCyclesItsLogos)
 {
     frmAbout about;
