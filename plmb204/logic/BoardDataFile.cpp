@@ -101,6 +101,17 @@ bool WriteBoardFile(const std::string& path, const BoardImage& image)
 {
     namespace fs = std::filesystem;
     const fs::path target(path);
+    // A file marked read-only is kept as it is, whoever saves; a replaced
+    // file keeps its permissions.
+    std::error_code statError;
+    const fs::file_status existing = fs::status(target, statError);
+    const bool exists = !statError && fs::exists(existing);
+    if (exists) {
+        constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if ((existing.permissions() & anyWrite) == fs::perms::none || ::access(path.c_str(), W_OK) != 0) {
+            return false;
+        }
+    }
     fs::path temp = target;
     temp += ".tmp" + std::to_string(::getpid());
     {
@@ -118,9 +129,15 @@ bool WriteBoardFile(const std::string& path, const BoardImage& image)
         }
     }
     std::error_code ec;
-    fs::rename(temp, target, ec);
+    if (exists) {
+        fs::permissions(temp, existing.permissions(), ec);
+    }
+    if (!ec) {
+        fs::rename(temp, target, ec);
+    }
     if (ec) {
-        fs::remove(temp, ec);
+        std::error_code ignored;
+        fs::remove(temp, ignored);
         return false;
     }
     return true;

@@ -26,7 +26,8 @@ DataFileStatus ReadBoardFile(const std::string& path, BoardImage& image, bool re
 // Words 0 to 250, one quoted item a line, each line ended by CR LF.
 std::string FormatBoardFile(const BoardImage& image);
 // Writes through a temporary file in the same folder renamed over the target,
-// so a failed save leaves the old file. False when the file could not be written.
+// so a failed save leaves the old file. A file without write permission is
+// left alone. False when the file could not be written.
 bool WriteBoardFile(const std::string& path, const BoardImage& image);
 
 constexpr const char* kDefaultBoardFile = "defaultt.qk2";

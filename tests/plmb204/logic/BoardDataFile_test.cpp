@@ -64,6 +64,22 @@ TEST_F(BoardDataFileTest, SaveIntoAMissingFolderFailsAndKeepsNothing)
     EXPECT_FALSE(WriteBoardFile((dir_ / "nowhere" / "board.qk2").string(), NumberedImage()));
 }
 
+TEST_F(BoardDataFileTest, ReadOnlyFileIsKeptAndAReplacedFileKeepsItsPermissions)
+{
+    const fs::path path = dir_ / "board.qk2";
+    std::ofstream(path, std::ios::binary) << "\"00E5\"\r\n";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(WriteBoardFile(path.string(), NumberedImage()));
+    EXPECT_EQ(Slurp(path), "\"00E5\"\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+    const fs::perms mine = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(path, mine);
+    ASSERT_TRUE(WriteBoardFile(path.string(), NumberedImage()));
+    EXPECT_EQ(Slurp(path), FormatBoardFile(NumberedImage()));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mine);
+}
+
 TEST_F(BoardDataFileTest, SaveThenReadGivesTheSameFirst251Words)
 {
     const BoardImage saved = NumberedImage();
