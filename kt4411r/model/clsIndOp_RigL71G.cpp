@@ -133,8 +133,9 @@ void clsIndOp_RigL71G::ResetItemWaits()
 void clsIndOp_RigL71G::RestoreAbortedAdjust()
 {
     // A key that stops a sweep or search part-way puts back the value the
-    // item had before, so the radio is not left on a probe setting.
-    if (Between(sub_, 13, 16)) {
+    // item had before, so the radio is not left on a probe setting. Before
+    // the sweep's set-up has run nothing was changed and nothing was kept.
+    if (Between(sub_, 14, 16)) {
         if (bpfT1_) console_.SetValue(idx_.bpfT1, bpfBefore_[0]);
         if (bpfT2_) console_.SetValue(idx_.bpfT1 + 1, bpfBefore_[1]);
         bpfT1_ = bpfT2_ = false;

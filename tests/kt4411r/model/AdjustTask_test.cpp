@@ -177,15 +177,25 @@ TEST(AdjustTask, BpfAllStartsAt64AndStepsByTwo)
 
 TEST(AdjustTask, AnAbortedSweepRestoresTheItem)
 {
-    AdjustRig rig;
-    ASSERT_TRUE(rig.Connect());
-    rig.Key("BPF T1", 13);
-    rig.Run([&] { return rig.radio.LastValue(19) == 20; }, 60000);
-    rig.app.main.ClickCmd(1);  // any button stops it
-    rig.Settle(2000);
-    EXPECT_EQ(rig.op().AutoState(), 0);
-    EXPECT_EQ(rig.Value("BPF T1"), 40);
-    EXPECT_EQ(rig.radio.LastValue(19), 40);
+    // Stopped before the sweep has touched the item, and part-way through it.
+    struct Case {
+        const char* when;
+        std::function<bool(AdjustRig&)> reached;
+    } cases[] = {
+        {"before the set-up", [](AdjustRig& r) { return r.op().AutoState() == 13; }},
+        {"part-way", [](AdjustRig& r) { return r.radio.LastValue(19) == 20; }},
+    };
+    for (const auto& c : cases) {
+        AdjustRig rig;
+        ASSERT_TRUE(rig.Connect());
+        rig.Key("BPF T1", 13);
+        ASSERT_TRUE(rig.Run([&] { return c.reached(rig); }, 60000)) << c.when;
+        rig.app.main.ClickCmd(1);  // any button stops it
+        rig.Settle(2000);
+        EXPECT_EQ(rig.op().AutoState(), 0) << c.when;
+        EXPECT_EQ(rig.Value("BPF T1"), 40) << c.when;
+        EXPECT_EQ(rig.radio.LastValue(19), 40) << c.when;
+    }
 }
 
 TEST(AdjustTask, LvaSearchConvergesOnTheTarget)
