@@ -147,8 +147,10 @@ void frmMain::loadData(clsCmcProfileIO& profile)
     int16_t port = 1;
     profile.loadData("ComPort", port, int16_t{1});
     // A hand-edited profile must not select a port or a hold time the
-    // program does not offer.
-    SetComPortNo(std::clamp<int>(port, frmCom::kMinPort, frmCom::kMaxPort));
+    // program does not offer. The serial host ignores a port number outside
+    // its range and stays on port 1, so that is the port such a profile gets.
+    const bool portInRange = port >= frmCom::kMinPort && port <= frmCom::kMaxPort;
+    SetComPortNo(portInRange ? port : frmCom::kMinPort);
     int16_t release = 0;
     profile.loadData("ComAutoRelease", release, int16_t{0});
     SetComAutoRelease(std::clamp<int>(release, 0, 5));

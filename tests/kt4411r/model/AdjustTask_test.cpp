@@ -282,8 +282,25 @@ TEST(frmMain, ProfileOptionsAreLoadedClampedAndSaved)
         EXPECT_EQ(text.str(), "[OPTION]\r\nComPort=3\r\nComAutoRelease=4\r\n[Other]\r\nx=1\r\n");
     }
     AdjustRig rig("[OPTION]\r\nComPort=99\r\nComAutoRelease=-4\r\n");
-    EXPECT_EQ(rig.app.main.ComPortNo(), 10);
+    EXPECT_EQ(rig.app.main.ComPortNo(), 1);
     EXPECT_EQ(rig.app.main.ComAutoRelease(), 0);
+}
+
+TEST(frmMain, APortTheHostCannotOpenFallsBackToTheFirst)
+{
+    // The serial host takes ports 1 to 10 only; any other number leaves the
+    // link on port 1, so that is the port the window shows and uses.
+    const std::pair<const char*, int> cases[] = {{"0", 1}, {"11", 1}, {"99", 1}, {"-2", 1},
+                                                 {"10", 10}, {"5", 5}, {"abc", 1}};
+    for (const auto& [text, port] : cases) {
+        AdjustRig rig(std::string("[OPTION]\r\nComPort=") + text + "\r\n");
+        rig.Settle(100);
+        EXPECT_EQ(rig.app.main.ComPortNo(), port) << text;
+        EXPECT_EQ(rig.view.comBusy, "COM" + std::to_string(port) + ": CLOSE") << text;
+        rig.app.main.ClickCmd(0);
+        rig.Settle(100);
+        EXPECT_EQ(rig.port.openedPort, port) << text;
+    }
 }
 
 TEST(frmMain, PortReleaseAfterEachOperation)
