@@ -17,6 +17,7 @@ frmCom::frmCom(platform::SerialPort& port) : port_(port), driver_(*this)
 frmCom::~frmCom()
 {
     if (timer_) timer_->SetEnabled(false);
+    watch_.reset();
     if (port_.IsOpen()) port_.Close();
 }
 
@@ -43,11 +44,13 @@ void frmCom::SetComOpen(bool wanted)
         if (port_.Open(portNum_, settings)) {
             port_.Purge(true, true);
             port_.SetControlLines(true, true);
+            watch_ = platform::CurrentTimerHost().WatchInput(port_.InputDescriptor(), [this] { OnComm(); });
         } else {
             if (port_.IsOpen()) port_.Close();
             errCannotOpen_ = true;
         }
     } else if (!wanted && open) {
+        watch_.reset();  // before the descriptor it watches goes
         port_.Purge(false, true);
         port_.Close();
     }
@@ -116,6 +119,17 @@ void frmCom::TakeInput()
     driver_.read(data);
 }
 
+void frmCom::OnComm()
+{
+    if (inTick_) {
+        // Input during a tick (a message box's own event loop): the tick
+        // takes it when it resumes; until then the watch would only spin.
+        if (watch_) watch_->SetEnabled(false);
+        return;
+    }
+    if (port_.IsOpen() && port_.InputCount() > 0) Tick();
+}
+
 void frmCom::Tick()
 {
     // A message box shown from inside a tick runs its own event loop; the
@@ -123,9 +137,13 @@ void frmCom::Tick()
     if (inTick_) return;
     inTick_ = true;
     struct Leave {
-        bool& flag;
-        ~Leave() { flag = false; }
-    } leave{inTick_};
+        frmCom& com;
+        ~Leave()
+        {
+            com.inTick_ = false;
+            if (com.watch_) com.watch_->SetEnabled(true);
+        }
+    } leave{*this};
     TakeInput();
     driver_.task();
     if (owner_ != nullptr) owner_->task();

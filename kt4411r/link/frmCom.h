@@ -24,7 +24,8 @@ public:
 
 // The serial host: owns the clone driver, the profile and the program's one
 // 50 ms timer. Every tick feeds received bytes to the driver, lets the driver
-// check its time-outs, runs the main form's task, then reports a link error.
+// check its time-outs, runs the main form's task, then reports a link error;
+// bytes arriving on the open port run a tick at once.
 // The timer runs only while there is work: with the port closed, no error
 // and an owner without work it stops after a tick, until Wake.
 class frmCom : public ComOutput {
@@ -67,8 +68,10 @@ public:
     bool TimerEnabled() const { return timer_ && timer_->Enabled(); }
     // The user did something that may give the task work: tick again.
     void Wake();
-    // One tick; also run at once when bytes arrive.
+    // One tick; also run at once when bytes arrive (OnComm).
     void Tick();
+    // The port has input waiting: handle it now rather than on the next tick.
+    void OnComm();
 
     // ComOutput
     bool PortIsOpen() const override { return comOpen(); }
@@ -83,6 +86,7 @@ private:
     clsCmcZqf3Drv driver_;
     clsCmcProfileIO profile_;
     std::unique_ptr<platform::Timer> timer_;
+    std::unique_ptr<platform::InputWatch> watch_;  // while the port is open
     int16_t portNum_ = 1;
     int32_t baud_ = 9600;
     bool errOverflow_ = false;

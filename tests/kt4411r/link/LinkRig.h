@@ -4,10 +4,59 @@
 #include "testsupport/AdjustSimPort.h"
 #include "testsupport/ManualTimerHost.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace linktest {
+
+// Virtual time that can also watch the port: Readable() is the port telling
+// that input waits, and runs every enabled watch.
+class WatchingTimerHost : public testsupport::ManualTimerHost {
+public:
+    using ManualTimerHost::ManualTimerHost;
+
+    std::unique_ptr<platform::InputWatch> WatchInput(int, std::function<void()> onReadable) override
+    {
+        const int id = nextId_++;
+        (*watches_)[id] = {std::move(onReadable), true};
+        return std::make_unique<Watch>(watches_, id);
+    }
+    void Readable()
+    {
+        const auto copy = *watches_;  // a watch may go while it runs
+        for (const auto& [id, w] : copy) {
+            if (w.enabled && watches_->count(id) != 0) w.onReadable();
+        }
+    }
+    int LiveWatches() const { return static_cast<int>(watches_->size()); }
+
+private:
+    struct Entry {
+        std::function<void()> onReadable;
+        bool enabled = true;
+    };
+    using Table = std::map<int, Entry>;
+    class Watch : public platform::InputWatch {
+    public:
+        Watch(std::weak_ptr<Table> table, int id) : table_(std::move(table)), id_(id) {}
+        ~Watch() override
+        {
+            if (auto t = table_.lock()) t->erase(id_);
+        }
+        void SetEnabled(bool on) override
+        {
+            if (auto t = table_.lock(); t && t->count(id_) != 0) (*t)[id_].enabled = on;
+        }
+
+    private:
+        std::weak_ptr<Table> table_;
+        int id_;
+    };
+    std::shared_ptr<Table> watches_ = std::make_shared<Table>();
+    int nextId_ = 1;
+};
 
 struct ErrorSeen {
     bool cannotOpen;
@@ -45,7 +94,7 @@ public:
 
 struct LinkRig {
     testsupport::VirtualClock clock{1000};
-    testsupport::ManualTimerHost host{clock};
+    WatchingTimerHost host{clock};
     testsupport::AdjustRadioSim radio;
     testsupport::AdjustSimPort port{radio};
     kt4411r::frmCom com{port};

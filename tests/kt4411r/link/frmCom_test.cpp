@@ -38,6 +38,25 @@ TEST(frmCom, EveryTickRunsTheMainTaskAndBytesWhileIdleAreDropped)
     EXPECT_EQ(rig.shell.ticks, 21);
 }
 
+TEST(frmCom, BytesArrivingOnTheOpenPortAreHandledAtOnce)
+{
+    LinkRig rig;
+    EXPECT_EQ(rig.host.LiveWatches(), 0) << "a closed port is not watched";
+    rig.seq.easySendE8ReqAnswer("033030");  // read A/D channel 0; the radio answers
+    ASSERT_TRUE(rig.seq.OpRunning());
+    EXPECT_EQ(rig.host.LiveWatches(), 1);
+    rig.clock.Advance(40);  // echo and answer are on the line; the 50 ms tick is not due yet
+    rig.host.Readable();
+    EXPECT_EQ(rig.shell.ticks, 1);
+    EXPECT_FALSE(rig.seq.OpRunning()) << "the answer ended the operation without waiting for the timer";
+    EXPECT_EQ(rig.com.zqf3D().varLastE8Answer().size(), 7u);
+    EXPECT_TRUE(rig.shell.errors.empty());
+    rig.host.Readable();  // nothing waits: no tick
+    EXPECT_EQ(rig.shell.ticks, 1);
+    rig.com.SetComOpen(false);
+    EXPECT_EQ(rig.host.LiveWatches(), 0);
+}
+
 TEST(frmCom, OverflowOfTheInputBufferIsAnError)
 {
     LinkRig rig;
@@ -54,13 +73,16 @@ namespace {
 // A main task that, like a modal box, lets the timer fire while it runs.
 class ReentrantShell : public ShellStandIn {
 public:
-    testsupport::ManualTimerHost* host = nullptr;
+    WatchingTimerHost* host = nullptr;
     int depth = 0, maxDepth = 0;
     void task() override
     {
         ++depth;
         maxDepth = std::max(maxDepth, depth);
-        if (depth == 1) host->Advance(200);
+        if (depth == 1) {
+            host->Advance(200);
+            host->Readable();  // input while the box is open waits for the tick
+        }
         --depth;
     }
 };
@@ -74,7 +96,14 @@ TEST(frmCom, TheTickIsNotReenteredFromInsideItself)
     shell.seq = &rig.seq;
     shell.host = &rig.host;
     rig.com.SetOwner(&shell);
+    rig.com.SetComOpen(true);
+    rig.port.Inject(E8Answer(3, "11"));
     rig.host.Advance(50);
+    EXPECT_EQ(shell.maxDepth, 1);
+    EXPECT_EQ(rig.port.InputCount(), 0);
+    rig.port.Inject(E8Answer(3, "12"));
+    rig.host.Readable();  // the watch works again once the tick is over
+    EXPECT_EQ(rig.port.InputCount(), 0);
     EXPECT_EQ(shell.maxDepth, 1);
     rig.com.SetOwner(&rig.shell);
 }
