@@ -128,13 +128,20 @@ TEST(AdjustTask, ASilentRadioGivesTheLinkErrorBox)
 
 TEST(AdjustTask, AnImageWithoutItsParameterTableIsIllegalData)
 {
-    AdjustRig rig;
-    rig.radio.Memory()[0x200 + 16 + 1] = 9;  // the common area's entry gets another id
-    rig.app.main.ClickCmd(0);
-    rig.Settle(90000);
-    ASSERT_EQ(rig.boxes.History().size(), 1u);
-    EXPECT_EQ(rig.boxes.History()[0].text.substr(0, 14), "Illegal data.\r");
-    EXPECT_EQ(rig.op().TaskState(), 0);
+    const std::pair<const char*, std::function<void(std::vector<uint8_t>&)>> cases[] = {
+        {"an object missing", [](std::vector<uint8_t>& m) { m[0x200 + 16 + 1] = 9; }},
+        // Start, count and entry size all 0xFFFF: the walk runs far past the image.
+        {"a table of 0xFF bytes", [](std::vector<uint8_t>& m) { std::fill(m.begin() + 0x122, m.begin() + 0x128, 0xFF); }},
+    };
+    for (const auto& [what, spoil] : cases) {
+        AdjustRig rig;
+        spoil(rig.radio.Memory());
+        rig.app.main.ClickCmd(0);
+        rig.Settle(90000);
+        ASSERT_EQ(rig.boxes.History().size(), 1u) << what;
+        EXPECT_EQ(rig.boxes.History()[0].text.substr(0, 14), "Illegal data.\r") << what;
+        EXPECT_EQ(rig.op().TaskState(), 0) << what;
+    }
 }
 
 TEST(AdjustTask, BpfSweepLandsInTheMiddleOfThePlateau)
