@@ -198,10 +198,13 @@ int32_t clsIndOp_RigL71G::RigL71GFunc_Ptbl_Search(int id) const
     const int32_t start = Word(0x126);
     const int count = Word(0x124);
     const int size = Word(0x122);
+    const int64_t end = radio_.eepImage().eeSize();
     int32_t result = 0;
-    int32_t address = start;
-    for (int i = 0; i <= count; ++i) {  // the entry after the last is looked at too
-        if (Word(address) == id) result = address;
+    int64_t address = start;
+    // The entry after the last is looked at too. Past the image nothing can
+    // match, so a garbled table does not walk on through the address space.
+    for (int i = 0; i <= count && address < end; ++i) {
+        if (Word(static_cast<int32_t>(address)) == id) result = static_cast<int32_t>(address);
         address += size;
     }
     return result;
