@@ -127,7 +127,13 @@ void frmCom::OnComm()
         if (watch_) watch_->SetEnabled(false);
         return;
     }
-    if (port_.IsOpen() && port_.InputCount() > 0) Tick();
+    if (port_.IsOpen() && port_.InputCount() > 0) {
+        Tick();
+    } else if (watch_) {
+        // Readable without data (a line that went away): the timer's next
+        // tick looks again, rather than the watch firing without end.
+        watch_->SetEnabled(false);
+    }
 }
 
 void frmCom::Tick()

@@ -31,6 +31,12 @@ public:
         }
     }
     int LiveWatches() const { return static_cast<int>(watches_->size()); }
+    int EnabledWatches() const
+    {
+        int n = 0;
+        for (const auto& [id, w] : *watches_) n += w.enabled ? 1 : 0;
+        return n;
+    }
 
 private:
     struct Entry {

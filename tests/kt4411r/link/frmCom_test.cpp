@@ -51,8 +51,12 @@ TEST(frmCom, BytesArrivingOnTheOpenPortAreHandledAtOnce)
     EXPECT_FALSE(rig.seq.OpRunning()) << "the answer ended the operation without waiting for the timer";
     EXPECT_EQ(rig.com.zqf3D().varLastE8Answer().size(), 7u);
     EXPECT_TRUE(rig.shell.errors.empty());
-    rig.host.Readable();  // nothing waits: no tick
+    rig.host.Readable();  // readable but nothing waits (a line gone): no tick, and no spinning
     EXPECT_EQ(rig.shell.ticks, 1);
+    EXPECT_EQ(rig.host.EnabledWatches(), 0);
+    rig.host.Advance(50);  // the timer's tick looks again and re-arms the watch
+    EXPECT_EQ(rig.shell.ticks, 2);
+    EXPECT_EQ(rig.host.EnabledWatches(), 1);
     rig.com.SetComOpen(false);
     EXPECT_EQ(rig.host.LiveWatches(), 0);
 }
