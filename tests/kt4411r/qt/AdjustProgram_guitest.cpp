@@ -66,7 +66,8 @@ TEST_F(ProgramWindow, OptionsComeFromTheProfileAndGoBackOnClose)
     std::ofstream(folder / "KT4411R.rs") << "[OPTION]\nComPort=3\nComAutoRelease=2\n";
     StartProgram();
     auto& window = program->Window();
-    Spin([] { return false; }, 150);
+    // The check marks follow on the first timer tick; a loaded machine may be slow to give it.
+    Spin([&] { return window.PortAction(3)->isChecked(); }, 5000);
     EXPECT_TRUE(window.PortAction(3)->isChecked());
     EXPECT_FALSE(window.PortAction(1)->isChecked());
     EXPECT_TRUE(window.ReleaseAction(2)->isChecked());
