@@ -18,44 +18,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
 constexpr int kBanks = 8;
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string WithSeparator(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/') {
-        folder += '/';
-    }
-    return folder;
-}
-
-std::string StartFolder(const std::string& setting)
-{
-    if (!setting.empty()) {
-        return setting;
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return home;
-    }
-    std::error_code ec;
-    return std::filesystem::current_path(ec).string();
-}
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string Trim(const std::string& text)
 {
@@ -65,16 +31,6 @@ std::string Trim(const std::string& text)
     }
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
-}
-
-std::string Printable(const cmcEeprom& image, int address, int n)
-{
-    std::string text;
-    for (int i = 0; i < n; ++i) {
-        const uint8_t b = image.IsValid(address + i) ? image.GetByte(address + i) : ' ';
-        text += b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : ' ';
-    }
-    return Trim(text);
 }
 
 bool BytesAre(const cmcEeprom& image, int address, const char* text, int n)
@@ -111,7 +67,7 @@ public:
             m_.view_->CloseForm();
         }
     }
-    std::string CurrentFolder() override { return m_.defaultFolder_; }
+    std::string CurrentFolder() override { return m_.DefaultFolder(); }
     void RefreshView() override { m_.RefreshView(); }
     void ToggleToolBar() override { m_.ToggleToolBar(); }
     bool ToolBarVisible() override { return m_.env_.toolbarVisible != 0; }
@@ -188,7 +144,9 @@ void cuiMain::WindowsRelay::OpenCharEditor(const cmcCellCapsule& owner, int patt
 cuiMain::cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMan& events,
                  const std::string& dataId, int imageSize, std::unique_ptr<platform::SerialPort> port)
     : env_(environ), texts_(texts), help_(help), events_(events), imageSize_(imageSize),
-      programFolder_(platform::ProgramFolder()), markup_(names_, texts), lists_(markup_, texts),
+      programFolder_(platform::ProgramFolder()),
+      document_(*this, {texts, events, working_, template_, environ.recent, environ.currentDirectory}),
+      markup_(names_, texts), lists_(markup_, texts),
       conv_{texts, lists_, markup_, windowsRelay_, &events, &working_, 0, nullptr},
       edit_{conv_, template_, clipboard_, [this] { (void)PackPlain(working_); }},
       commands_(std::make_unique<FrameCommands>(*this)), context_{edit_, commands_.get(), &env_, &env_.recent, &identity_},
@@ -200,7 +158,6 @@ cuiMain::cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMa
     glyphs_ = std::make_unique<Segchar>(texts_);
     conv_.glyphs = glyphs_.get();
     conv_.modelType = env_.modelType;
-    defaultFolder_ = StartFolder(env_.currentDirectory);
 
     cloneMan_ = std::make_unique<indCloneMan>(static_cast<indCloneHost&>(*this), std::move(port));
     cloneMan_->SetIdentifyCheck([this](void*, dst_CDrv_Result& r) { IdentifyCheck(r); }, nullptr);
@@ -473,205 +430,6 @@ void cuiMain::CountDataErrors(int* errors, int* warnings)
     }
 }
 
-// ---- file name, caption and the modified flag ----
-
-std::string cuiMain::FilePath() const
-{
-    return fileName_.empty() ? WithSeparator(defaultFolder_) + "Untitled" : fileName_;
-}
-
-std::string cuiMain::FileNamePart() const
-{
-    const std::string path = FilePath();
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void cuiMain::SetFileName(const std::string& name)
-{
-    fileName_ = name;
-    RefreshCaption();
-}
-
-void cuiMain::RefreshCaption()
-{
-    if (view_ != nullptr) {
-        view_->SetCaption(FileNamePart() + " - " + Line("GI_Sys_AppTitle"));
-    }
-}
-
-bool cuiMain::CheckModified()
-{
-    if (!modified_ && working_.Differs(reference_)) {
-        SetModified();
-    }
-    return modified_;
-}
-
-void cuiMain::ClearModified()
-{
-    reference_ = working_;
-    modified_ = false;
-    RefreshCaption();
-}
-
-void cuiMain::SetModified()
-{
-    modified_ = true;
-    RefreshCaption();
-}
-
-SaveAnswer cuiMain::ConfirmSave(bool another)
-{
-    FlushEdits();
-    if (!modified_) {
-        return SaveAnswer::NothingToSave;
-    }
-    // The whole message: the news and the question after it.
-    const std::string text = another ? texts_.GetMessage("GI_Mess_Confirm_WriteAnother")
-                                     : texts::FillFirst(texts_.GetMessage("GI_Mess_Confirm_WriteFile"), "%s", FileNamePart());
-    const platform::MsgResult answer = platform::MessageBoxes().Show(
-        texts::AppTitle(), text, platform::MsgIcon::Warning, platform::MsgButtons::YesNoCancel);
-    if (answer == platform::MsgResult::No) {
-        return SaveAnswer::Discarded;
-    }
-    if (answer != platform::MsgResult::Yes) {
-        return SaveAnswer::Cancelled;
-    }
-    const FileResult saved = IsUntitled() || another ? FileSaveAs() : SaveFile(FilePath());
-    return saved == FileResult::Done ? SaveAnswer::Saved : SaveAnswer::Cancelled;
-}
-
-// ---- file commands ----
-
-void cuiMain::PostBankLabels()
-{
-    for (int b = 0; b < kBanks; ++b) {
-        events_.PostText(EV_BankLabel, nullptr, b, BankLabelText(working_, b));
-    }
-}
-
-void cuiMain::FileNew()
-{
-    if (ConfirmSave(false) == SaveAnswer::Cancelled) {
-        return;
-    }
-    working_ = template_;
-    if (PackFailed(PackPlain(working_))) {
-        PackFailedBox();
-    }
-    ClearModified();
-    SetFileName("");
-    CloseSheet();
-    PostBankLabels();
-    events_.Send(EV_ImageChanged, nullptr, 0);
-}
-
-void cuiMain::FileOpen()
-{
-    FlushEdits();
-    if (view_ == nullptr) {
-        return;
-    }
-    const auto path = view_->AskOpenPath(Line("GI_Sys_Dialog_FOpen", 0), Line("GI_Sys_Dialog_FOpen", 1),
-                                         defaultFolder_);
-    if (path) {
-        (void)LoadFile(*path);
-    }
-}
-
-FileResult cuiMain::LoadFile(const std::string& path)
-{
-    if (ConfirmSave(SameTextIgnoringCase(path, FilePath())) == SaveAnswer::Cancelled) {
-        return FileResult::Cancelled;
-    }
-    cmcEeprom scratch;
-    scratch.Resize(working_.Size());
-    cmcZqfFile file;
-    PrepareFileReader(file, scratch);
-    const cmcRangeList ranges = RangeList(3);
-    if (view_ != nullptr) {
-        view_->SetBusyCursor(true);
-    }
-    const int result = file.Read(path, &ranges);
-    if (view_ != nullptr) {
-        view_->SetBusyCursor(false);
-    }
-    if (result != cmcZqfFile::kOk) {
-        return FileResult::Failed;
-    }
-    if (CheckImage(scratch, false) != 0) {
-        file.ShowFileResult(cmcZqfFile::kOutside);
-        return FileResult::Failed;
-    }
-    if (IsNewerDataLocked(scratch)) {
-        file.ShowFileResult(cmcZqfFile::kNewer);
-        return FileResult::Failed;
-    }
-    if (const int coverage = file.CheckCoverage(&ranges); coverage != 0) {
-        file.ShowFileResult(coverage);
-        return FileResult::Failed;
-    }
-    defaultFolder_ = FolderOf(path);
-    env_.currentDirectory = defaultFolder_;
-    env_.recent.Push(path);
-    working_ = scratch;
-    SetFileName(path);
-    AfterRead(working_);
-    ClearModified();
-    CloseSheet();
-    events_.Send(EV_ImageChanged, nullptr, 0);
-    return FileResult::Done;
-}
-
-FileResult cuiMain::FileSaveAs()
-{
-    if (view_ == nullptr) {
-        return FileResult::Cancelled;
-    }
-    const auto path = view_->AskSavePath(Line("GI_Sys_Dialog_FOpen", 0), Line("GI_Sys_Dialog_FOpen", 1),
-                                         FileNamePart(), defaultFolder_);
-    return path ? SaveFile(*path) : FileResult::Cancelled;
-}
-
-std::string cuiMain::CommentOf(const cmcEeprom& image)
-{
-    return Trim(Printable(image, kCommentAddress, kCommentLength) +
-                Printable(image, kCommentAddress + kCommentLength, kCommentLength));
-}
-
-FileResult cuiMain::SaveFile(const std::string& path)
-{
-    FlushEdits();
-    // A half-packed image must never reach a file.
-    if (PackFailed(NormaliseImage(working_, 1))) {
-        PackFailedBox();
-        return FileResult::Failed;
-    }
-    cmcZqfFile file;
-    file.AttachImage(working_);
-    file.SetModelId(modelCode_);
-    file.SetSubId(subCode_);
-    file.SetMapRev(kSaveMapRev);
-    file.SetComment(CommentOf(working_));
-    if (view_ != nullptr) {
-        view_->SetBusyCursor(true);
-    }
-    const int result = file.Write(path, RangeList(2));
-    if (view_ != nullptr) {
-        view_->SetBusyCursor(false);
-    }
-    if (result != cmcZqfFile::kOk) {
-        return FileResult::Failed;
-    }
-    defaultFolder_ = FolderOf(path);
-    env_.currentDirectory = defaultFolder_;
-    SetFileName(path);
-    env_.recent.Push(path);
-    ClearModified();
-    return FileResult::Done;
-}
-
 // ---- clone commands ----
 
 void cuiMain::SetMainFormEnabled(bool enabled)
@@ -771,12 +529,7 @@ void cuiMain::OnReadDone(dst_CDrv_Result& result)
     cmcEeprom image;
     image.Resize(working_.Size());
     image.WriteBlock(0, result.image.Data(), std::min(image.Size(), result.image.Size()));
-    working_ = image;
-    AfterRead(working_);
-    SetModified();
-    SetFileName("");
-    CloseSheet();
-    events_.Send(EV_ImageChanged, nullptr, 0);
+    document_.TakeReadImage(image);
 }
 
 void cuiMain::CloneWrite()

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/FileResult.h"
+#include "app/cuiDocument.h"
 #include "app/PackResult.h"
 #include "app/cuiMainView.h"
 #include "app/indCloneHost.h"
@@ -35,12 +36,12 @@ class cmcHelpGTex;
 class indEnviron;
 struct cmcEvMsg;
 
-// The main window's controller: owns the document images (working, template,
-// reference, compare), the clone manager, the cell dispatcher's context and
-// the 50 ms tick, and runs the file and clone commands. The windows are
-// reached through cuiMainView. indMain derives from it and supplies the
-// radio family's rules through the virtual operations.
-class cuiMain : private indCloneHost {
+// The main window's controller: owns the images (working, template, compare),
+// the clone manager, the cell dispatcher's context and the 50 ms tick. The
+// file commands are the document's (cuiDocument), which the frame hosts.
+// The windows are reached through cuiMainView. indMain derives from it and
+// supplies the radio family's rules through the virtual operations.
+class cuiMain : private indCloneHost, private cuiDocumentHost {
 public:
     static constexpr int kMinImageSize = 45100;
     static constexpr int kTickMs = 50;
@@ -51,9 +52,6 @@ public:
     static constexpr int kReopenTries = 3;
     static constexpr int kCheckDelayMs = 250;
     static constexpr int kIdentityLength = 80;
-    static constexpr int kSaveMapRev = 6;
-    static constexpr int kCommentAddress = 40526;
-    static constexpr int kCommentLength = 16;
 
     // Clone results set by the checks.
     static constexpr int kErrWrongIdentity = 11;
@@ -73,42 +71,40 @@ public:
     virtual void InitModelParameters();
     virtual void Setup(cuiMainView& view);
     virtual void CreateTree();
-    virtual int CheckImage(const cmcEeprom& image, bool full);
-    virtual bool IsNewerDataLocked(const cmcEeprom& image);
-    virtual void AfterRead(cmcEeprom& image);
-    [[nodiscard]] virtual PackResult NormaliseImage(cmcEeprom& image, int mode);
+    int CheckImage(const cmcEeprom& image, bool full) override;
+    bool IsNewerDataLocked(const cmcEeprom& image) override;
+    void AfterRead(cmcEeprom& image) override;
+    [[nodiscard]] PackResult NormaliseImage(cmcEeprom& image, int mode) override;
     virtual void BeforeCloneWrite(cmcEeprom& image);
     virtual void CountDataErrors(int* errors, int* warnings);
     virtual void LoadInitialFile();
     virtual void CloneWrite();
     virtual void ConfirmCloneWrite(dst_CDrv_Result& answer);
     virtual bool CheckFileHeader(int modelCode, int subCode, int& error);
-    void PrepareFileReader(cmcZqfFile& file, cmcEeprom& target);
-    virtual cmcRangeList RangeList(int mode);
+    void PrepareFileReader(cmcZqfFile& file, cmcEeprom& target) override;
+    cmcRangeList RangeList(int mode) override;
     virtual void KeyListener(char typed);
     virtual void ChangeModel(int modelType, bool confirm);
     virtual int HelpContextOf(const cmcCellCapsule& capsule);
     // The plain repack of the radio layout (system block zeroed).
-    [[nodiscard]] virtual PackResult PackPlain(cmcEeprom& image);
+    [[nodiscard]] PackResult PackPlain(cmcEeprom& image) override;
 
-    // File commands.
-    std::string FilePath() const;
-    void SetFileName(const std::string& name);
-    bool IsUntitled() const { return fileName_.empty(); }
-    void RefreshCaption();
-    bool CheckModified();
-    void ClearModified();
-    void SetModified();
-    bool IsModified() const { return modified_; }
-    // Asks to save a modified document before it would be lost, and saves it
-    // when the user says yes.
-    [[nodiscard]] SaveAnswer ConfirmSave(bool another);
-    void FileNew();
-    void FileOpen();
-    [[nodiscard]] FileResult LoadFile(const std::string& path);
-    [[nodiscard]] FileResult FileSaveAs();
-    [[nodiscard]] FileResult SaveFile(const std::string& path);
-    static std::string CommentOf(const cmcEeprom& image);
+    // File commands: the document's.
+    cuiDocument& Document() { return document_; }
+    std::string FilePath() const { return document_.FilePath(); }
+    void SetFileName(const std::string& name) { document_.SetFileName(name); }
+    bool IsUntitled() const { return document_.IsUntitled(); }
+    void RefreshCaption() { document_.RefreshCaption(); }
+    bool CheckModified() { return document_.CheckModified(); }
+    void ClearModified() { document_.ClearModified(); }
+    void SetModified() { document_.SetModified(); }
+    bool IsModified() const { return document_.IsModified(); }
+    [[nodiscard]] SaveAnswer ConfirmSave(bool another) { return document_.ConfirmSave(another); }
+    void FileNew() { document_.FileNew(); }
+    void FileOpen() { document_.FileOpen(); }
+    [[nodiscard]] FileResult LoadFile(const std::string& path) { return document_.LoadFile(path); }
+    [[nodiscard]] FileResult FileSaveAs() { return document_.FileSaveAs(); }
+    [[nodiscard]] FileResult SaveFile(const std::string& path) { return document_.SaveFile(path); }
 
     // Clone commands and their checks.
     void CloneRead();
@@ -129,12 +125,12 @@ public:
 
     // Sheets and the window.
     void OpenSheet(const std::string& link);
-    void CloseSheet();
+    void CloseSheet() override;
     void ReopenSelection();
     void RefreshView();
     void ToggleToolBar();
     void ScheduleCheck();
-    void FlushEdits();
+    void FlushEdits() override;
     // The close query: false keeps the form open.
     bool QueryClose();
     void FormClosed();
@@ -175,12 +171,12 @@ public:
     int ModelType() const;
     // The word that names the model type's bank layouts: "Lmr", "Pmr", "PmrB", "DPmr446".
     const char* ModelWord() const;
-    int ModelCode() const { return modelCode_; }
-    int SubCode() const { return subCode_; }
+    int ModelCode() const override { return modelCode_; }
+    int SubCode() const override { return subCode_; }
     int RadioLastAddress() const { return lastAddress_; }
     bool MakerMode() const { return makerMode_; }
     bool ExtendedMode() const { return extendedMode_; }
-    const std::string& DefaultFolder() const { return defaultFolder_; }
+    const std::string& DefaultFolder() const { return document_.DefaultFolder(); }
     const std::string& StatusText() const { return statusText_; }
     intptr_t StatusTextColour() const { return statusColour_; }
     intptr_t StatusBackColour() const { return statusBack_; }
@@ -210,7 +206,6 @@ protected:
 
     cmcEeprom working_;
     cmcEeprom template_;
-    cmcEeprom reference_;
     cmcEeprom compare_;
 
 private:
@@ -230,6 +225,8 @@ private:
     // indCloneHost
     void SetMainFormEnabled(bool enabled) override;
     std::unique_ptr<indProgressView> OpenProgressWindow(indCloneMan& manager) override;
+    // cuiDocumentHost
+    cuiDocumentView* DocumentView() override { return view_; }
 
     static void Hear(void* user, const cmcEvMsg& msg);
     void OnReadIdentified(dst_CDrv_Result& result);
@@ -238,11 +235,9 @@ private:
     void EvaluateCheckCell(const std::string& line, int index, int* errors, int* warnings,
                            std::vector<std::string>& errorLinks, std::vector<std::string>& warningLinks,
                            bool& lastHasLink);
-    void PostBankLabels();
     void WakeTick();
     bool HasTickWork() const;
     bool WantsReopen() const;
-    std::string FileNamePart() const;
 
     indEnviron& env_;
     cmcGTex& texts_;
@@ -255,6 +250,7 @@ private:
     int subCode_ = 0;
     cuiMainView* view_ = nullptr;
     std::string programFolder_;
+    cuiDocument document_;
 
     ModelCellNames names_;
     cmcCellMarkup markup_;
@@ -270,9 +266,6 @@ private:
     std::string statusText_;
     intptr_t statusColour_ = 0x80000008;
     intptr_t statusBack_ = 0x8000000F;
-    std::string defaultFolder_;
-    std::string fileName_;
-    bool modified_ = false;
     bool makerMode_ = false;
     bool extendedMode_ = false;
     std::optional<cmcTick> checkTimer_;

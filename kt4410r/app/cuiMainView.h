@@ -1,4 +1,5 @@
 #pragma once
+#include "app/cuiDocument.h"
 #include "platform/Desktop.h"
 #include "ui/cuiPrintTarget.h"
 
@@ -12,14 +13,12 @@
 class indCloneMan;
 class indProgressView;
 
-// What the application frame asks of the main window. The Qt main form
+// What the application frame asks of the main window (the caption, the busy
+// cursor and the file dialogs are the document's part). The Qt main form
 // implements it; the frame's logic is tested against a recording fake.
-class cuiMainView {
+class cuiMainView : public cuiDocumentView {
 public:
-    virtual ~cuiMainView() = default;
-
     // The form.
-    virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetFormEnabled(bool enabled) = 0;
     virtual bool FormEnabled() const = 0;
     virtual void ShowForm() = 0;
@@ -27,7 +26,6 @@ public:
     // The form's normal placement and the tree panel's width.
     virtual platform::Rect Placement() const = 0;
     virtual int TreePanelWidth() const = 0;
-    virtual void SetBusyCursor(bool busy) = 0;
 
     // The menus, the tool bar and the status bar.
     virtual void BuildMenusAndToolBar() = 0;
@@ -74,11 +72,7 @@ public:
     // node of link again when there is one, else the node after the selection.
     virtual void Reselect(const std::string& /*link*/) {}
 
-    // Dialogs and small windows. A dialog answers nothing when cancelled.
-    virtual std::optional<std::string> AskOpenPath(const std::string& extension, const std::string& filter,
-                                                   const std::string& folder) = 0;
-    virtual std::optional<std::string> AskSavePath(const std::string& extension, const std::string& filter,
-                                                   const std::string& fileName, const std::string& folder) = 0;
+    // Dialogs and small windows.
     virtual void ShowPortDialog() = 0;
     virtual void ShowAbout() = 0;
     virtual void ShowCompare(const std::vector<std::string>& lines) = 0;

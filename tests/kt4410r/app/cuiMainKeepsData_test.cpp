@@ -18,7 +18,7 @@ using platform::MsgResult;
 
 void SetComment(indMain& m, const char* text)
 {
-    m.Working().WriteBlock(cuiMain::kCommentAddress, reinterpret_cast<const uint8_t*>(text), 16);
+    m.Working().WriteBlock(cuiDocument::kCommentAddress, reinterpret_cast<const uint8_t*>(text), 16);
 }
 
 // Chooses entry `index` of File's recent list as the menu does.
@@ -53,7 +53,7 @@ TEST_F(FrameTest, ARecentEntryOpensThatFileAndASaveGoesBackToIt)
     ChooseRecent(Main(), 1);
     EXPECT_EQ(Main().FilePath(), one);
     EXPECT_EQ(view.caption, "one.zqf - KT4410R Cloning Software");
-    EXPECT_EQ(cuiMain::CommentOf(Main().Working()), "one");
+    EXPECT_EQ(cuiDocument::CommentOf(Main().Working()), "one");
 
     ASSERT_EQ(Main().SaveFile(Main().FilePath()), FileResult::Done);
     EXPECT_TRUE(testsupport::TempDir::Read(two) == twoBefore) << "another file was overwritten";

@@ -43,7 +43,7 @@ TEST_F(CloneTest, AReadTakesTheRadiosImageAndModelTypeAsAnUntitledChangedDocumen
 
 TEST_F(CloneTest, AReadStartsOnlyAfterTheSaveQuestionAndNotWhileARunIsUnderWay)
 {
-    Main().Working().SetByte(cuiMain::kCommentAddress, 'Z');
+    Main().Working().SetByte(cuiDocument::kCommentAddress, 'Z');
     Main().CheckModified();
     boxes.Answer(MsgResult::Cancel);
     Main().CloneRead();
