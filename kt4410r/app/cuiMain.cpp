@@ -8,7 +8,6 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "core/cmcZqfFile.h"
-#include "model/ChannelSlots.h"
 #include "model/indCellTable.h"
 #include "model/TextConverters.h"
 #include "platform/FatalError.h"
@@ -841,24 +840,6 @@ void cuiMain::OnEvent(const cmcEvMsg& msg)
     case EV_SetCompare:
         compare_ = working_;
         break;
-    case EV_InsertChannel: {
-        const int bank = static_cast<int>(msg.ObjectValue());
-        if (InsertBankChannel(working_, template_, ModelType(), bank, static_cast<int>(msg.value))) {
-            events_.Send(EV_AddBankRow, nullptr, 0);
-            events_.Send(EV_RefreshBankHeader, nullptr, 0);
-        }
-        break;
-    }
-    case EV_DeleteChannel: {
-        const int bank = static_cast<int>(msg.ObjectValue());
-        const int channel = static_cast<int>(msg.value);
-        if (RemoveBankChannel(working_, template_, ModelType(), bank, channel)) {
-            events_.Send(EV_RemoveBankRow, nullptr, 0);
-            events_.Send(EV_RefreshBankHeader, nullptr, 0);
-            events_.Send(EV_RedrawIndexFrom, nullptr, channel);
-        }
-        break;
-    }
     default:
         break;
     }

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 // Every code that travels on the event bus, with what its sender fills in.
-// Codes 0 and above EV_Last are not used.
+// Codes 0, 26, 27 and above EV_Last are not used.
 enum cmcEvCode : uint8_t {
     EV_OwnerClosed = 1,         // value: the closing sheet's grid (cmcEvValue of the pointer)
     EV_RefreshCommands = 2,     // command states changed
@@ -29,8 +29,6 @@ enum cmcEvCode : uint8_t {
     EV_EeDebugRedraw = 23,      // redraw the raw-image debug window
     EV_EeDebugGoTo = 24,        // value: address
     EV_ImageChanged = 25,       // the working image was replaced or changed as a whole
-    EV_InsertChannel = 26,      // object: bank, value: channel
-    EV_DeleteChannel = 27,      // object: bank, value: channel
     EV_AskBank = 28,            // query; the open bank sheet answers with its bank number
     EV_RefreshBankHeader = 29,  // rewrite the bank sheet's header
     EV_AddBankRow = 30,         // add a row to the bank sheet

@@ -90,6 +90,26 @@ void Post(ChannelEditEnv& env, uint8_t code, intptr_t value)
     }
 }
 
+void Send(ChannelEditEnv& env, uint8_t code, intptr_t value)
+{
+    if (Bus(env) != nullptr) {
+        Bus(env)->Send(code, nullptr, value);
+    }
+}
+
+// Removes channel index of bank; the open bank sheet drops its last row,
+// rewrites its header and redraws the rows from index on.
+void RemoveChannelRow(ChannelEditEnv& env, int bank, int index)
+{
+    cmcEeprom* image = env.conv.image;
+    if (image == nullptr || !RemoveBankChannel(*image, env.templateImage, env.conv.modelType, bank, index)) {
+        return;
+    }
+    Send(env, EV_RemoveBankRow, 0);
+    Send(env, EV_RefreshBankHeader, 0);
+    Send(env, EV_RedrawIndexFrom, index);
+}
+
 void Copy(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi)
 {
     if (!Within(record.index, lo, hi)) {
@@ -210,11 +230,10 @@ void Delete(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int h
             last.attributes |= datCh::kAttrEMarkOff;
             last.Store();
         }
+        // Every channel of the run in turn moves up to run.first.
         env.deleting = true;
         for (int i = run.first; i <= run.last; ++i) {
-            if (Bus(env) != nullptr) {
-                Bus(env)->Send(EV_DeleteChannel, cmcEvObject(bank), std::min(i, run.first));
-            }
+            RemoveChannelRow(env, bank, run.first);
         }
         env.deleting = false;
     }
@@ -274,19 +293,19 @@ bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index)
     if (image == nullptr) {
         return false;
     }
-    if (!RoomForChannels(*image, env.conv.modelType, category, 1)) {
+    switch (InsertBankChannel(*image, env.templateImage, env.conv.modelType, category, bank, index)) {
+    case BankInsert::NoRoom:
         AppMessages::ErrorBox(env.conv, "GI_AppMess_ChErr_Overflow");
         return false;
-    }
-    // The frame inserts the channel and grows the bank; when it does not,
-    // nothing was opened and the row must not take the typed value.
-    const int before = BankSize(*image, bank);
-    if (Bus(env) != nullptr) {
-        Bus(env)->Send(EV_InsertChannel, cmcEvObject(bank), index);
-    }
-    if (BankSize(*image, bank) != before + 1) {
+    case BankInsert::Refused:
+        // Nothing was opened: the row must not take the typed value.
         return false;
+    case BankInsert::Inserted:
+        break;
     }
+    // The open bank sheet shows one row more and rewrites its header.
+    Send(env, EV_AddBankRow, 0);
+    Send(env, EV_RefreshBankHeader, 0);
     if (env.repack) {
         env.repack();
     }

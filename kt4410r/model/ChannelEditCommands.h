@@ -30,7 +30,8 @@ constexpr int kInsert = 87;
 
 // Runs the command of the capsule's edit event on the record's kind, within
 // the list indexes lo..hi, and re-reads the record. bank names the bank of a
-// channel sheet for the channel insert and delete events. The run shown
+// channel sheet that the channel insert and delete act on; each deleted
+// channel sends EV_RemoveBankRow, EV_RefreshBankHeader and EV_RedrawIndexFrom. The run shown
 // selected afterwards goes back in the capsule (range and select-range bit);
 // a row the sheet should move to goes back as a go-to request.
 void ChannelEditCommand(ChannelEditEnv& env, cmcCellCapsule& capsule, datCh& record, int lo, int hi, int bank);
@@ -41,7 +42,8 @@ void ChannelEditCommand(ChannelEditEnv& env, cmcCellCapsule& capsule, datCh& rec
 bool MoveRecordRun(datCh& record, int first, int last, int step, int lo, int hi);
 
 // Opens a channel at index of bank (typing into the row just after a bank, or
-// the insert command): refused with the overflow message when
-// RoomForChannels says no; otherwise EV_InsertChannel is sent, and when the
-// frame grew the bank the layout is repacked. True when the channel was opened.
+// the insert command) through InsertBankChannel: refused with the overflow
+// message when RoomForChannels says no. Once the channel is in, the bus
+// carries EV_AddBankRow and EV_RefreshBankHeader to the open bank sheet and
+// the layout is repacked. True when the channel was opened.
 bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index);

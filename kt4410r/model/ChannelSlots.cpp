@@ -1,6 +1,7 @@
 #include "model/ChannelSlots.h"
 
 #include "model/ImageLayout.h"
+#include "model/ImageWords.h"
 #include "model/datCh.h"
 
 namespace {
@@ -148,19 +149,23 @@ bool AllUnused(const datCh& record, int first, int last)
     return true;
 }
 
-bool InsertBankChannel(cmcEeprom& image, cmcEeprom& templateImage, int modelType, int bank, int index)
+BankInsert InsertBankChannel(cmcEeprom& image, cmcEeprom& templateImage, int modelType, int category, int bank,
+                             int index)
 {
+    if (!RoomForChannels(image, modelType, category, 1)) {
+        return BankInsert::NoRoom;
+    }
     const int kind = ChannelKindOf(modelType);
-    if (!IsBankIndex(bank) || kind == 0 || TotalChannels(image) >= kChannelCount) {
-        return false;
+    if (!IsBankIndex(bank) || kind == 0) {
+        return BankInsert::Refused;
     }
     int flags = 0;
     InsertChannelAt(image, templateImage, kChannelCount, kind, index, flags);
     if (flags == 0) {
-        return false;
+        return BankInsert::Refused;
     }
     SetBankSize(image, bank, BankSize(image, bank) + 1);
-    return true;
+    return BankInsert::Inserted;
 }
 
 bool RemoveBankChannel(cmcEeprom& image, cmcEeprom& templateImage, int modelType, int bank, int index)

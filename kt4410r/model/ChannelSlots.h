@@ -42,11 +42,20 @@ bool AllUnused(const datCh& record, int first, int last);
 // Visits the scan lists 0-10 of image; whatever the visitor changes is stored.
 void ForEachScanList(cmcEeprom& image, const std::function<void(datCh& list)>& visit);
 
-// The frame's side of EV_InsertChannel and EV_DeleteChannel: an empty channel
-// inserted at index and bank grown by one; channel index removed and bank
-// shrunk by one. The channel list is that of the model type. Insert refuses
-// (false) when the banks already hold 128 channels, so no channel is ever
-// pushed out of the last slot, or when bank is outside 0-7; remove refuses
-// when index is not a channel of bank, so a bank size never goes below 0.
-bool InsertBankChannel(cmcEeprom& image, cmcEeprom& templateImage, int modelType, int bank, int index);
-bool RemoveBankChannel(cmcEeprom& image, cmcEeprom& templateImage, int modelType, int bank, int index);
+// What an insert of a channel into a bank did.
+enum class BankInsert {
+    Inserted, // the channel is in and the bank one larger
+    NoRoom,   // RoomForChannels refused one more channel: nothing changed
+    Refused,  // no bank, no channel list or no slot at index: nothing changed
+};
+
+// The one insert and delete of a bank's channel, on the channel list of the
+// model type. Insert: NoRoom unless RoomForChannels(image, modelType,
+// category, 1) allows one more channel (asked first); otherwise an empty
+// channel from the template goes in at index and the bank grows by one, so no
+// channel is ever pushed out of the last slot. Remove: channel index of bank is removed and the bank shrinks by one;
+// refused (false) when index is not a channel of bank, so a bank size never
+// goes below 0.
+[[nodiscard]] BankInsert InsertBankChannel(cmcEeprom& image, cmcEeprom& templateImage, int modelType, int category,
+                                           int bank, int index);
+[[nodiscard]] bool RemoveBankChannel(cmcEeprom& image, cmcEeprom& templateImage, int modelType, int bank, int index);

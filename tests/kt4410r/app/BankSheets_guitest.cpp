@@ -8,6 +8,7 @@
 #include "app/qt/iuiSh_ChBank.h"
 #include "app/qt/iuiSh_Mch.h"
 #include "core/cmcEeprom.h"
+#include "core/cmcEvMan.h"
 #include "model/CellId.h"
 #include "model/ImageLayout.h"
 #include "model/datCh.h"
@@ -17,11 +18,15 @@
 #include "ui/qt/cuiLayoutSheet.h"
 #include "ui/qt/cuiSheet.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -211,6 +216,113 @@ TEST_P(BankSheets, ChannelsAreMadeCopiedInsertedAndDeletedThroughTheSheets)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].find("no room for another channel"), std::string::npos) << Messages()[0];
     EXPECT_TRUE(Image().Equals(packed));
+}
+
+// The bank sheets' refresh events sent on the bus ("code:value"), for as long
+// as the log lives. Posted ones are left out: the data check posts a header
+// refresh whenever it has run.
+class BankRowEvents {
+public:
+    explicit BankRowEvents(cmcEvMan& bus) : bus_(bus) { bus_.Listen(&BankRowEvents::Hear, this); }
+    ~BankRowEvents() { bus_.Unlisten(&BankRowEvents::Hear, this); }
+    BankRowEvents(const BankRowEvents&) = delete;
+    BankRowEvents& operator=(const BankRowEvents&) = delete;
+
+    std::vector<std::string> Take() { return std::exchange(heard_, {}); }
+
+private:
+    static void Hear(void* user, const cmcEvMsg& m)
+    {
+        const bool bankRefresh = m.code == EV_AddBankRow || m.code == EV_RemoveBankRow ||
+                                 m.code == EV_RefreshBankHeader || m.code == EV_RedrawIndexFrom;
+        if (bankRefresh && m.mode != EVM_Queued) {
+            static_cast<BankRowEvents*>(user)->heard_.push_back(std::to_string(m.code) + ":" +
+                                                                std::to_string(m.value));
+        }
+    }
+    cmcEvMan& bus_;
+    std::vector<std::string> heard_;
+};
+
+// The open bank sheet follows an insert and a delete from its popup menu at
+// once: a row more or less, the header's count of channels left rewritten,
+// the rows from the deleted channel on redrawn. An empty bank's new-channel
+// row offers no delete, and an insert into full banks changes nothing.
+TEST_P(BankSheets, TheOpenBankSheetFollowsInsertAndDeleteAndFullBanksRefuseAnInsert)
+{
+    ShowModel(Type());
+    BankRowEvents events(context->Main().Events());
+    iuiSh_ChBank* bank1 = OpenBank(0);
+    ASSERT_NE(bank1, nullptr);
+    const int top = bank1->LoopStartRow();
+    const int rx = ColumnOf(*bank1, top, RxCell());
+    ASSERT_GE(rx, 0);
+    ASSERT_NE(bank1->TitleLabel(), nullptr);
+    auto header = [&] { return bank1->TitleLabel()->text().toStdString(); };
+    EXPECT_NE(header().find("(Left CH - 127)"), std::string::npos) << header();
+    ASSERT_EQ(bank1->RowCount(), top + 2);
+    events.Take();
+
+    // Two empty channels before bank 1's own channel (a priority channel).
+    PopupCommand(*bank1, rx, top, "Insert Channel");
+    EXPECT_EQ(BankSize(Image(), 0), 2);
+    EXPECT_EQ(events.Take(), (std::vector<std::string>{"30:0", "29:0"}));
+    EXPECT_EQ(bank1->RowCount(), top + 3);
+    EXPECT_NE(header().find("(Left CH - 126)"), std::string::npos) << header();
+    PopupCommand(*bank1, rx, top + 1, "Insert Channel");
+    EXPECT_EQ(events.Take(), (std::vector<std::string>{"30:0", "29:0"}));
+    EXPECT_EQ(bank1->RowCount(), top + 4);
+    EXPECT_NE(header().find("(Left CH - 125)"), std::string::npos) << header();
+    const auto priority = [this](int index) {
+        return Channel(index).attributes & (datCh::kAttrPrioA | datCh::kAttrPrioB);
+    };
+    ASSERT_NE(priority(2), 0);
+
+    PopupCommand(*bank1, rx, top + 1, "Delete Channels");
+    EXPECT_EQ(BankSize(Image(), 0), 2);
+    EXPECT_EQ(events.Take(), (std::vector<std::string>{"31:0", "29:0", "18:1"}));
+    EXPECT_EQ(bank1->RowCount(), top + 3);
+    EXPECT_NE(header().find("(Left CH - 126)"), std::string::npos) << header();
+    EXPECT_NE(priority(1), 0) << "bank 1's own channel moved up";
+    EXPECT_TRUE(boxes.History().empty()) << "an unused channel goes without a question";
+
+    // Bank 2 is empty: its only row is the new-channel row.
+    iuiSh_ChBank* bank2 = OpenBank(1);
+    ASSERT_NE(bank2, nullptr);
+    ASSERT_EQ(bank2->RowCount(), top + 1);
+    events.Take();
+    const cmcEeprom one = Image();
+    Click(*bank2, rx, top);
+    Click(*bank2, rx, top, Qt::RightButton);
+    QMenu* menu = bank2->PopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    QAction* del = FindAction(menu, "Delete Channels");
+    ASSERT_NE(del, nullptr);
+    EXPECT_FALSE(del->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(del).center());
+    if (menu->isVisible()) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+    }
+    Settle();
+    EXPECT_TRUE(Image().Equals(one));
+    EXPECT_TRUE(events.Take().empty());
+    EXPECT_EQ(bank2->RowCount(), top + 1);
+
+    // 128 channels in the banks: the insert command says so and changes nothing.
+    SetBankSize(Image(), 1, 127);
+    iuiSh_ChBank* full = OpenBank(0);
+    ASSERT_NE(full, nullptr);
+    const int rows = full->RowCount();
+    events.Take();
+    boxes.ClearHistory();
+    const cmcEeprom packed = Image();
+    PopupCommand(*full, rx, top, "Insert Channel");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("no room for another channel"), std::string::npos) << Messages()[0];
+    EXPECT_TRUE(Image().Equals(packed));
+    EXPECT_TRUE(events.Take().empty());
+    EXPECT_EQ(full->RowCount(), rows);
 }
 
 TEST_P(BankSheets, ABankIsResizedOnTheBankOperationSheet)

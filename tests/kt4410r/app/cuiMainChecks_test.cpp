@@ -203,37 +203,6 @@ TEST_F(FrameTest, RangesLeaveTheHeaderOutOfAnOrdinaryWrite)
     }
 }
 
-TEST_F(FrameTest, ChannelEventsInsertAndRemoveChannelsOfABank)
-{
-    Start();
-    std::vector<int> heard;
-    struct Ear {
-        static void Hear(void* user, const cmcEvMsg& m)
-        {
-            static_cast<std::vector<int>*>(user)->push_back(m.code * 1000 + static_cast<int>(m.value));
-        }
-    };
-    Main().Events().Listen(&Ear::Hear, &heard);
-    // The initial image gives bank 0 every slot; make room first.
-    SetBankSize(Main().Working(), 0, 3);
-    ASSERT_EQ(BankSize(Main().Working(), 2), 0);
-    Main().Events().Send(EV_InsertChannel, cmcEvObject(2), 3);
-    EXPECT_EQ(BankSize(Main().Working(), 2), 1);
-    EXPECT_EQ(heard,
-              (std::vector<int>{EV_InsertChannel * 1000 + 3, EV_AddBankRow * 1000, EV_RefreshBankHeader * 1000}));
-    heard.clear();
-    // A channel outside the bank is refused without a word.
-    Main().Events().Send(EV_DeleteChannel, cmcEvObject(2), 0);
-    EXPECT_EQ(BankSize(Main().Working(), 2), 1);
-    heard.clear();
-    const int first = 3;
-    Main().Events().Send(EV_DeleteChannel, cmcEvObject(2), first);
-    EXPECT_EQ(BankSize(Main().Working(), 2), 0);
-    EXPECT_EQ(heard, (std::vector<int>{EV_DeleteChannel * 1000 + first, EV_RemoveBankRow * 1000,
-                                       EV_RefreshBankHeader * 1000, EV_RedrawIndexFrom * 1000 + first}));
-    Main().Events().Unlisten(&Ear::Hear, &heard);
-}
-
 }  // namespace
 
 namespace {

@@ -13,6 +13,21 @@ std::string RedrawIndex(int i)
 {
     return "16:0:" + std::to_string(i) + "q";
 }
+// What the open bank sheet hears for each channel inserted, and for each
+// channel deleted at index (the rows from there on redrawn).
+const S kRowAdded{"30:0:0", "29:0:0"};
+S RowRemoved(int index)
+{
+    return {"31:0:0", "29:0:0", "18:0:" + std::to_string(index)};
+}
+S Then(std::initializer_list<S> parts)
+{
+    S out;
+    for (const S& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -102,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"ClearNeverReachesTheNextBank", 85, 5, 5, 6, {MsgResult::Ok}, {1, 2, 3, 4, 5, 0, 7, 8},
                  {"4:S_Clear", RedrawIndex(5)}, {"Conv_Clear"}},
         EditCase{"DeleteRun", 86, 2, 2, 3, {MsgResult::Ok}, {1, 2, 5, 6, 7, 8, 0, 0},
-                 {"27:0:2", "27:0:2", kRedrawAll, "4:S_Deleteq"}, {"Conv_Delete"}},
+                 Then({RowRemoved(2), RowRemoved(2), {kRedrawAll, "4:S_Deleteq"}}), {"Conv_Delete"}},
         EditCase{"DeleteCancelled", 86, 2, -1, -1, {MsgResult::Cancel}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {"Conv_Delete"}},
         EditCase{"InsertRun", 87, 1, 1, 2, {}, {1, 0, 0, 2, 3, 4, 5, 6},
-                 {"26:0:1", "26:0:1", "4:S_Insert"}, {}}),
+                 Then({kRowAdded, kRowAdded, {"4:S_Insert"}}), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditTest, CopyMarksTheRunAndCutsItToTheAllowedRows)
@@ -249,6 +264,7 @@ TEST_F(EditTest, InsertRepacksAfterEachChannelAndStopsWhenTheBanksAreFull)
     EXPECT_EQ(TotalChannels(image), 128);
     EXPECT_EQ(repacks, 2);
     EXPECT_EQ(Prompts(), (S{"ChErr_Overflow"}));
+    EXPECT_EQ(TakeEvents(), Then({kRowAdded, kRowAdded, {"4:S_Insert"}})) << "two rows, not three";
     EXPECT_EQ(BankSize(image, 0), 8);
     EXPECT_EQ(Label(127), 126) << "the last channel of the banks is still there";
     EXPECT_EQ(capsule.rangeFirst, 2);
@@ -276,8 +292,26 @@ TEST_F(EditTest, OpeningTheRowAfterAFullSetOfBanksIsRefused)
     EXPECT_FALSE(OpenChannelRow(edit, CT_Mch, 1, 128));
     EXPECT_EQ(Label(127), 128);
     EXPECT_EQ(Prompts(), (S{"ChErr_Overflow"}));
-    EXPECT_FALSE(InsertBankChannel(image, templateImage, 0, 1, 64));
+    EXPECT_EQ(InsertBankChannel(image, templateImage, 0, CT_Mch, 1, 64), BankInsert::NoRoom);
     EXPECT_EQ(Label(127), 128);
+    EXPECT_EQ(BankSize(image, 1), 64);
+    EXPECT_TRUE(TakeEvents().empty()) << "no bank sheet grows a row";
+    EXPECT_EQ(repacks, 0);
+}
+
+TEST_F(EditTest, AnInsertWithNoBankOrNoSlotOpensNothingAndSaysNothing)
+{
+    Banks({6});
+    const cmcEeprom before = image;
+    for (auto [bank, index] : {std::pair{8, 2}, std::pair{-1, 2}, std::pair{0, 128}, std::pair{0, -1}}) {
+        SCOPED_TRACE(std::to_string(bank) + " " + std::to_string(index));
+        EXPECT_EQ(InsertBankChannel(image, templateImage, 0, CT_Mch, bank, index), BankInsert::Refused);
+        EXPECT_FALSE(OpenChannelRow(edit, CT_Mch, bank, index));
+        EXPECT_TRUE(image.Equals(before));
+    }
+    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_TRUE(boxes.History().empty());
+    EXPECT_EQ(repacks, 0);
 }
 
 TEST_F(EditTest, CommandsOnKindsThatAreNotEditableDoNothing)

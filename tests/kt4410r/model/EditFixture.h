@@ -14,9 +14,9 @@
 
 // A working image of labelled channels (channel i holds label i + 1 unless
 // said otherwise; 0 is an unused slot), a template of unused channels, the
-// bus with the frame's channel insert and delete, a scripted message box and
-// a log of every event but the bank question in delivery order ("code:object:value", "q" after
-// posted ones, the text for status texts).
+// bus, a scripted message box and a log of every event but the bank question
+// in delivery order ("code:object:value", "q" after posted ones, the text for
+// status texts).
 class EditTest : public ConvTest {
 protected:
     static constexpr uint32_t kBase = 400000000;
@@ -134,14 +134,9 @@ protected:
             entry += "q";
         }
         self->events.push_back(entry);
-        // The frame's side of the channel insert and delete.
-        if (m.code == EV_InsertChannel) {
-            InsertBankChannel(self->image, self->templateImage, self->env.modelType,
-                              static_cast<int>(m.ObjectValue()), static_cast<int>(m.value));
-        } else if (m.code == EV_DeleteChannel) {
+        // The bank sheet drops a row while the delete runs.
+        if (m.code == EV_RemoveBankRow) {
             self->deletingSeen = self->deletingSeen || self->edit.deleting;
-            RemoveBankChannel(self->image, self->templateImage, self->env.modelType,
-                              static_cast<int>(m.ObjectValue()), static_cast<int>(m.value));
         }
     }
 

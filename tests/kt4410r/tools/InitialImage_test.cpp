@@ -120,7 +120,7 @@ TEST_P(InitialImageOf, NewDocumentTakesChannelsInEveryBankUntilTheRuleRefuses)
         cmcEeprom image = working;
         ASSERT_TRUE(RoomForChannels(image, type, CT_Mch, 1)) << bank;
         const int index = BankFirstChannel(image, bank) + BankSize(image, bank);
-        ASSERT_TRUE(InsertBankChannel(image, templateImage, type, bank, index)) << bank;
+        ASSERT_EQ(InsertBankChannel(image, templateImage, type, CT_Mch, bank, index), BankInsert::Inserted) << bank;
         datCh ch(&image);
         ch.Read(kind, index);
         EXPECT_FALSE(ch.used) << bank;
@@ -131,12 +131,17 @@ TEST_P(InitialImageOf, NewDocumentTakesChannelsInEveryBankUntilTheRuleRefuses)
 
     int inserted = 0;
     while (RoomForChannels(working, type, CT_Mch, 1)) {
-        ASSERT_TRUE(InsertBankChannel(working, templateImage, type, 3, BankFirstChannel(working, 3)));
+        ASSERT_EQ(InsertBankChannel(working, templateImage, type, CT_Mch, 3, BankFirstChannel(working, 3)),
+                  BankInsert::Inserted);
         ASSERT_EQ(L::PackRadioLayout(working, type, false), PackResult::Packed) << "refused after " << inserted << " more channels";
         ++inserted;
     }
     EXPECT_GT(inserted, 100);
     EXPECT_LE(TotalChannels(working), kChannelCount);
+    const cmcEeprom full = working;
+    EXPECT_EQ(InsertBankChannel(working, templateImage, type, CT_Mch, 3, BankFirstChannel(working, 3)),
+              BankInsert::NoRoom);
+    EXPECT_TRUE(working.Equals(full));
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelTypes, InitialImageOf, testing::Values(0, 1, 2, 3));
