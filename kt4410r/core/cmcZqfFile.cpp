@@ -307,7 +307,9 @@ int cmcZqfFile::ReadLines(std::FILE* file, cmcEeprom& target)
 {
     std::string line;
     if (!ReadTextLine(file, line)) {
-        return kMalformed;
+        // Nothing could be read at all (a folder opens, but gives no bytes):
+        // that is a file that cannot be opened, not a malformed one.
+        return std::ferror(file) ? kOpenFailed : kMalformed;
     }
     if (const int code = CheckHeader(line); code != kOk) {
         return code;

@@ -182,6 +182,12 @@ TEST_F(ZqfFileTest, OpenFailuresAndHeaderCheckCodes)
     Prepare(file, target);
     EXPECT_EQ(file.Read(dir.File("absent.dat"), nullptr), cmcZqfFile::kOpenFailed);
     ExpectOneBox(1);
+    // A folder by the file's name opens on this system but cannot be read.
+    boxes.ClearHistory();
+    std::filesystem::create_directory(dir.File("folder.dat"));
+    EXPECT_EQ(file.Read(dir.File("folder.dat"), nullptr), cmcZqfFile::kOpenFailed);
+    ExpectOneBox(1);
+    EXPECT_FALSE(target.Differs(image));
 
     const std::string path = dir.Write("newer.dat", "29260001\n#MapRev=3\n" + kLine20);
     struct Case {
