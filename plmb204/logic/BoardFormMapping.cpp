@@ -234,6 +234,11 @@ void FormWriter::Options()
 std::optional<std::string> FormWriter::Tag(const std::string& text, int firstWord, const std::string& field)
 {
     const auto words = EncodeTag(text, product_.codec);
+    if (!words && !product_.threeG) {
+        // Boards without tags never receive these words, and their fields
+        // take no input: a tag this codec cannot store keeps its words.
+        return std::nullopt;
+    }
     if (!words) {
         if (text.size() > static_cast<size_t>(kTagLength)) {
             return field + ": enter up to 10 characters.";

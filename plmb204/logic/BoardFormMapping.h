@@ -16,7 +16,9 @@ constexpr const char* kDefaultAccessCode = "60418";
 
 // Form to image for the given product. Every field is checked first; on a
 // field that would give a malformed word the image is left as it was and the
-// returned text tells the user which field to mend.
+// returned text tells the user which field to mend. On a board without tags
+// (whose tag fields take no input), a tag the product's codec cannot store
+// keeps the words it had.
 std::optional<std::string> ReadGUI(const BoardForm& form, int product, BoardImage& image);
 
 // Image to form for the given product. Clears the lock marker "A" of locked

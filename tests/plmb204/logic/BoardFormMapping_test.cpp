@@ -226,6 +226,29 @@ TEST(BoardFormMapping, WordsTheFormDoesNotOwn)
     EXPECT_EQ(image.Word(16), "0000");
 }
 
+TEST(BoardFormMapping, TagsABoardWithoutTagsCannotStoreNeverStopTheForm)
+{
+    // Typed while a 3G board with ASCII tags was chosen, then the product
+    // changed to the older Vertex board: its tag fields are shut, its codec
+    // lacks "[" and "~", and the board never receives the tag words.
+    BoardForm form = FullForm();
+    form.groupAlpha[1] = "[A]";
+    form.speedAlpha[13] = "B~";
+    const BoardImage before = Written(FullForm(), 3);
+    BoardImage image = before;
+    ASSERT_EQ(ReadGUI(form, 5, image), std::nullopt);
+    const BoardImage others = Written(FullForm(), 5, before);
+    for (int w = 0; w < BoardImage::kWords; ++w) {
+        const bool kept = (w >= 104 && w <= 108) || (w >= 245 && w <= 249);
+        EXPECT_EQ(image.Word(w), kept ? before.Word(w) : others.Word(w)) << "word " << w;
+    }
+    // A board that shows tags still refuses them.
+    image = before;
+    EXPECT_EQ(ReadGUI(form, 4, image),
+              std::optional<std::string>("Group Alpha Tag 2: the character \"[\" cannot be shown by this board."));
+    EXPECT_EQ(image, before);
+}
+
 TEST(BoardFormMapping, RefusedFieldsLeaveTheImageAlone)
 {
     struct Case {
