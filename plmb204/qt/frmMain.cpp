@@ -123,6 +123,16 @@ void SetCombo(QComboBox* combo, const std::string& text)
     if (index >= 0) combo->setCurrentIndex(index);
 }
 
+// A number past the list (from a board or a file) is shown as it is, as one
+// more entry, rather than leaving the previous choice to be written back.
+void ShowSystemId(QComboBox* combo, const std::string& id)
+{
+    while (combo->count() > kSystemIdMax + 1) combo->removeItem(combo->count() - 1);
+    const QString text = QString::fromStdString(id);
+    if (combo->findText(text) < 0) combo->addItem(text);
+    combo->setCurrentIndex(combo->findText(text));
+}
+
 QLabel* Header(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -458,7 +468,7 @@ void frmMain::ShowFormValues(const BoardForm& f)
     const auto text = [](const std::string& s) { return QString::fromStdString(s); };
     SetCombo(cmbMandown, f.mandown);
     SetCombo(cmbSystemTone, f.systemTone);
-    SetCombo(cmbSystemID, f.systemId);
+    ShowSystemId(cmbSystemID, f.systemId);
     chkConventional->setChecked(f.conventional);
     chkFleetDispatch->setChecked(f.fleetDispatch);
     PrimaryCode->setText(text(f.primaryCode));

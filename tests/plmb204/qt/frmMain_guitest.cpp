@@ -220,6 +220,32 @@ TEST_F(frmMainTest, OpenFile)
     EXPECT_EQ(boxes_.History().size(), 1u);
 }
 
+TEST_F(frmMainTest, SystemIdPastTheListIsShownNotReplaced)
+{
+    WriteFile("Config.ini", "1\r\n3\r\n");
+    auto window = Start();
+    window->cmbSystemID->setCurrentIndex(7);
+    BoardImage image;
+    ASSERT_EQ(ParseBoardFile(FileFor(3, "0815"), image, true), DataFileStatus::Ok);
+    image.SetWord(12, "0040");
+    WriteFile("far.qk2", FormatBoardFile(image));
+    image.SetWord(12, "001F");
+    WriteFile("near.qk2", FormatBoardFile(image));
+
+    chosen_ = QString::fromStdString(Path("far.qk2"));
+    window->mnuFileOpen_Click();
+    EXPECT_EQ(window->cmbSystemID->currentText(), "64");
+    chosen_ = QString::fromStdString(Path("saved.qk2"));
+    window->mnuFileSaveAs_Click();  // not the 7 chosen before
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Error Message: System ID Number: choose a number from 0 to 31."});
+    EXPECT_FALSE(std::filesystem::exists(Path("saved.qk2")));
+
+    chosen_ = QString::fromStdString(Path("near.qk2"));
+    window->mnuFileOpen_Click();
+    EXPECT_EQ(window->cmbSystemID->currentText(), "31");
+    EXPECT_EQ(window->cmbSystemID->count(), 32);  // the list as designed again
+}
+
 TEST_F(frmMainTest, FileWithoutItemsIsRefusedAndKeepsTheLocks)
 {
     WriteFile("Config.ini", "1\r\n4\r\n");
