@@ -14,23 +14,12 @@
 #include "platform/MessageBoxService.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 constexpr int kBanks = 8;
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 bool BytesAre(const cmcEeprom& image, int address, const char* text, int n)
 {
@@ -145,10 +134,11 @@ cuiMain::cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMa
     : env_(environ), texts_(texts), help_(help), events_(events), imageSize_(imageSize),
       programFolder_(platform::ProgramFolder()),
       document_(*this, {texts, events, working_, template_, environ.recent, environ.currentDirectory}),
+      clone_(*this, {texts, events, working_, environ}, std::move(port)),
       markup_(names_, texts), lists_(markup_, texts),
       conv_{texts, lists_, markup_, windowsRelay_, &events, &working_, 0, nullptr},
       edit_{conv_, template_, clipboard_, [this] { (void)PackPlain(working_); }},
-      commands_(std::make_unique<FrameCommands>(*this)), context_{edit_, commands_.get(), &env_, &env_.recent, &identity_},
+      commands_(std::make_unique<FrameCommands>(*this)), context_{edit_, commands_.get(), &env_, &env_.recent, &clone_.Identity()},
       task_(new cmcTask)
 {
     // Bound already when the caller opened them itself.
@@ -157,13 +147,6 @@ cuiMain::cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMa
     glyphs_ = std::make_unique<Segchar>(texts_);
     conv_.glyphs = glyphs_.get();
     conv_.modelType = env_.modelType;
-
-    cloneMan_ = std::make_unique<indCloneMan>(static_cast<indCloneHost&>(*this), std::move(port));
-    cloneMan_->SetIdentifyCheck([this](void*, dst_CDrv_Result& r) { IdentifyCheck(r); }, nullptr);
-    cloneMan_->SetReadCheck([this](void*, dst_CDrv_Result& r) { ReadCheck(r); }, nullptr);
-    cloneMan_->SetLinkSettings([this] {
-        return indCloneMan::LinkSettings{env_.comPort, env_.highSpeed != 0};
-    });
 
     working_.Resize(imageSize_);
     template_ = working_;
@@ -178,7 +161,6 @@ cuiMain::~cuiMain()
 {
     task_.reset();
     events_.Unlisten(&cuiMain::Hear, this);
-    cloneMan_.reset();
 }
 
 void cuiMain::Hear(void* user, const cmcEvMsg& msg)
@@ -429,7 +411,7 @@ void cuiMain::CountDataErrors(int* errors, int* warnings)
     }
 }
 
-// ---- clone commands ----
+// ---- the clone commands' windows ----
 
 void cuiMain::SetMainFormEnabled(bool enabled)
 {
@@ -443,175 +425,11 @@ std::unique_ptr<indProgressView> cuiMain::OpenProgressWindow(indCloneMan& manage
     return view_ != nullptr ? view_->OpenProgressWindow(manager) : nullptr;
 }
 
-void cuiMain::IdentifyCheck(dst_CDrv_Result& result)
+void cuiMain::ShowCloneInfo()
 {
-    if (result.mode != dst_CDrv_Result::kIdentify || result.error != 0) {
-        return;
+    if (view_ != nullptr) {
+        view_->ShowCloneInfo();
     }
-    const bool ourModel = result.modelCode == modelCode_;
-    if (ourModel) {
-        idModel_ = result.modelCode;
-        idSub_ = result.subCode;
-    }
-    const bool block = result.identity.Length() == kIdentityLength && *result.identity.At(0) == kIdentityLength;
-    if (!ourModel || !block) {
-        result.error = kErrWrongIdentity;
-        return;
-    }
-    identity_.assign(result.identity.At(0), result.identity.At(0) + kIdentityLength);
-    if (identity_[35] > 6) {
-        result.error = kErrMapRevision;
-    }
-}
-
-void cuiMain::ReadCheck(dst_CDrv_Result& result)
-{
-    if (result.mode != dst_CDrv_Result::kRead || result.error != 0) {
-        return;
-    }
-    if (CheckImage(result.image, true) != 0) {
-        result.error = kErrBadImage;
-    } else if (IsNewerDataLocked(result.image)) {
-        result.error = kErrNewerData;
-    }
-}
-
-int cuiMain::ReadEndAddress(const std::vector<uint8_t>& identity)
-{
-    int value = 0;
-    for (int i = 58; i < 62; ++i) {
-        const int c = i < static_cast<int>(identity.size()) ? std::toupper(identity[static_cast<size_t>(i)]) : 0;
-        int digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        }
-        value = value * 16 + digit;
-    }
-    return (value & ~0xF) + 15;
-}
-
-void cuiMain::StartIdentify(indCloneMan::Completion completion)
-{
-    cloneMan_->SetModel(modelCode_, 0);
-    cloneMan_->Identify(std::move(completion), nullptr);
-}
-
-void cuiMain::CloneRead()
-{
-    if (ConfirmSave(false) == SaveAnswer::Cancelled || cloneMan_->IsBusy()) {
-        return;
-    }
-    StartIdentify([this](void*, dst_CDrv_Result& r) { OnReadIdentified(r); });
-}
-
-void cuiMain::OnReadIdentified(dst_CDrv_Result& result)
-{
-    if (result.error != 0 || cloneMan_->IsBusy()) {
-        return;
-    }
-    rangeList_ = RangeList(1);
-    // The radio has nothing past its own last address; a larger end in its
-    // identity would read into the editor's working areas.
-    rangeList_[0].last = std::min(ReadEndAddress(identity_), lastAddress_);
-    cloneMan_->SetImageSize(working_.Size());
-    cloneMan_->Read(&rangeList_, [this](void*, dst_CDrv_Result& r) { OnReadDone(r); }, nullptr);
-}
-
-void cuiMain::OnReadDone(dst_CDrv_Result& result)
-{
-    rangeList_.clear();
-    if (result.error != 0) {
-        return;
-    }
-    cmcEeprom image;
-    image.Resize(working_.Size());
-    image.WriteBlock(0, result.image.Data(), std::min(image.Size(), result.image.Size()));
-    document_.TakeReadImage(image);
-}
-
-void cuiMain::CloneWrite()
-{
-    FlushEdits();
-    if (cloneMan_->IsBusy()) {
-        return;
-    }
-    StartIdentify([this](void*, dst_CDrv_Result& r) { ConfirmCloneWrite(r); });
-}
-
-void cuiMain::ConfirmCloneWrite(dst_CDrv_Result& answer)
-{
-    if (answer.error != 0 || cloneMan_->IsBusy()) {
-        return;
-    }
-    cloneMan_->SetImageSize(working_.Size());
-    if (PackFailed(NormaliseImage(working_, 1))) {
-        PackFailedBox();
-        return;
-    }
-    cmcRangeList ranges = RangeList(makerMode_ ? 1 : 0);
-    ranges[0].last = indRadioLayout::WriteRangeLast(working_);
-    WriteImage(working_, ranges);
-}
-
-void cuiMain::WriteImage(const cmcEeprom& image, const cmcRangeList& ranges)
-{
-    rangeList_ = ranges;
-    cloneMan_->Write(image, rangeList_, [this](void*, dst_CDrv_Result& r) { OnWriteDone(r); }, nullptr);
-}
-
-void cuiMain::OnWriteDone(dst_CDrv_Result& result)
-{
-    rangeList_.clear();
-    if (result.error != 0) {
-        return;
-    }
-    CloseSheet();
-    InfoBox("GI_Mess_CloneWrite_Succeeded");
-}
-
-void cuiMain::CloneInfo()
-{
-    if (cloneMan_->IsBusy()) {
-        return;
-    }
-    StartIdentify([this](void*, dst_CDrv_Result& r) {
-        if (r.error == 0 && view_ != nullptr) {
-            view_->ShowCloneInfo();
-        }
-    });
-}
-
-std::optional<int> cuiMain::ParsePortNumber(const std::string& text)
-{
-    const std::string trimmed = Trim(text);
-    if (trimmed.empty() || trimmed.size() > 4) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (const char c : trimmed) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1 || value > 256) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-bool cuiMain::AcceptPortText(const std::string& text)
-{
-    const auto port = ParsePortNumber(text);
-    if (!port) {
-        ErrorBox("GI_AppInd_Opt_ComSel_OutofRange");
-        return false;
-    }
-    env_.comPort = *port;
-    events_.Send(EV_RefreshCommands, nullptr, 0);
-    return true;
 }
 
 // ---- debug compare ----

@@ -1,10 +1,9 @@
 #pragma once
 #include "app/FileResult.h"
+#include "app/cuiCloneCommands.h"
 #include "app/cuiDocument.h"
 #include "app/PackResult.h"
 #include "app/cuiMainView.h"
-#include "app/indCloneHost.h"
-#include "app/indCloneMan.h"
 #include "core/cmcCellMarkup.h"
 #include "core/cmcEeprom.h"
 #include "core/cmcFCache.h"
@@ -37,11 +36,11 @@ class indEnviron;
 struct cmcEvMsg;
 
 // The main window's controller: owns the images (working, template, compare),
-// the clone manager, the cell dispatcher's context and the 50 ms tick. The
-// file commands are the document's (cuiDocument), which the frame hosts.
-// The windows are reached through cuiMainView. indMain derives from it and
-// supplies the radio family's rules through the virtual operations.
-class cuiMain : private indCloneHost, private cuiDocumentHost {
+// the cell dispatcher's context and the 50 ms tick. The file commands are the
+// document's (cuiDocument), the clone commands cuiCloneCommands'; the frame
+// hosts both. The windows are reached through cuiMainView. indMain derives
+// from it and supplies the radio family's rules through the virtual operations.
+class cuiMain : private cuiDocumentHost, private cuiCloneCommandsHost {
 public:
     static constexpr int kMinImageSize = 45100;
     static constexpr int kTickMs = 50;
@@ -51,13 +50,6 @@ public:
     // sheet that opens does not keep the tick running.
     static constexpr int kReopenTries = 3;
     static constexpr int kCheckDelayMs = 250;
-    static constexpr int kIdentityLength = 80;
-
-    // Clone results set by the checks.
-    static constexpr int kErrWrongIdentity = 11;
-    static constexpr int kErrMapRevision = 14;
-    static constexpr int kErrBadImage = 15;
-    static constexpr int kErrNewerData = 16;
 
     // The text stores are opened over "<program folder><dataId>.OVL" and
     // "...H.OVL" unless they are bound already.
@@ -78,8 +70,8 @@ public:
     virtual void BeforeCloneWrite(cmcEeprom& image);
     virtual void CountDataErrors(int* errors, int* warnings);
     virtual void LoadInitialFile();
-    virtual void CloneWrite();
-    virtual void ConfirmCloneWrite(dst_CDrv_Result& answer);
+    virtual void CloneWrite() { clone_.CloneWrite(); }
+    void ConfirmCloneWrite(dst_CDrv_Result& answer) override { clone_.WriteWorkingImage(answer); }
     virtual bool CheckFileHeader(int modelCode, int subCode, int& error);
     void PrepareFileReader(cmcZqfFile& file, cmcEeprom& target) override;
     cmcRangeList RangeList(int mode) override;
@@ -99,25 +91,20 @@ public:
     void ClearModified() { document_.ClearModified(); }
     void SetModified() { document_.SetModified(); }
     bool IsModified() const { return document_.IsModified(); }
-    [[nodiscard]] SaveAnswer ConfirmSave(bool another) { return document_.ConfirmSave(another); }
+    [[nodiscard]] SaveAnswer ConfirmSave(bool another) override { return document_.ConfirmSave(another); }
     void FileNew() { document_.FileNew(); }
     void FileOpen() { document_.FileOpen(); }
     [[nodiscard]] FileResult LoadFile(const std::string& path) { return document_.LoadFile(path); }
     [[nodiscard]] FileResult FileSaveAs() { return document_.FileSaveAs(); }
     [[nodiscard]] FileResult SaveFile(const std::string& path) { return document_.SaveFile(path); }
 
-    // Clone commands and their checks.
-    void CloneRead();
-    void CloneInfo();
+    // Clone commands: cuiCloneCommands'.
+    cuiCloneCommands& Clone() { return clone_; }
+    void CloneRead() { clone_.CloneRead(); }
+    void CloneInfo() { clone_.CloneInfo(); }
+    bool AcceptPortText(const std::string& text) { return clone_.AcceptPortText(text); }
+    // A clone file's map revision is one this program reads.
     bool CheckMapRevision(int revision) const { return revision < 7; }
-    void IdentifyCheck(dst_CDrv_Result& result);
-    void ReadCheck(dst_CDrv_Result& result);
-    // The last address of a clone read: identity bytes 58-61 as hexadecimal.
-    static int ReadEndAddress(const std::vector<uint8_t>& identity);
-    // A port number typed by the user: 1-256, surrounding blanks allowed.
-    static std::optional<int> ParsePortNumber(const std::string& text);
-    // Stores the port when valid; shows the range error otherwise.
-    bool AcceptPortText(const std::string& text);
 
     // The debug compare: the differing bytes, then compare := working.
     std::vector<std::string> DebugCompareLines();
@@ -159,22 +146,22 @@ public:
     cmcEeprom& Working() { return working_; }
     cmcEeprom& Template() { return template_; }
     const cmcEeprom& Compare() const { return compare_; }
-    indCloneMan& CloneMan() { return *cloneMan_; }
+    indCloneMan& CloneMan() { return clone_.Manager(); }
     indEnviron& Environ() { return env_; }
     cmcGTex& Texts() { return texts_; }
     cmcHelpGTex& HelpTexts() { return help_; }
     cmcEvMan& Events() { return events_; }
     cuiMainView* View() const { return view_; }
-    const std::vector<uint8_t>& Identity() const { return identity_; }
-    int IdentityModelCode() const { return idModel_; }
-    int IdentitySubCode() const { return idSub_; }
+    const std::vector<uint8_t>& Identity() const { return clone_.Identity(); }
+    int IdentityModelCode() const { return clone_.IdentityModelCode(); }
+    int IdentitySubCode() const { return clone_.IdentitySubCode(); }
     int ModelType() const;
     // The word that names the model type's bank layouts: "Lmr", "Pmr", "PmrB", "DPmr446".
     const char* ModelWord() const;
     int ModelCode() const override { return modelCode_; }
     int SubCode() const override { return subCode_; }
-    int RadioLastAddress() const { return lastAddress_; }
-    bool MakerMode() const { return makerMode_; }
+    int RadioLastAddress() const override { return lastAddress_; }
+    bool MakerMode() const override { return makerMode_; }
     bool ExtendedMode() const { return extendedMode_; }
     const std::string& DefaultFolder() const { return document_.DefaultFolder(); }
     const std::string& StatusText() const { return statusText_; }
@@ -196,8 +183,8 @@ protected:
     bool ConfirmBox(const char* key);
     // Shows that the image could not be packed into the radio's memory.
     void PackFailedBox();
-    void WriteImage(const cmcEeprom& image, const cmcRangeList& ranges);
-    void StartIdentify(indCloneMan::Completion completion);
+    void WriteImage(const cmcEeprom& image, const cmcRangeList& ranges) { clone_.WriteImage(image, ranges); }
+    void StartIdentify(indCloneMan::Completion completion) { clone_.StartIdentify(std::move(completion)); }
     void SetModelParameters(int lastAddress, int sizeValue, int modelCode, int subCode);
     // The cells read the maker mode from the cell settings, so both change together.
     void SetMakerModeFlag(bool on);
@@ -227,11 +214,11 @@ private:
     std::unique_ptr<indProgressView> OpenProgressWindow(indCloneMan& manager) override;
     // cuiDocumentHost
     cuiDocumentView* DocumentView() override { return view_; }
+    // cuiCloneCommandsHost
+    void TakeReadImage(const cmcEeprom& image) override { document_.TakeReadImage(image); }
+    void ShowCloneInfo() override;
 
     static void Hear(void* user, const cmcEvMsg& msg);
-    void OnReadIdentified(dst_CDrv_Result& result);
-    void OnReadDone(dst_CDrv_Result& result);
-    void OnWriteDone(dst_CDrv_Result& result);
     void EvaluateCheckCell(const std::string& line, int index, int* errors, int* warnings,
                            std::vector<std::string>& errorLinks, std::vector<std::string>& warningLinks,
                            bool& lastHasLink);
@@ -251,6 +238,7 @@ private:
     cuiMainView* view_ = nullptr;
     std::string programFolder_;
     cuiDocument document_;
+    cuiCloneCommands clone_;
 
     ModelCellNames names_;
     cmcCellMarkup markup_;
@@ -271,11 +259,6 @@ private:
     std::optional<cmcTick> checkTimer_;
     cmcTick keyTimer_;
 
-    std::unique_ptr<indCloneMan> cloneMan_;
-    int idModel_ = 0;
-    int idSub_ = 0;
-    std::vector<uint8_t> identity_;
-    cmcRangeList rangeList_;
     cmcTaskPtr task_;
     int reopenTries_ = 0;
     std::unique_ptr<cuiPrintTarget> printer_;

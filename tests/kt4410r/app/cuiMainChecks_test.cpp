@@ -153,25 +153,6 @@ TEST_F(FrameTest, TheStatusMessageTakesItsColoursAndText)
     EXPECT_EQ(view.statusRepaints, 1);
 }
 
-struct PortCase {
-    const char* text;
-    int port;  // 0: refused
-};
-
-class PortTextTest : public ::testing::TestWithParam<PortCase> {};
-
-TEST_P(PortTextTest, OneToTwoHundredFiftySixWithBlanksAround)
-{
-    const auto port = cuiMain::ParsePortNumber(GetParam().text);
-    EXPECT_EQ(port.value_or(0), GetParam().port);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, PortTextTest,
-                         ::testing::Values(PortCase{" 12 ", 12}, PortCase{"1", 1}, PortCase{"256", 256},
-                                           PortCase{"0", 0}, PortCase{"257", 0}, PortCase{"", 0},
-                                           PortCase{"  ", 0}, PortCase{"-3", 0}, PortCase{"1 2", 0},
-                                           PortCase{"0x10", 0}, PortCase{"0012", 12}));
-
 struct HeaderCase {
     int model;
     int sub;
