@@ -5,6 +5,5 @@
 void iuiConvWindows::OpenChannelList(const cmcCellCapsule& owner, std::string_view listName, int dropDownCell,
                                      int bank, int currentRow)
 {
-    new indFlector(owner, dropDownCell, currentRow, sheets_, image_, windows_.desktop, std::string(listName), "C",
-                   bank);
+    new indFlector(owner, dropDownCell, currentRow, windows_, sheets_, image_, std::string(listName), "C", bank);
 }

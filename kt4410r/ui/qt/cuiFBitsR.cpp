@@ -3,15 +3,11 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcTextSource.h"
 #include "model/SegPainter.h"
-#include "platform/Desktop.h"
-#include "ui/OwnerChoice.h"
-#include "ui/qt/PlaceBelowCell.h"
 #include "ui/qt/QtSegPainter.h"
 #include "ui/qt/cuiLayoutSheet.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
@@ -34,12 +30,6 @@ std::string Format(const char* format, int n)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, format, n);
     return buffer;
-}
-
-QWidget* WindowOf(const cmcCellCapsule& owner)
-{
-    QWidget* w = CapsuleOwnerWidget(owner);
-    return w != nullptr ? w->window() : nullptr;
 }
 
 }  // namespace
@@ -113,35 +103,22 @@ std::vector<std::string> cuiFBitsR::BuildLayout(int firstBit, int lastBit, int h
 }
 
 cuiFBitsR::cuiFBitsR(const cmcCellCapsule& owner, const cuiWindowEnv& env, Setup setup)
-    : QWidget(WindowOf(owner), Qt::Tool | Qt::FramelessWindowHint), owner_(owner), ownerControl_(CapsuleOwner(owner)),
-      env_(env), setup_(std::move(setup)), value_(setup_.value)
+    : cuiOwnedWindow(owner, env), setup_(std::move(setup)), value_(setup_.value)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     if (setup_.layoutName.empty()) {
         ownTexts_ = std::make_unique<cmcGTex>();
         ownTexts_->UseStrings(BuildLayout(setup_.firstBit, setup_.lastBit, setup_.headingKind));
         ownMarkup_ = std::make_unique<cmcCellMarkup>(names_, *ownTexts_);
-        sheetEnv_ = std::make_unique<cuiWindowEnv>(
+        ownEnv_ = std::make_unique<cuiWindowEnv>(
             cuiWindowEnv{*ownTexts_, *ownMarkup_, env.dispatch, env.events, env.desktop, env.glyphs, env.mainWindow});
         setup_.layoutName = kSheetName;
     }
     BuildWindow();
-    if (env_.desktop != nullptr) {
-        PlaceBelowCell(owner_, *this, *env_.desktop);
-    }
-    show();
-    activateWindow();
-    sheet_->setFocus();
-    if (env_.events != nullptr) {
-        env_.events->Listen(&cuiFBitsR::OnEvent, this);
-    }
+    Open(sheet_, false);
 }
 
 cuiFBitsR::~cuiFBitsR()
 {
-    if (env_.events != nullptr) {
-        env_.events->Unlisten(&cuiFBitsR::OnEvent, this);
-    }
     // The sheet reads the built-in layout's store and mark-up, which go with
     // this object's members, before the widget base deletes its children.
     delete sheet_;
@@ -161,9 +138,9 @@ void cuiFBitsR::BuildWindow()
     box->setSpacing(5);
 
     cuiLayoutSheet::Options options;
-    options.templateCapsule = &owner_;
+    options.templateCapsule = &Owner();
     options.preselectCellId = 1;
-    sheet_ = new cuiLayoutSheet(outer, sheetEnv_ ? *sheetEnv_ : env_, setup_.layoutName, options);
+    sheet_ = new cuiLayoutSheet(outer, ownEnv_ ? *ownEnv_ : Env(), setup_.layoutName, options);
     sheet_->SetHandler([this](cmcCellCapsule& c, bool notify) { return HandleCell(c, notify); });
     sheet_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sheet_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -173,8 +150,8 @@ void cuiFBitsR::BuildWindow()
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    ok_ = new QPushButton(QString::fromStdString(env_.texts.GetLine("GI_AppInd_Button_OkCancel", 0)), outer);
-    cancel_ = new QPushButton(QString::fromStdString(env_.texts.GetLine("GI_AppInd_Button_OkCancel", 1)), outer);
+    ok_ = new QPushButton(QString::fromStdString(Env().texts.GetLine("GI_AppInd_Button_OkCancel", 0)), outer);
+    cancel_ = new QPushButton(QString::fromStdString(Env().texts.GetLine("GI_AppInd_Button_OkCancel", 1)), outer);
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
     buttons->addWidget(ok_);
@@ -182,10 +159,7 @@ void cuiFBitsR::BuildWindow()
     buttons->addWidget(cancel_);
     box->addLayout(buttons);
     connect(ok_, &QPushButton::clicked, this, [this] { Commit(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        Release();
-    });
+    connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
     if (setup_.headingKind == kNmeaKind) {
         ok_->setEnabled(SetBitCount() <= kMaxNmeaSentences);
     }
@@ -203,7 +177,7 @@ int cuiFBitsR::HandleCell(cmcCellCapsule& capsule, bool notify)
         return 0;
     }
     if (capsule.cell->cellId != kFBitsCell) {
-        return env_.dispatch ? env_.dispatch(capsule, false) : 0;
+        return Env().dispatch ? Env().dispatch(capsule, false) : 0;
     }
     const int k = capsule.cell->index;
     const int columns = setup_.lastBit - setup_.firstBit + 1;
@@ -242,8 +216,8 @@ int cuiFBitsR::HandleCell(cmcCellCapsule& capsule, bool notify)
         if (setup_.headingKind == kNmeaKind) {
             ok_->setEnabled(SetBitCount() <= kMaxNmeaSentences);
         }
-        if (env_.events != nullptr) {
-            env_.events->Post(EV_RedrawAll, nullptr, 0);
+        if (Env().events != nullptr) {
+            Env().events->Post(EV_RedrawAll, nullptr, 0);
         }
     }
     return 0;
@@ -275,60 +249,13 @@ void cuiFBitsR::PaintCheckMark(cmcCellCapsule& capsule) const
     painter.restore();
 }
 
-void cuiFBitsR::Commit()
+std::optional<std::string> cuiFBitsR::Result() const
 {
-    if (committed_) {
-        return;
-    }
-    committed_ = true;
-    HandBackToOwner(env_, owner_, std::to_string(value_ >> setup_.resultShift));
-    Release();
+    return std::to_string(value_ >> setup_.resultShift);
 }
 
-void cuiFBitsR::Release()
+// Leaving commits what OK would; a value OK refuses is dropped.
+bool cuiFBitsR::CanCommit() const
 {
-    if (released_) {
-        return;
-    }
-    released_ = true;
-    hide();
-    deleteLater();
-}
-
-void cuiFBitsR::LeaveWindow()
-{
-    // Leaving commits what OK would; a value OK refuses is dropped.
-    if (!cancelled_ && ok_->isEnabled()) {
-        Commit();
-    }
-    Release();
-}
-
-void cuiFBitsR::OnEvent(void* user, const cmcEvMsg& msg)
-{
-    auto* self = static_cast<cuiFBitsR*>(user);
-    if (msg.code == EV_OwnerClosed && msg.value == cmcEvValue(self->ownerControl_)) {
-        self->cancelled_ = true;
-        self->Release();
-    } else if (msg.code == EV_CommitEdits) {
-        self->LeaveWindow();
-    }
-}
-
-bool cuiFBitsR::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowDeactivate && !released_) {
-        LeaveWindow();
-    }
-    return QWidget::event(e);
-}
-
-void cuiFBitsR::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        cancelled_ = true;
-        Release();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    return ok_->isEnabled();
 }

@@ -1,11 +1,8 @@
 #pragma once
-#include "core/cmcCellCapsule.h"
 #include "core/cmcCellMarkup.h"
 #include "core/cmcGTex.h"
 #include "model/ModelCellNames.h"
-#include "ui/cuiWindowEnv.h"
-
-#include <QWidget>
+#include "ui/qt/cuiOwnedWindow.h"
 
 #include <memory>
 #include <string>
@@ -13,16 +10,15 @@
 
 class QPushButton;
 class cuiLayoutSheet;
-struct cmcEvMsg;
 
 // The drop-down editor of a bit-field cell: one column per bit under a heading
 // row, OK and Cancel. Space or a double click toggles a bit; OK, Enter on OK,
 // leaving the window or EV_CommitEdits hand the value back to the owner cell
 // (once) as a list choice with the value in decimal; Cancel, Escape and the
-// owner sheet closing drop it.
+// owner sheet closing drop it. A value OK refuses is never handed back.
 //
 // The value is left-aligned: column k (from 1) shows bit 26 - k.
-class cuiFBitsR : public QWidget {
+class cuiFBitsR : public cuiOwnedWindow {
     Q_OBJECT
 public:
     static constexpr int kFBitsCell = 102;  // CL_FBits
@@ -52,34 +48,24 @@ public:
     QPushButton& CancelButton() { return *cancel_; }
 
     int HandleCell(cmcCellCapsule& capsule, bool notify);
-    void Commit();
-    void Release();
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    std::optional<std::string> Result() const override;
+    bool CanCommit() const override;
 
 private:
-    static void OnEvent(void* user, const cmcEvMsg& msg);
-    void LeaveWindow();
     void PaintCheckMark(cmcCellCapsule& capsule) const;
     int SetBitCount() const;
     void BuildWindow();
 
-    cmcCellCapsule owner_;
-    void* ownerControl_;
-    const cuiWindowEnv& env_;
     Setup setup_;
     int value_;
     // The built-in layout: its own text store and mark-up over it.
     std::unique_ptr<cmcGTex> ownTexts_;
     ModelCellNames names_;
     std::unique_ptr<cmcCellMarkup> ownMarkup_;
-    std::unique_ptr<cuiWindowEnv> sheetEnv_;
+    std::unique_ptr<cuiWindowEnv> ownEnv_;
     cuiLayoutSheet* sheet_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    bool cancelled_ = false;
-    bool committed_ = false;
-    bool released_ = false;
 };

@@ -1,15 +1,10 @@
 #include "ui/qt/cuiFSegText.h"
 
-#include "core/cmcEvMan.h"
 #include "core/cmcTextSource.h"
 #include "model/PaintSegText.h"
 #include "model/SegPainter.h"
 #include "model/SegText.h"
-#include "platform/Desktop.h"
 #include "ui/qt/ClassicStyle.h"
-#include "ui/qt/EarlyKeys.h"
-#include "ui/OwnerChoice.h"
-#include "ui/qt/PlaceBelowCell.h"
 #include "ui/qt/QtSegPainter.h"
 #include "ui/qt/cuiLayoutSheet.h"
 
@@ -28,12 +23,6 @@ namespace {
 constexpr const char* kPickerLayout = "GI_Sheet_Sel_Text";
 constexpr int kCharCell = 1;  // Flex0: a character of the picker
 
-QWidget* WindowOf(const cmcCellCapsule& owner)
-{
-    QWidget* w = CapsuleOwnerWidget(owner);
-    return w != nullptr ? w->window() : nullptr;
-}
-
 int OwnerCellId(const cmcCellCapsule& owner)
 {
     return owner.cell != nullptr ? owner.cell->cellId : -1;
@@ -43,31 +32,15 @@ int OwnerCellId(const cmcCellCapsule& owner)
 
 cuiFSegText::cuiFSegText(const cmcCellCapsule& owner, const cuiWindowEnv& env, std::vector<uint8_t> text,
                          bool selectAll, int fieldLength, std::vector<uint8_t> userTable)
-    : QWidget(WindowOf(owner), Qt::Tool | Qt::FramelessWindowHint), owner_(owner), ownerControl_(CapsuleOwner(owner)),
-      env_(env), userTable_(std::move(userTable)), fieldLength_(fieldLength), text_(std::move(text))
+    : cuiOwnedWindow(owner, env), userTable_(std::move(userTable)), fieldLength_(fieldLength), text_(std::move(text))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     BuildWindow(selectAll);
-    if (env_.desktop != nullptr) {
-        PlaceBelowCell(owner_, *this, *env_.desktop);
-    }
     // Keys typed on after the one that opened the editor belong in the memo,
     // even those that come before the window system makes this window active.
-    new EarlyKeys(*this);
-    show();
-    activateWindow();
-    memo_->setFocus();
-    if (env_.events != nullptr) {
-        env_.events->Listen(&cuiFSegText::OnEvent, this);
-    }
+    Open(memo_, true);
 }
 
-cuiFSegText::~cuiFSegText()
-{
-    if (env_.events != nullptr) {
-        env_.events->Unlisten(&cuiFSegText::OnEvent, this);
-    }
-}
+cuiFSegText::~cuiFSegText() = default;
 
 void cuiFSegText::BuildWindow(bool selectAll)
 {
@@ -83,7 +56,7 @@ void cuiFSegText::BuildWindow(bool selectAll)
 
     memo_ = new QLineEdit(outer);
     memo_->setMaxLength(kMaxEditChars);
-    const cmcCellObj* cell = owner_.cell;
+    const cmcCellObj* cell = Owner().cell;
     const cmcFont* font = cell == nullptr ? nullptr
                                           : (cell->font ? cell->font.get()
                                                         : (cell->parent != nullptr ? cell->parent->font.get() : nullptr));
@@ -108,9 +81,9 @@ void cuiFSegText::BuildWindow(bool selectAll)
     box->addSpacing(5);
 
     cuiLayoutSheet::Options options;
-    options.templateCapsule = &owner_;
+    options.templateCapsule = &Owner();
     options.preselectCellId = kCharCell;
-    picker_ = new cuiLayoutSheet(outer, env_, kPickerLayout, options);
+    picker_ = new cuiLayoutSheet(outer, Env(), kPickerLayout, options);
     picker_->SetHandler([this](cmcCellCapsule& c, bool notify) { return HandleCell(c, notify); });
     picker_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     picker_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -122,8 +95,8 @@ void cuiFSegText::BuildWindow(bool selectAll)
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    ok_ = new QPushButton(QString::fromStdString(env_.texts.GetLine("GI_AppInd_Button_OkCancel", 0)), outer);
-    cancel_ = new QPushButton(QString::fromStdString(env_.texts.GetLine("GI_AppInd_Button_OkCancel", 1)), outer);
+    ok_ = new QPushButton(QString::fromStdString(Env().texts.GetLine("GI_AppInd_Button_OkCancel", 0)), outer);
+    cancel_ = new QPushButton(QString::fromStdString(Env().texts.GetLine("GI_AppInd_Button_OkCancel", 1)), outer);
     ok_->setDefault(true);
     buttons->addWidget(ok_);
     buttons->addSpacing(8);
@@ -141,10 +114,10 @@ int cuiFSegText::HandleCell(cmcCellCapsule& capsule, bool)
     }
     const int id = capsule.cell->cellId;
     if (id != kCharCell) {
-        if (id == OwnerCellId(owner_) || !env_.dispatch) {
+        if (id == OwnerCellId(Owner()) || !Env().dispatch) {
             return 0;
         }
-        return env_.dispatch(capsule, false);
+        return Env().dispatch(capsule, false);
     }
     const int code = capsule.cell->index & 0xFF;
     const int command = capsule.command;
@@ -163,9 +136,9 @@ int cuiFSegText::HandleCell(cmcCellCapsule& capsule, bool)
     }
     capsule.command = 0;
     capsule.output.clear();
-    if (capsule.canvas != nullptr && capsule.cellRect != nullptr && env_.glyphs != nullptr) {
+    if (capsule.canvas != nullptr && capsule.cellRect != nullptr && Env().glyphs != nullptr) {
         const uint8_t one[1] = {static_cast<uint8_t>(code)};
-        PaintSegText(static_cast<SegPainter*>(capsule.canvas), *capsule.cellRect, *env_.glyphs, one, 1, 1,
+        PaintSegText(static_cast<SegPainter*>(capsule.canvas), *capsule.cellRect, *Env().glyphs, one, 1, 1,
                      userTable_);
     }
     return 0;
@@ -193,14 +166,14 @@ void cuiFSegText::PaintPreview()
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(0, 0, w - 1, h - 1);
-    if (env_.glyphs == nullptr) {
+    if (Env().glyphs == nullptr) {
         return;
     }
     painter.setBrush(Qt::black);
     QtSegPainter canvas(painter, 0x000000);
     const platform::Rect rect{1, 2, w - 3, h - 4};
     const int columns = std::clamp(fieldLength_, 1, kPreviewColumns);
-    PaintSegText(&canvas, rect, *env_.glyphs, text_, columns, 1, userTable_);
+    PaintSegText(&canvas, rect, *Env().glyphs, text_, columns, 1, userTable_);
 }
 
 bool cuiFSegText::eventFilter(QObject* watched, QEvent* e)
@@ -223,58 +196,7 @@ bool cuiFSegText::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
-void cuiFSegText::Commit()
+std::optional<std::string> cuiFSegText::Result() const
 {
-    if (committed_) {
-        return;
-    }
-    committed_ = true;
-    HandBackToOwner(env_, owner_, memo_->text().toLatin1().toStdString());
-    Release();
-}
-
-void cuiFSegText::Cancel()
-{
-    cancelled_ = true;
-    Release();
-}
-
-void cuiFSegText::Release()
-{
-    if (released_) {
-        return;
-    }
-    released_ = true;
-    hide();
-    deleteLater();
-}
-
-void cuiFSegText::LeaveWindow()
-{
-    if (!cancelled_) {
-        Commit();
-    }
-    Release();
-}
-
-void cuiFSegText::OnEvent(void* user, const cmcEvMsg& msg)
-{
-    auto* self = static_cast<cuiFSegText*>(user);
-    if (msg.code == EV_OwnerClosed && msg.value == cmcEvValue(self->ownerControl_)) {
-        self->Cancel();
-    } else if (msg.code == EV_CommitEdits) {
-        self->LeaveWindow();
-    }
-}
-
-bool cuiFSegText::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowDeactivate && !released_) {
-        LeaveWindow();
-    }
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        Cancel();
-        return true;
-    }
-    return QWidget::event(e);
+    return memo_->text().toLatin1().toStdString();
 }

@@ -1,8 +1,5 @@
 #pragma once
-#include "core/cmcCellCapsule.h"
-#include "ui/cuiWindowEnv.h"
-
-#include <QWidget>
+#include "ui/qt/cuiOwnedWindow.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +8,6 @@
 class QLineEdit;
 class QPushButton;
 class cuiLayoutSheet;
-struct cmcEvMsg;
 
 // The drop-down editor of a segment-display text: a one-line memo holding the
 // text in its editable form, a preview in the display's segment font, and a
@@ -19,7 +15,7 @@ struct cmcEvMsg;
 // Flex0 whose index is the display code). OK, Enter, leaving the window or
 // EV_CommitEdits hand the memo's text back to the owner cell (once) as a list
 // choice; Cancel, Escape in the memo and the owner sheet closing drop it.
-class cuiFSegText : public QWidget {
+class cuiFSegText : public cuiOwnedWindow {
     Q_OBJECT
 public:
     static constexpr int kMaxEditChars = 1024;
@@ -38,24 +34,16 @@ public:
 
     int HandleCell(cmcCellCapsule& capsule, bool notify);
     void InsertChar(int code);
-    void Commit();
-    void Release();
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    std::optional<std::string> Result() const override;
 
 private:
-    static void OnEvent(void* user, const cmcEvMsg& msg);
     void BuildWindow(bool selectAll);
     void MemoChanged();
     void PaintPreview();
-    void LeaveWindow();
-    void Cancel();
 
-    cmcCellCapsule owner_;
-    void* ownerControl_;
-    const cuiWindowEnv& env_;
     std::vector<uint8_t> userTable_;
     int fieldLength_;
     std::vector<uint8_t> text_;
@@ -64,7 +52,4 @@ private:
     cuiLayoutSheet* picker_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    bool committed_ = false;
-    bool cancelled_ = false;
-    bool released_ = false;
 };
