@@ -444,6 +444,73 @@ TEST_F(CloneFixture, WriteRangeOutsideTheImageFailsTheRunInsteadOfTheProgram)
     EXPECT_EQ(radio.History().writes, 0) << "nothing was sent";
 }
 
+// ---- timeouts ------------------------------------------------------------
+
+// Each wait of a run has its own timeout: the radio takes the frame that starts
+// the wait and then stays silent, and the run fails that long after the frame.
+TEST_F(CloneFixture, EachWaitEndsAfterItsOwnTimeout)
+{
+    struct Case {
+        const char* what;
+        int kind;            // 1 identify, 2 read, 3 write
+        uint8_t silentAfter;  // the command the radio does not answer
+        uint32_t timeoutMs;
+    };
+    const Case cases[] = {
+        {"identify answer", 1, 0xE0, 1000},
+        {"data after the read request", 2, 0xE2, 1000},
+        {"first acknowledgement", 3, 0xE3, 20000},
+        {"end answer", 3, 0xE5, 2000},
+    };
+    cmcEeprom image;
+    image.Resize(kImageSize);
+    const cmcRangeList ranges{{0, 0x7F}, {1, 0}};
+    drv->SetAckTimeout(20000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint32_t silentFrom = 0;
+        radio.SetFrameHook([&](testsupport::SimulatedRadio&, const std::vector<uint8_t>& frame) {
+            if (frame[3] != c.silentAfter) {
+                return false;
+            }
+            silentFrom = clock.TickMs();
+            return true;
+        });
+        const uint8_t error = c.kind == 1 ? Identify() : (c.kind == 2 ? Read(ranges) : Write(image, ranges));
+        EXPECT_EQ(error, cmcCloneDrv::kNoAnswer);
+        ASSERT_NE(silentFrom, 0u);
+        // The echo of the frame's last byte and one step may come on top.
+        EXPECT_GE(outcome.at - silentFrom, c.timeoutMs);
+        EXPECT_LE(outcome.at - silentFrom, c.timeoutMs + 30);
+    }
+}
+
+// A line that gives nothing back fails the speed switch on its first frame:
+// while more of the script remains, one script step timeout after the line
+// has settled; after the script's last element, one default timeout.
+TEST_F(CloneFixture, ALineWithoutEchoFailsTheScriptAfterItsStepTimeout)
+{
+    const std::string e8 = "FEFE EEEF E8 29260000 55 3030 FD";
+    struct Case {
+        std::string script;
+        uint32_t timeoutMs;
+    };
+    const Case cases[] = {
+        {"(9600,N,8,1)" + e8 + "(9600,N,8,1)", 1000},
+        {"(9600,N,8,1)" + e8, 2000},
+    };
+    drv->SetTimeout(2000);
+    radio.Fault().mute = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        drv->SetScript(c.script);
+        EXPECT_EQ(Identify(), cmcCloneDrv::kEchoError);
+        EXPECT_GE(outcome.at - start, cmcCloneDrv::kSettleMs + c.timeoutMs);
+        EXPECT_LE(outcome.at - start, cmcCloneDrv::kSettleMs + c.timeoutMs + 30);
+    }
+    EXPECT_EQ(radio.History().bytesReceived, 2 * 13) << "one speed-switch frame a run, nothing after it";
+}
+
 // ---- port, script and lifecycle ------------------------------------------
 
 TEST_F(CloneFixture, PortFailuresEndTheRunWithTheirCodes)
