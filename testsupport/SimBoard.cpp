@@ -167,6 +167,11 @@ void SimBoard::Line(const std::string& line)
         }
         return;
     }
+    if (line == accessCode_ && mode_ == Mode::Command) {
+        // The code again, from a second establish: confirmed again.
+        Reply(ack + (kind_ == Kind::Tyvo ? "2" : "") + kLfCr);
+        return;
+    }
     if (mode_ == Mode::Writing) {
         const int index = writeIndex_++;
         memory_[static_cast<size_t>(index)] = line;

@@ -84,6 +84,15 @@ TEST_P(BoardLinkTest, EstablishReadThenWriteBack)
     for (int w = 0; w <= LastWord(); ++w) ASSERT_EQ(again.Word(w), changed.Word(w));
 }
 
+TEST_P(BoardLinkTest, EstablishAgainOnAnOpenBoard)
+{
+    ASSERT_EQ(link_->Establish(Product(), "60418"), EstablishResult::Established);
+    EXPECT_EQ(link_->Establish(Product(), "60418"), EstablishResult::Established);
+    BoardImage image;
+    ASSERT_EQ(link_->Read(Product(), image), TransferResult::Complete);
+    ExpectImageHoldsBoard(image);
+}
+
 TEST_P(BoardLinkTest, RepliesInOneBurstAreTakenOneByOne)
 {
     board_.Unlock();
