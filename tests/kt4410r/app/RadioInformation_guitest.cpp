@@ -3,6 +3,7 @@
 #include "MainFormFixture.h"
 #include "app/qt/TForm1.h"
 #include "ui/qt/cuiInformation.h"
+#include "model/indCellTable.h"
 #include "ui/qt/cuiLayoutSheet.h"
 
 #include <QApplication>
@@ -37,6 +38,36 @@ TEST_F(RadioInformationTest, TheModelRowHoldsBothLinesOfItsValue)
     ASSERT_GT(oneLine, 0);
     EXPECT_EQ(sheet.RowHeight(0), 2 * oneLine + 2);
     info->grab().save(QString::fromStdString(std::string(RS_BIN_DIR) + "/../Testing/Temporary/RadioInformation.png"));
+    info->close();
+    QApplication::processEvents();
+}
+
+// Every line of the window is a cell that shows something of the radio: none
+// is a placeholder without an entry of its own.
+TEST_F(RadioInformationTest, EveryLineShowsAValueOfTheRadio)
+{
+    form->ShowCloneInfo();
+    QApplication::processEvents();
+    QPointer<cuiInformation> info;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* i = qobject_cast<cuiInformation*>(w); i != nullptr && i->isVisible()) {
+            info = i;
+        }
+    }
+    ASSERT_NE(info, nullptr);
+    const cuiLayoutSheet& sheet = info->Sheet();
+    int cells = 0;
+    for (int row = 0; row < sheet.RowCount(); ++row) {
+        for (int col = 0; col < sheet.ColumnCount(); ++col) {
+            const cmcCellObj* cell = sheet.CellAt(col, row);
+            if (cell == nullptr || cell->cellId == cmcCellObj::kNoCell || cell->cellId == 0) {
+                continue;
+            }
+            ++cells;
+            EXPECT_TRUE(indCellTable::Standard().Has(cell->cellId)) << "row " << row << ": cell " << cell->cellId;
+        }
+    }
+    EXPECT_GE(cells, 8);
     info->close();
     QApplication::processEvents();
 }
