@@ -4,6 +4,7 @@
 #include "logic/BoardDataFile.h"
 #include "logic/BoardFormMapping.h"
 #include "qt/frmAbout.h"
+#include "qt/frmEstablish.h"
 #include "qt/frmTransfer.h"
 #include "testsupport/MemoryLine.h"
 #include "testsupport/SimBoard.h"
@@ -399,6 +400,72 @@ TEST_F(frmMainTest, ReadAndWriteInVirtualTime)
     EXPECT_EQ(board.Memory()[9], "0507");
     EXPECT_EQ(board.Memory()[42], "AFFF");
     EXPECT_EQ(window->transfer->Status(), "Transfer Complete");
+}
+
+// Virtual time that notes what the windows showed during each pause of a second or more.
+class WatchingClock : public platform::Clock {
+public:
+    uint32_t TickMs() override { return now_; }
+    void SleepMs(uint32_t ms) override
+    {
+        if (ms >= 1000 && window) {
+            pauses.push_back({ms, window->establish->isVisible(), window->transfer->isVisible(),
+                              window->transfer->Status().toStdString()});
+        }
+        now_ += ms;
+    }
+    struct Pause {
+        uint32_t ms;
+        bool establishShown;
+        bool transferShown;
+        std::string status;
+        bool operator==(const Pause&) const = default;
+    };
+    frmMain* window = nullptr;
+    std::vector<Pause> pauses;
+
+private:
+    uint32_t now_ = 5000;
+};
+
+TEST_F(frmMainTest, EveryProductEstablishesAndReadsWithItsDialogs)
+{
+    struct Row {
+        int product;
+        uint32_t exchangeMs;  // the probe and code exchange before the dialog
+        int maximum;
+        int steps;
+    };
+    const Row rows[] = {{1, 814, 99, 99}, {2, 732, 99, 99}, {3, 732, 250, 250}, {4, 814, 250, 249}, {5, 814, 99, 98}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("product " + std::to_string(row.product));
+        WatchingClock clock;
+        platform::ScopedClock scoped(clock);
+        WriteFile("Config.ini", "1\r\n" + std::to_string(row.product) + "\r\n");
+        testsupport::SimBoard board(row.product);
+        board.FillPattern();
+        line_.Attach(&board);
+        auto window = Start();
+        clock.window = window.get();
+        EXPECT_EQ(window->establish->windowTitle(), "Communications Link");
+        EXPECT_EQ(window->establish->Label1->text(), "Communications Link is Established");
+
+        const uint32_t start = clock.TickMs();
+        window->mnuEstablishLink_Click();
+        EXPECT_EQ(clock.TickMs() - start, row.exchangeMs + 1800);
+        EXPECT_FALSE(window->establish->isVisible());
+        window->mnuOperRead_Click();
+        EXPECT_EQ(Shown(), std::vector<std::string>{});
+        EXPECT_EQ(window->transfer->ProgressBar1->maximum(), row.maximum);
+        EXPECT_EQ(window->transfer->ProgressBar1->value(), row.steps);
+        EXPECT_FALSE(window->transfer->isVisible());
+        const std::vector<WatchingClock::Pause> pauses{{1800, true, false, ""},
+                                                       {1200, false, true, "Transfer Complete"}};
+        EXPECT_EQ(clock.pauses, pauses);
+        EXPECT_EQ(window->boardImage.Word(1), board.Memory()[1]);
+        EXPECT_EQ(window->boardImage.Word(row.maximum - 1), board.Memory().back());
+        line_.Attach(nullptr);
+    }
 }
 
 TEST_F(frmMainTest, ReadOfAWordThatIsNotHexFailsAndChangesNothing)
