@@ -100,7 +100,15 @@ std::string FormatBoardFile(const BoardImage& image)
 bool WriteBoardFile(const std::string& path, const BoardImage& image)
 {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    // A link is followed, so the save reaches the file it names.
+    std::error_code linkError;
+    fs::path target(path);
+    if (fs::is_symlink(target, linkError)) {
+        target = fs::weakly_canonical(target, linkError);
+        if (linkError) {
+            return false;
+        }
+    }
     // A file marked read-only is kept as it is, whoever saves; a replaced
     // file keeps its permissions.
     std::error_code statError;
@@ -108,7 +116,7 @@ bool WriteBoardFile(const std::string& path, const BoardImage& image)
     const bool exists = !statError && fs::exists(existing);
     if (exists) {
         constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-        if ((existing.permissions() & anyWrite) == fs::perms::none || ::access(path.c_str(), W_OK) != 0) {
+        if ((existing.permissions() & anyWrite) == fs::perms::none || ::access(target.c_str(), W_OK) != 0) {
             return false;
         }
     }

@@ -80,6 +80,18 @@ TEST_F(BoardDataFileTest, ReadOnlyFileIsKeptAndAReplacedFileKeepsItsPermissions)
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mine);
 }
 
+TEST_F(BoardDataFileTest, SaveThroughALinkWritesTheLinkedFile)
+{
+    fs::create_directories(dir_ / "shared");
+    const fs::path shared = dir_ / "shared" / "board.qk2";
+    std::ofstream(shared, std::ios::binary) << "\"00E5\"\r\n";
+    const fs::path link = dir_ / "mine.qk2";
+    fs::create_symlink(shared, link);
+    ASSERT_TRUE(WriteBoardFile(link.string(), NumberedImage()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Slurp(shared), FormatBoardFile(NumberedImage()));
+}
+
 TEST_F(BoardDataFileTest, SaveThenReadGivesTheSameFirst251Words)
 {
     const BoardImage saved = NumberedImage();
