@@ -1,11 +1,9 @@
 #include "app/cuiCloneCommands.h"
 
+#include "app/OverlayMessage.h"
 #include "app/indRadioLayout.h"
-#include "core/TextStores.h"
 #include "core/cmcEvMan.h"
-#include "core/cmcGTex.h"
 #include "model/indFrameCommands.h"
-#include "platform/MessageBoxService.h"
 
 #include <algorithm>
 #include <cctype>
@@ -217,7 +215,5 @@ bool cuiCloneCommands::AcceptPortText(const std::string& text)
 
 void cuiCloneCommands::Box(const char* key, bool error)
 {
-    platform::MessageBoxes().Show(texts::AppTitle(), env_.texts.GetMessage(key),
-                                  error ? platform::MsgIcon::Error : platform::MsgIcon::Information,
-                                  platform::MsgButtons::Ok);
+    ShowOverlayMessage(env_.texts, key, error ? platform::MsgIcon::Error : platform::MsgIcon::Information);
 }

@@ -1,5 +1,6 @@
 #include "app/cuiDocument.h"
 
+#include "app/OverlayMessage.h"
 #include "core/TextStores.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
@@ -290,6 +291,5 @@ void cuiDocument::Remember(const std::string& path)
 
 void cuiDocument::ShowPackFailed()
 {
-    platform::MessageBoxes().Show(texts::AppTitle(), env_.texts.GetMessage("GI_AppMess_PackFailed"),
-                                  platform::MsgIcon::Error, platform::MsgButtons::Ok);
+    ShowOverlayMessage(env_.texts, "GI_AppMess_PackFailed", platform::MsgIcon::Error);
 }

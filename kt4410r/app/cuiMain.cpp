@@ -1,5 +1,7 @@
 #include "app/cuiMain.h"
 
+#include "app/cuiDataCheck.h"
+#include "app/cuiFrameCommands.h"
 #include "app/indEnviron.h"
 #include "app/indRadioLayout.h"
 #include "core/TextStores.h"
@@ -11,15 +13,10 @@
 #include "model/indCellTable.h"
 #include "model/TextConverters.h"
 #include "platform/FatalError.h"
-#include "platform/MessageBoxService.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
-
-constexpr int kBanks = 8;
 
 bool BytesAre(const cmcEeprom& image, int address, const char* text, int n)
 {
@@ -36,99 +33,6 @@ bool BytesAre(const cmcEeprom& image, int address, const char* text, int n)
 
 }  // namespace
 
-// What the menu and command cells ask of the frame.
-class cuiMain::FrameCommands : public indFrameCommands {
-public:
-    explicit FrameCommands(cuiMain& m) : m_(m) {}
-    void FileNew() override { m_.FileNew(); }
-    void FileOpen() override { m_.FileOpen(); }
-    bool IsUntitled() override { return m_.IsUntitled(); }
-    void FileSaveAs() override { (void)m_.FileSaveAs(); }
-    void SaveFile(const std::string& path) override { (void)m_.SaveFile(path); }
-    std::string FilePath() override { return m_.FilePath(); }
-    void LoadFile(const std::string& path) override { (void)m_.LoadFile(path); }
-    void StartPrint(int which) override { m_.StartPrint(which); }
-    bool CanPrintCurrent() override { return m_.CanPrintCurrent(); }
-    void CloseMainForm() override
-    {
-        if (m_.view_ != nullptr) {
-            m_.view_->CloseForm();
-        }
-    }
-    std::string CurrentFolder() override { return m_.DefaultFolder(); }
-    void RefreshView() override { m_.RefreshView(); }
-    void ToggleToolBar() override { m_.ToggleToolBar(); }
-    bool ToolBarVisible() override { return m_.env_.toolbarVisible != 0; }
-    void ComNumberDialog() override
-    {
-        if (m_.view_ != nullptr) {
-            m_.view_->ShowPortDialog();
-        }
-    }
-    void CloneRead() override { m_.CloneRead(); }
-    void CloneWrite() override { m_.CloneWrite(); }
-    void CloneInfo() override { m_.CloneInfo(); }
-    void ChangeModel(int modelType) override { m_.ChangeModel(modelType, true); }
-    void OpenSheet(const std::string& link) override { m_.OpenSheet(link); }
-    int MenuSubItemCount(int cellId) override
-    {
-        return m_.view_ != nullptr ? m_.view_->MenuSubItemCount(cellId) : -1;
-    }
-    void* MainMenu() override { return m_.view_ != nullptr ? m_.view_->MainMenu() : nullptr; }
-    std::string ProgramFolder() override { return m_.programFolder_; }
-    int HelpContextOf(const cmcCellCapsule& capsule) override { return m_.HelpContextOf(capsule); }
-    void ShowHelp(const std::string& helpFile, int command, int context) override
-    {
-        if (m_.view_ != nullptr) {
-            m_.view_->ShowHelp(helpFile, command, context);
-        }
-    }
-    void ScheduleCheck() override { m_.ScheduleCheck(); }
-    void CheckModified() override { (void)m_.CheckModified(); }
-    void RepackPlain() override { (void)m_.PackPlain(m_.working_); }
-
-private:
-    cuiMain& m_;
-};
-
-void cuiMain::WindowsRelay::OpenList(const cmcCellCapsule& owner, std::string_view list, int cell, int row)
-{
-    if (target != nullptr) {
-        target->OpenList(owner, list, cell, row);
-    }
-}
-
-void cuiMain::WindowsRelay::OpenChannelList(const cmcCellCapsule& owner, std::string_view list, int cell, int bank,
-                                            int row)
-{
-    if (target != nullptr) {
-        target->OpenChannelList(owner, list, cell, bank, row);
-    }
-}
-
-void cuiMain::WindowsRelay::OpenBitField(const cmcCellCapsule& owner, int value, int lo, int hi, int heading,
-                                         std::string_view table)
-{
-    if (target != nullptr) {
-        target->OpenBitField(owner, value, lo, hi, heading, table);
-    }
-}
-
-void cuiMain::WindowsRelay::OpenSegTextEditor(const cmcCellCapsule& owner, int length, std::span<const uint8_t> user,
-                                              std::span<const uint8_t> text)
-{
-    if (target != nullptr) {
-        target->OpenSegTextEditor(owner, length, user, text);
-    }
-}
-
-void cuiMain::WindowsRelay::OpenCharEditor(const cmcCellCapsule& owner, int pattern)
-{
-    if (target != nullptr) {
-        target->OpenCharEditor(owner, pattern);
-    }
-}
-
 cuiMain::cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMan& events,
                  const std::string& dataId, int imageSize, std::unique_ptr<platform::SerialPort> port)
     : env_(environ), texts_(texts), help_(help), events_(events), imageSize_(imageSize),
@@ -138,7 +42,8 @@ cuiMain::cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMa
       markup_(names_, texts), lists_(markup_, texts),
       conv_{texts, lists_, markup_, windowsRelay_, &events, &working_, 0, nullptr},
       edit_{conv_, template_, clipboard_, [this] { (void)PackPlain(working_); }},
-      commands_(std::make_unique<FrameCommands>(*this)), context_{edit_, commands_.get(), &env_, &env_.recent, &clone_.Identity()},
+      commands_(std::make_unique<cuiFrameCommands>(*this)),
+      context_{edit_, commands_.get(), &env_, &env_.recent, &clone_.Identity()},
       task_(new cmcTask)
 {
     // Bound already when the caller opened them itself.
@@ -192,36 +97,6 @@ void cuiMain::SetModelType(int modelType)
     conv_.modelType = modelType;
 }
 
-// ---- texts and boxes ----
-
-std::string cuiMain::Line(const char* key, int n)
-{
-    return texts_.GetLine(key, n);
-}
-
-void cuiMain::ErrorBox(const char* key)
-{
-    platform::MessageBoxes().Show(texts::AppTitle(), texts_.GetMessage(key), platform::MsgIcon::Error,
-                                  platform::MsgButtons::Ok);
-}
-
-void cuiMain::InfoBox(const char* key)
-{
-    platform::MessageBoxes().Show(texts::AppTitle(), texts_.GetMessage(key), platform::MsgIcon::Information,
-                                  platform::MsgButtons::Ok);
-}
-
-bool cuiMain::ConfirmBox(const char* key)
-{
-    return platform::MessageBoxes().Show(texts::AppTitle(), texts_.GetMessage(key), platform::MsgIcon::Warning,
-                                         platform::MsgButtons::OkCancel) == platform::MsgResult::Ok;
-}
-
-void cuiMain::PackFailedBox()
-{
-    ErrorBox("GI_AppMess_PackFailed");
-}
-
 // ---- set-up ----
 
 void cuiMain::Setup(cuiMainView& view)
@@ -237,7 +112,7 @@ void cuiMain::Setup(cuiMainView& view)
     view_ = &view;
     ClearModified();
     CloseSheet();
-    compare_ = template_;
+    compare_.TakeSnapshot(template_);
 
     view.BuildMenusAndToolBar();
     view.ShowToolBar(env_.toolbarVisible != 0);
@@ -346,68 +221,20 @@ int cuiMain::HelpContextOf(const cmcCellCapsule&)
 
 // ---- the data check ----
 
-void cuiMain::EvaluateCheckCell(const std::string& line, int index, int* errors, int* warnings,
-                                std::vector<std::string>& errorLinks, std::vector<std::string>& warningLinks,
-                                bool& lastHasLink)
-{
-    cmcCellObj cell;
-    markup_.Parse(cell, line, nullptr, nullptr, false);
-    if (index >= 0) {
-        cell.index = index;
-    }
-    cmcCellCapsule capsule;
-    capsule.cell = &cell;
-    capsule.command = 0;
-    capsule.owner = view_;
-    // A bank check asks about the bank of its context.
-    if (index >= 0) {
-        capsule.bankContext = index;
-    }
-    Dispatch(capsule, false);
-    const std::string link = cell.linkText ? *cell.linkText : std::string();
-    lastHasLink = !link.empty();
-    if (capsule.flags & cmcCellCapsule::kError) {
-        errorLinks.push_back(link);
-        if (errors != nullptr) {
-            ++*errors;
-        }
-    } else if (capsule.flags & cmcCellCapsule::kWarning) {
-        warningLinks.push_back(link);
-        if (warnings != nullptr) {
-            ++*warnings;
-        }
-    }
-}
-
 void cuiMain::CountDataErrors(int* errors, int* warnings)
 {
+    cuiDataCheck::Result result;
+    if (view_ != nullptr) {
+        result = cuiDataCheck::Run(texts_, markup_, Dispatcher(), ModelWord(), view_);
+    }
     if (errors != nullptr) {
-        *errors = 0;
+        *errors = result.errors;
     }
     if (warnings != nullptr) {
-        *warnings = 0;
+        *warnings = result.warnings;
     }
-    if (view_ == nullptr) {
-        return;
-    }
-    std::vector<std::string> errorLinks;
-    std::vector<std::string> warningLinks;
-    bool lastHasLink = false;
-    for (int n = 0;; ++n) {
-        const std::string line = Line("GI_WarningCheckList", n);
-        if (!line.empty() && line[0] == '#') {
-            break;
-        }
-        EvaluateCheckCell(line, -1, errors, warnings, errorLinks, warningLinks, lastHasLink);
-    }
-    const char* word = ModelWord();
-    for (int b = 0; b < kBanks; ++b) {
-        char line[160];
-        std::snprintf(line, sizeof line, "{(%%CL_Check_Mch:[St_ChBank]GI_Sheet_Mch_%s,Bank %d)}", word, b);
-        EvaluateCheckCell(line, b, errors, warnings, errorLinks, warningLinks, lastHasLink);
-    }
-    if (lastHasLink) {
-        view_->MarkTree(errorLinks, warningLinks);
+    if (view_ != nullptr && result.marksTree) {
+        view_->MarkTree(result.errorLinks, result.warningLinks);
     }
 }
 
@@ -430,31 +257,6 @@ void cuiMain::ShowCloneInfo()
     if (view_ != nullptr) {
         view_->ShowCloneInfo();
     }
-}
-
-// ---- debug compare ----
-
-std::vector<std::string> cuiMain::CompareLines(const cmcEeprom& before, const cmcEeprom& after)
-{
-    if (before.Size() != after.Size()) {
-        return {"Not match size !"};
-    }
-    std::vector<std::string> lines;
-    for (int a = 0; a < before.Size(); ++a) {
-        if (before.GetByte(a) != after.GetByte(a)) {
-            char line[32];
-            std::snprintf(line, sizeof line, "%04X : %02X -> %02X", a, before.GetByte(a), after.GetByte(a));
-            lines.emplace_back(line);
-        }
-    }
-    return lines;
-}
-
-std::vector<std::string> cuiMain::DebugCompareLines()
-{
-    std::vector<std::string> lines = CompareLines(compare_, working_);
-    compare_ = working_;
-    return lines;
 }
 
 // ---- sheets, tick and events ----
@@ -490,7 +292,7 @@ void cuiMain::CloseSheet()
 void cuiMain::WakeTick()
 {
     if (view_ != nullptr && !TickArmed()) {
-        task_->SetInterval(printJob_ ? kPrintTickMs : kTickMs);
+        task_->SetInterval(print_.Running() ? kPrintTickMs : kTickMs);
     }
 }
 
@@ -501,7 +303,7 @@ bool cuiMain::WantsReopen() const
 
 bool cuiMain::HasTickWork() const
 {
-    return printJob_ || checkTimer_ || WantsReopen();
+    return print_.Running() || checkTimer_ || WantsReopen();
 }
 
 void cuiMain::ReopenSelection()
@@ -564,14 +366,7 @@ void cuiMain::FormClosed()
 
 void cuiMain::OnTick()
 {
-    if (printJob_ && printJob_->Tick()) {
-        printJob_.reset();
-        printer_.reset();
-        if (view_ != nullptr) {
-            view_->ClosePrintProgress();
-            view_->SetFormEnabled(true);
-        }
-    }
+    print_.Tick(view_);
     if (WantsReopen()) {
         ++reopenTries_;
         ReopenSelection();
@@ -583,44 +378,21 @@ void cuiMain::OnTick()
     }
     if (!HasTickWork() || view_ == nullptr) {
         task_->SetInterval(-1);
-    } else if (!printJob_ && task_->Interval() != kTickMs) {
+    } else if (!print_.Running() && task_->Interval() != kTickMs) {
         task_->SetInterval(kTickMs);
     }
 }
 
 bool cuiMain::CanPrintCurrent() const
 {
-    return view_ != nullptr && view_->HasOpenSheet() && !printJob_;
+    return view_ != nullptr && view_->HasOpenSheet() && !print_.Running();
 }
 
 void cuiMain::StartPrint(int all)
 {
     FlushEdits();
-    if (!CanPrintCurrent()) {
-        return;
-    }
-    cuiPrintTexts texts;
-    texts.margins = Line("GI_Sys_Printer_Margins");
-    texts.fontPoints = std::atoi(Line("GI_Sys_Printer_FontPoints").c_str());
-    texts.frameFontPoints = std::atoi(Line("GI_Sys_Printer_FrameFont").c_str());
-    texts.appTitle = Line("GI_Sys_AppTitleRev");
-    texts.maker = Line("GI_Sys_Maker");
-    printer_ = view_->OpenPrinter(texts);
-    if (!printer_) {
-        return;
-    }
-    view_->SetFormEnabled(false);
-    view_->ShowPrintProgress(Line("GI_Sys_Printer_PrintingDialog", 0), Line("GI_Sys_Printer_PrintingDialog", 1),
-                             Line("GI_Sys_Printer_PrintingDialog", 2), [this] { CancelPrint(); });
-    printJob_ = all != 0 ? cuiPrintJob::All(*printer_, view_->TreeNodeLinks())
-                         : cuiPrintJob::Current(*printer_, view_->OpenSheetLink());
-    task_->SetInterval(kPrintTickMs);
-}
-
-void cuiMain::CancelPrint()
-{
-    if (printJob_) {
-        printJob_->Cancel();
+    if (CanPrintCurrent() && print_.Start(*view_, texts_, all)) {
+        task_->SetInterval(kPrintTickMs);
     }
 }
 
@@ -652,11 +424,11 @@ void cuiMain::OnEvent(const cmcEvMsg& msg)
         break;
     case EV_DebugCompare:
         if (view_ != nullptr) {
-            view_->ShowCompare(DebugCompareLines());
+            view_->ShowCompare(compare_.ChangesSinceSnapshot(working_));
         }
         break;
     case EV_SetCompare:
-        compare_ = working_;
+        compare_.TakeSnapshot(working_);
         break;
     default:
         break;

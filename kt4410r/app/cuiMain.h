@@ -1,19 +1,21 @@
 #pragma once
+#include "app/ConvWindowsRelay.h"
 #include "app/FileResult.h"
-#include "app/cuiCloneCommands.h"
-#include "app/cuiDocument.h"
+#include "app/OverlayMessage.h"
 #include "app/PackResult.h"
+#include "app/cuiCloneCommands.h"
+#include "app/cuiDebugCompare.h"
+#include "app/cuiDocument.h"
 #include "app/cuiMainView.h"
+#include "app/cuiPrintRun.h"
 #include "core/cmcCellMarkup.h"
 #include "core/cmcEeprom.h"
 #include "core/cmcFCache.h"
 #include "core/cmcRange.h"
 #include "core/cmcTask.h"
-#include "app/cuiPrintJob.h"
 #include "core/cmcTick.h"
 #include "model/ChannelEditCommands.h"
 #include "model/ConvEnv.h"
-#include "model/ConvWindows.h"
 #include "model/ModelCellNames.h"
 #include "model/Segchar.h"
 #include "model/datClipCh.h"
@@ -35,8 +37,9 @@ class cmcHelpGTex;
 class indEnviron;
 struct cmcEvMsg;
 
-// The main window's controller: owns the images (working, template, compare),
-// the cell dispatcher's context and the 50 ms tick. The file commands are the
+// The main window's controller: owns the images (working, template), the cell
+// dispatcher's context and the 50 ms tick, which runs the data check, reopens
+// the selected sheet and moves a print run on. The file commands are the
 // document's (cuiDocument), the clone commands cuiCloneCommands'; the frame
 // hosts both. The windows are reached through cuiMainView. indMain derives
 // from it and supplies the radio family's rules through the virtual operations.
@@ -106,10 +109,6 @@ public:
     // A clone file's map revision is one this program reads.
     bool CheckMapRevision(int revision) const { return revision < 7; }
 
-    // The debug compare: the differing bytes, then compare := working.
-    std::vector<std::string> DebugCompareLines();
-    static std::vector<std::string> CompareLines(const cmcEeprom& before, const cmcEeprom& after);
-
     // Sheets and the window.
     void OpenSheet(const std::string& link);
     void CloseSheet() override;
@@ -127,8 +126,8 @@ public:
     bool TickArmed() const { return task_->Interval() >= 0; }
     // Printing, spread over the tick: 0 the open sheet, 1 every tree node.
     void StartPrint(int all);
-    void CancelPrint();
-    bool Printing() const { return printJob_.has_value(); }
+    void CancelPrint() { print_.Cancel(); }
+    bool Printing() const { return print_.Running(); }
     bool CanPrintCurrent() const;
     void OnEvent(const cmcEvMsg& msg);
 
@@ -140,12 +139,13 @@ public:
     const cmcCellMarkup& Markup() const { return markup_; }
     const Segchar* Glyphs() const { return glyphs_.get(); }
     // The windows the converters open (the sheets' drop-downs and editors).
-    void SetConvWindows(ConvWindows* windows) { windowsRelay_.target = windows; }
+    void SetConvWindows(ConvWindows* windows) { windowsRelay_.SetTarget(windows); }
 
     // State.
     cmcEeprom& Working() { return working_; }
     cmcEeprom& Template() { return template_; }
-    const cmcEeprom& Compare() const { return compare_; }
+    // The debug compare's snapshot.
+    const cmcEeprom& Compare() const { return compare_.Snapshot(); }
     indCloneMan& CloneMan() { return clone_.Manager(); }
     indEnviron& Environ() { return env_; }
     cmcGTex& Texts() { return texts_; }
@@ -175,14 +175,17 @@ public:
     bool DeletingChannels() const { return edit_.deleting; }
 
 protected:
-    // Line n of an overlay entry, and the whole entry.
-    std::string Line(const char* key, int n = 0);
-    void ErrorBox(const char* key);
-    void InfoBox(const char* key);
+    // Line n of an overlay entry.
+    std::string Line(const char* key, int n = 0) { return texts_.GetLine(key, n); }
+    void ErrorBox(const char* key) { ShowOverlayMessage(texts_, key, platform::MsgIcon::Error); }
     // A warning box with OK and Cancel over the whole entry; true on OK.
-    bool ConfirmBox(const char* key);
+    bool ConfirmBox(const char* key)
+    {
+        return ShowOverlayMessage(texts_, key, platform::MsgIcon::Warning, platform::MsgButtons::OkCancel) ==
+               platform::MsgResult::Ok;
+    }
     // Shows that the image could not be packed into the radio's memory.
-    void PackFailedBox();
+    void PackFailedBox() { ErrorBox("GI_AppMess_PackFailed"); }
     void WriteImage(const cmcEeprom& image, const cmcRangeList& ranges) { clone_.WriteImage(image, ranges); }
     void StartIdentify(indCloneMan::Completion completion) { clone_.StartIdentify(std::move(completion)); }
     void SetModelParameters(int lastAddress, int sizeValue, int modelCode, int subCode);
@@ -193,22 +196,8 @@ protected:
 
     cmcEeprom working_;
     cmcEeprom template_;
-    cmcEeprom compare_;
 
 private:
-    class FrameCommands;
-    struct WindowsRelay : ConvWindows {
-        ConvWindows* target = nullptr;
-        void OpenList(const cmcCellCapsule& owner, std::string_view list, int cell, int row) override;
-        void OpenChannelList(const cmcCellCapsule& owner, std::string_view list, int cell, int bank,
-                             int row) override;
-        void OpenBitField(const cmcCellCapsule& owner, int value, int lo, int hi, int heading,
-                          std::string_view table) override;
-        void OpenSegTextEditor(const cmcCellCapsule& owner, int length, std::span<const uint8_t> user,
-                               std::span<const uint8_t> text) override;
-        void OpenCharEditor(const cmcCellCapsule& owner, int pattern) override;
-    };
-
     // indCloneHost
     void SetMainFormEnabled(bool enabled) override;
     std::unique_ptr<indProgressView> OpenProgressWindow(indCloneMan& manager) override;
@@ -219,9 +208,6 @@ private:
     void ShowCloneInfo() override;
 
     static void Hear(void* user, const cmcEvMsg& msg);
-    void EvaluateCheckCell(const std::string& line, int index, int* errors, int* warnings,
-                           std::vector<std::string>& errorLinks, std::vector<std::string>& warningLinks,
-                           bool& lastHasLink);
     void WakeTick();
     bool HasTickWork() const;
     bool WantsReopen() const;
@@ -244,11 +230,11 @@ private:
     cmcCellMarkup markup_;
     cmcFCache lists_;
     std::unique_ptr<Segchar> glyphs_;
-    WindowsRelay windowsRelay_;
+    ConvWindowsRelay windowsRelay_;
     ConvEnv conv_;
     datClipCh clipboard_;
     ChannelEditEnv edit_;
-    std::unique_ptr<FrameCommands> commands_;
+    std::unique_ptr<indFrameCommands> commands_;
     indCellContext context_;
 
     std::string statusText_;
@@ -261,6 +247,6 @@ private:
 
     cmcTaskPtr task_;
     int reopenTries_ = 0;
-    std::unique_ptr<cuiPrintTarget> printer_;
-    std::optional<cuiPrintJob> printJob_;
+    cuiPrintRun print_;
+    cuiDebugCompare compare_;
 };

@@ -64,20 +64,6 @@ TEST_F(FrameTest, AnImageTooSmallForItsHeaderIsInvalidNotFatal)
     EXPECT_FALSE(Main().IsNewerDataLocked(small));
 }
 
-TEST(DebugCompare, DifferingBytesInAddressOrderOrTheSizeMismatch)
-{
-    cmcEeprom before;
-    before.Resize(0x20);
-    cmcEeprom after = before;
-    after.SetByte(0x1F, 0xAB);
-    after.SetByte(0x03, 0x01);
-    EXPECT_EQ(cuiMain::CompareLines(before, after),
-              (std::vector<std::string>{"0003 : 00 -> 01", "001F : 00 -> AB"}));
-    EXPECT_TRUE(cuiMain::CompareLines(before, before).empty());
-    after.Resize(0x21);
-    EXPECT_EQ(cuiMain::CompareLines(before, after), std::vector<std::string>{"Not match size !"});
-}
-
 TEST_F(FrameTest, TheDebugCompareShowsChangesSinceTheLastSnapshot)
 {
     Start();

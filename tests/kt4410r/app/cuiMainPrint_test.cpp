@@ -1,5 +1,7 @@
 #include "FrameFixture.h"
 #include "app/cuiMain.h"
+#include "app/cuiPrintRun.h"
+#include "core/cmcGTex.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,39 @@ TEST_F(FramePrint, NothingStartsWithoutAnOpenSheetOrWhenSetUpIsCancelled)
     Main().Commands().StartPrint(0);
     EXPECT_FALSE(Main().Printing());
     EXPECT_TRUE(printView.log.calls.empty());
+}
+
+// The run on its own: the printer texts go to the printer set-up as numbers
+// and lines, and a cancelled set-up leaves the form alone.
+TEST(PrintRun, ThePrinterGetsTheOverlaysSettingsAndACancelledSetUpChangesNothing)
+{
+    cmcGTex texts;
+    texts.UseStrings({"#GI_Sys_Printer_Margins", "10,12,14,16", "#GI_Sys_Printer_FontPoints", "9",
+                      "#GI_Sys_Printer_FrameFont", "7", "#GI_Sys_AppTitleRev", "Title 1.0", "#GI_Sys_Maker", "Maker",
+                      "#GI_Sys_Printer_PrintingDialog", "Cap", "Label", "Stop", "#End_Of_Ovl"});
+    PrintingView view;
+    view.sheet = "Channels";
+    cuiPrintRun run;
+    view.confirm = false;
+    EXPECT_FALSE(run.Start(view, texts, 0));
+    EXPECT_FALSE(run.Running());
+    EXPECT_TRUE(view.enabled);
+    EXPECT_TRUE(view.progress.empty());
+    EXPECT_EQ(view.log.texts.margins, "10,12,14,16");
+    EXPECT_EQ(view.log.texts.fontPoints, 9);
+    EXPECT_EQ(view.log.texts.frameFontPoints, 7);
+    EXPECT_EQ(view.log.texts.appTitle, "Title 1.0");
+    EXPECT_EQ(view.log.texts.maker, "Maker");
+
+    view.confirm = true;
+    ASSERT_TRUE(run.Start(view, texts, 0));
+    EXPECT_FALSE(view.enabled);
+    EXPECT_EQ(view.progress, (std::vector<std::string>{"Cap", "Label", "Stop"}));
+    run.Tick(&view);
+    EXPECT_FALSE(run.Running());
+    EXPECT_EQ(view.log.calls, (std::vector<std::string>{"begin", "Channels", "end"}));
+    EXPECT_TRUE(view.enabled);
+    EXPECT_TRUE(view.progress.empty());
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "app/cuiFrameCommands.h"
+
+#include "app/cuiMain.h"
+#include "app/indEnviron.h"
+
+void cuiFrameCommands::FileNew() { m_.FileNew(); }
+void cuiFrameCommands::FileOpen() { m_.FileOpen(); }
+bool cuiFrameCommands::IsUntitled() { return m_.IsUntitled(); }
+void cuiFrameCommands::FileSaveAs() { (void)m_.FileSaveAs(); }
+void cuiFrameCommands::SaveFile(const std::string& path) { (void)m_.SaveFile(path); }
+std::string cuiFrameCommands::FilePath() { return m_.FilePath(); }
+void cuiFrameCommands::LoadFile(const std::string& path) { (void)m_.LoadFile(path); }
+void cuiFrameCommands::StartPrint(int which) { m_.StartPrint(which); }
+bool cuiFrameCommands::CanPrintCurrent() { return m_.CanPrintCurrent(); }
+std::string cuiFrameCommands::CurrentFolder() { return m_.DefaultFolder(); }
+void cuiFrameCommands::RefreshView() { m_.RefreshView(); }
+void cuiFrameCommands::ToggleToolBar() { m_.ToggleToolBar(); }
+bool cuiFrameCommands::ToolBarVisible() { return m_.Environ().toolbarVisible != 0; }
+void cuiFrameCommands::CloneRead() { m_.CloneRead(); }
+void cuiFrameCommands::CloneWrite() { m_.CloneWrite(); }
+void cuiFrameCommands::CloneInfo() { m_.CloneInfo(); }
+void cuiFrameCommands::ChangeModel(int modelType) { m_.ChangeModel(modelType, true); }
+void cuiFrameCommands::OpenSheet(const std::string& link) { m_.OpenSheet(link); }
+std::string cuiFrameCommands::ProgramFolder() { return m_.ProgramFolderPath(); }
+int cuiFrameCommands::HelpContextOf(const cmcCellCapsule& capsule) { return m_.HelpContextOf(capsule); }
+void cuiFrameCommands::ScheduleCheck() { m_.ScheduleCheck(); }
+void cuiFrameCommands::CheckModified() { (void)m_.CheckModified(); }
+void cuiFrameCommands::RepackPlain() { (void)m_.PackPlain(m_.Working()); }
+
+// The window's part: nothing while the main form is not shown.
+
+void cuiFrameCommands::CloseMainForm()
+{
+    if (cuiMainView* view = m_.View()) {
+        view->CloseForm();
+    }
+}
+
+void cuiFrameCommands::ComNumberDialog()
+{
+    if (cuiMainView* view = m_.View()) {
+        view->ShowPortDialog();
+    }
+}
+
+int cuiFrameCommands::MenuSubItemCount(int cellId)
+{
+    return m_.View() != nullptr ? m_.View()->MenuSubItemCount(cellId) : -1;
+}
+
+void* cuiFrameCommands::MainMenu()
+{
+    return m_.View() != nullptr ? m_.View()->MainMenu() : nullptr;
+}
+
+void cuiFrameCommands::ShowHelp(const std::string& helpFile, int command, int context)
+{
+    if (cuiMainView* view = m_.View()) {
+        view->ShowHelp(helpFile, command, context);
+    }
+}
