@@ -571,7 +571,7 @@ void cuiSheetCore::SendCommand(int column, int row, int command, int editEvent, 
             UpdateMultiSelection(CursorCol(), CursorRow());
         }
     }
-    if (env_.events) {
+    if (env_.events && !WindowSheet()) {
         env_.events->Send(EV_RefreshMenu, nullptr, 0);
     }
 }
@@ -716,7 +716,7 @@ bool cuiSheetCore::EditorKeyDown(int key, int shift)
 
 void cuiSheetCore::SendStatusClear()
 {
-    if (env_.events) {
+    if (env_.events && !WindowSheet()) {
         env_.events->SendText(EV_StatusText, cmcEvObject(clWindowText), kBtnFace, "");
     }
 }
@@ -729,7 +729,7 @@ bool cuiSheetCore::GridSelectCell(int column, int row)
         answer = IsSelectable(column, row) && (!selectionActive_ || MultiSlot(column, row));
         if (answer) {
             if (column != CursorCol() || row != CursorRow()) {
-                if (env_.events) {
+                if (env_.events && !WindowSheet()) {
                     const cmcCellIdentity key = CellAt(column, row).GetIdentity();
                     const int payload[3] = {key.category, key.cellId, key.index};
                     env_.events->PostData(EV_CellChanged, payload, static_cast<int>(sizeof payload));
@@ -773,7 +773,7 @@ bool cuiSheetCore::GridKeyDown(int key, int shift)
         }
         return true;
     default:
-        if (key >= kKeyF1 && key <= kKeyF12) {
+        if (key >= kKeyF1 && key <= kKeyF12 && !WindowSheet()) {
             SendCommand(c, r, key * 256);
             return true;
         }
@@ -893,7 +893,7 @@ void cuiSheetCore::GridLostFocus()
 {
     FreePopupMenu();
     popupRoot_ = nullptr;
-    if (env_.events) {
+    if (env_.events && !WindowSheet()) {
         env_.events->Send(EV_ClearMenuItem, nullptr, kEditMenuTop);
         env_.events->Send(EV_RefreshMenu, nullptr, 0);
     }
@@ -904,7 +904,7 @@ void cuiSheetCore::GridLostFocus()
 
 void cuiSheetCore::UpdatePopup(int column, int row, bool force)
 {
-    if (Printing() || !GridHasFocus() || !InGrid(column, row)) {
+    if (Printing() || WindowSheet() || !GridHasFocus() || !InGrid(column, row)) {
         return;
     }
     if (column == popupCol_ && row == popupRow_ && !force) {

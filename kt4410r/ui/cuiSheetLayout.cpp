@@ -277,6 +277,7 @@ void cuiSheetLayout::ParseRowCells(int row, std::string_view& rest, int column)
 {
     clsSheetCellId& slot = CellSlot(column, row);
     rest = slot.cell.Parse(env_.markup, rest, &basic_, &counters_, false);
+    CellMade(column, row);
     GrowFor(slot.cell, column, row);
 }
 
@@ -303,6 +304,7 @@ void cuiSheetLayout::LayoutCells(const std::string& entry)
                 slot.cell.Assign(CellAt(column, row - 1));
                 ++slot.cell.index;
                 geo_.SetRowHeight(row, geo_.RowHeight(row - 1));
+                CellMade(column, row);
             } else {
                 ParseRowCells(row, rest, column);
             }

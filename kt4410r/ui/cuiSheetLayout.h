@@ -48,6 +48,11 @@ public:
     const std::string& Link() const { return link_; }
     void SetFramed(bool framed) { framed_ = framed; }
     bool Framed() const { return framed_; }
+    // The sheet of a drop-down, editor or dialog: it keeps out of the main
+    // form's menus and status line, and leaves Escape and the function keys
+    // to its window.
+    void SetWindowSheet(bool on) { windowSheet_ = on; }
+    bool WindowSheet() const { return windowSheet_; }
     // Printing at the printer's vertical pixels per inch (0: on screen).
     void SetPrintResolution(int logPixelsY);
     bool Printing() const { return printing_; }
@@ -68,6 +73,9 @@ public:
     virtual void LayoutCells(const std::string& entry);
     virtual void BeforeRow(int /*row*/) {}
     virtual void BeforeCell(int /*column*/, int /*row*/) {}
+    // A cell of the layout is made (read, or copied from the row above) and
+    // has not yet sized its column and row: the last moment to change it.
+    virtual void CellMade(int /*column*/, int /*row*/) {}
     virtual std::string TitleString() const { return title_; }
     virtual bool IsPrintable() const { return !noPrint_; }
 
@@ -158,6 +166,7 @@ private:
     std::string link_;
     std::string fallbackBasic_;
     bool framed_ = false;
+    bool windowSheet_ = false;
     bool printing_ = false;
     int printScale_ = 1;
     int fontSize_ = 0;

@@ -1,9 +1,15 @@
 #include "app/qt/iuiConvWindows.h"
 
-#include "app/qt/indFlector.h"
+#include "app/qt/iuiSh_Mch.h"
+#include "ui/qt/cuiFlector.h"
 
 void iuiConvWindows::OpenChannelList(const cmcCellCapsule& owner, std::string_view listName, int dropDownCell,
                                      int bank, int currentRow)
 {
-    new indFlector(owner, dropDownCell, currentRow, windows_, sheets_, image_, std::string(listName), "C", bank);
+    new cuiFlector(owner, windows_, [&](QWidget* parent) {
+        auto* sheet = new iuiSh_Mch(parent, sheets_, image_, bank, &owner, dropDownCell, currentRow,
+                                    std::string(listName));
+        sheet->SetParam("C");
+        return sheet;
+    });
 }

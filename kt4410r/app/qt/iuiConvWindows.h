@@ -5,7 +5,7 @@ class cmcEeprom;
 struct cuiSheetEnv;
 
 // The converters' windows of KT4410R: the common ones, and the channel list
-// of a bank in the model's own drop-down (indFlector over an iuiSh_Mch).
+// of a bank in the drop-down over the model's own sheet (an iuiSh_Mch).
 class iuiConvWindows : public QtConvWindows {
 public:
     iuiConvWindows(const cuiWindowEnv& windows, const cuiSheetEnv& sheets, const cmcEeprom& image)

@@ -1,10 +1,12 @@
 #include "ui/qt/cuiFlector.h"
 
 #include "platform/Desktop.h"
-#include "ui/qt/cuiLayoutSheet.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiSheet.h"
 
-#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -12,50 +14,85 @@ namespace {
 // to their captions.
 constexpr const char* kListBasicCell = "{<-SWH}";
 
+// A list whose cells of one kind end at a row limit: they stay empty from
+// the limit on, and take no room.
+class RowLimitedSheet : public cuiSheet {
+public:
+    RowLimitedSheet(QWidget* parent, const cuiSheetEnv& env, const cmcCellCapsule& owner, int preselectCellId,
+                    int preselectIndex, std::string layoutName, int rowLimit)
+        : cuiSheet(parent, env, &owner, preselectCellId, preselectIndex, std::move(layoutName)),
+          limitCellId_(preselectCellId),
+          rowLimit_(rowLimit)
+    {
+    }
+
+    void CellMade(int column, int row) override
+    {
+        cmcCellObj& cell = CellAt(column, row);
+        if (rowLimit_ < 0 || cell.cellId != limitCellId_ || cell.index < rowLimit_) {
+            return;
+        }
+        cell.cellId = cmcCellObj::kNoCell;
+        cell.stateFlags &= static_cast<uint8_t>(~cmcCellObj::kSelectable);
+        cell.layoutFlags &= static_cast<uint8_t>(~(cmcCellObj::kGrowWidth | cmcCellObj::kGrowHeight));
+        cell.SetCaption("");
+    }
+
+private:
+    int limitCellId_;
+    int rowLimit_;
+};
+
 }  // namespace
 
 cuiFlector::cuiFlector(const cmcCellCapsule& owner, int preselectCellId, int preselectIndex,
                        const cuiWindowEnv& env, std::string layoutName, int rowLimit)
     : cuiOwnedWindow(owner, env)
 {
+    auto* sheet = new RowLimitedSheet(this, SheetEnv(), owner, preselectCellId, preselectIndex,
+                                      std::move(layoutName), rowLimit);
+    sheet->SetFallbackBasicCell(kListBasicCell);
+    Show(sheet);
+}
+
+cuiFlector::cuiFlector(const cmcCellCapsule& owner, const cuiWindowEnv& env, const SheetMaker& makeSheet)
+    : cuiOwnedWindow(owner, env)
+{
+    Show(makeSheet(this));
+}
+
+void cuiFlector::Show(cuiSheet* sheet)
+{
+    sheet_ = sheet;
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    cuiLayoutSheet::Options options;
-    options.templateCapsule = &owner;
-    options.preselectCellId = preselectCellId;
-    options.preselectIndex = preselectIndex;
-    options.framed = true;
-    options.fallbackBasicCell = kListBasicCell;
-    options.limitCellId = preselectCellId;
-    options.rowLimit = rowLimit;
-    sheet_ = new cuiLayoutSheet(this, Env(), std::move(layoutName), options);
     box->addWidget(sheet_);
+    sheet_->SetFramed(true);
+    sheet_->SetWindowSheet(true);
     sheet_->Build();
-    connect(sheet_, &cuiLayoutSheet::Chosen, this, [this] { Release(); });
     FitToWorkArea();
     sheet_->ScrollHome();
     // Keys typed on after the one that opened the list belong to it, even
     // those that come before the window system makes this window active.
-    Open(sheet_, true);
+    Open(sheet_->GridControl(), true);
 }
 
 // The whole sheet when it fits the work area; otherwise both scroll bars and
 // at most the work area.
 void cuiFlector::FitToWorkArea()
 {
-    sheet_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sheet_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    int w = sheet_->NaturalWidth();
-    int h = sheet_->NaturalHeight();
+    cuiGrid* grid = sheet_->GridControl();
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QSize size = sheet_->NaturalSize();
     if (Env().desktop != nullptr) {
         const platform::Rect work = Env().desktop->WorkArea();
-        if (w > work.width || h > work.height) {
-            sheet_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            sheet_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            w = std::min(sheet_->NaturalWidth(), work.width);
-            h = std::min(sheet_->NaturalHeight(), work.height);
+        if (size.width() > work.width || size.height() > work.height) {
+            grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            size = sheet_->NaturalSize().boundedTo(QSize(work.width, work.height));
         }
     }
-    sheet_->setFixedSize(w, h);
-    resize(w, h);
+    sheet_->setFixedSize(size);
+    resize(size);
 }

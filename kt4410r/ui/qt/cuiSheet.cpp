@@ -14,10 +14,12 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPolygon>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 cuiSheet::cuiSheet(QWidget* parent, const cuiSheetEnv& env, const cmcCellCapsule* templateCapsule,
@@ -40,6 +42,7 @@ cuiSheet::cuiSheet(QWidget* parent, const cuiSheetEnv& env, const cmcCellCapsule
     // Capsules and EV_OwnerClosed name the widget whose coordinates the cell
     // rectangles are in: the grid's viewport.
     SetGridHandle(grid_->viewport());
+    grid_->installEventFilter(this);
 }
 
 cuiSheet::~cuiSheet()
@@ -67,6 +70,18 @@ cuiSheet::~cuiSheet()
         popup_->disconnect(this);
     }
     popupMenu_.reset();
+}
+
+// A window's sheet passes Escape by: ignored, the key goes on to the
+// widgets around it and to its window, which decides.
+bool cuiSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && WindowSheet() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* cuiSheet::TitlePanel() const
@@ -178,6 +193,24 @@ int cuiSheet::NaturalHeight() const
 {
     const QWidget* outer = parentWidget() ? parentWidget() : this;
     return outer->height() + Grid().TotalHeight() - grid_->viewport()->height();
+}
+
+QSize cuiSheet::NaturalSize() const
+{
+    const QMargins margins = gridPanel_->layout()->contentsMargins();
+    const int frame = 2 * gridPanel_->frameWidth();
+    int w = Grid().TotalWidth() + frame + margins.left() + margins.right();
+    int h = Grid().TotalHeight() + frame + margins.top() + margins.bottom();
+    if (grid_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+        w += grid_->verticalScrollBar()->sizeHint().width();
+    }
+    if (grid_->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+        h += grid_->horizontalScrollBar()->sizeHint().height();
+    }
+    if (titlePanel_ != nullptr) {
+        h += titlePanel_->height();
+    }
+    return {w, h};
 }
 
 QPoint cuiSheet::CellCentre(int column, int row) const

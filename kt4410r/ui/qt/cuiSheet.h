@@ -1,13 +1,14 @@
 #pragma once
 #include "ui/cuiSheetCore.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class QFrame;
 class QLabel;
-class QMenu;
 class QPainter;
 class cuiCellEditor;
 class cuiGrid;
@@ -33,6 +34,10 @@ public:
     // The parent size that shows every column / row.
     int NaturalWidth() const;
     int NaturalHeight() const;
+    // The size of the sheet itself that shows every column and row, with the
+    // scroll bars that are switched on; worked out from its frames, so it
+    // holds before the sheet was ever laid out.
+    QSize NaturalSize() const;
     // The viewport point at the middle of a cell.
     QPoint CellCentre(int column, int row) const;
     // The cell's font (else the basic cell's) on Qt.
@@ -48,6 +53,7 @@ public:
     void PaintCells(QPainter& painter, int col, int row, int cols, int rows);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void CreateControls() override;
     platform::Size MeasureLine(const cmcCellObj& cell, std::string_view line) const override;
     void InvalidateCell(int column, int row) override;
@@ -85,7 +91,8 @@ private:
     QFrame* gridPanel_ = nullptr;
     cuiGrid* grid_ = nullptr;
     cuiCellEditor* editor_ = nullptr;
-    QMenu* popup_ = nullptr;
+    // A window of its own: it may go before the sheet does.
+    QPointer<QMenu> popup_;
     std::unique_ptr<cuiMenu> popupMenu_;
     bool autoPopup_ = false;
     int keyShift_ = 0;  // shift state of the key being handled

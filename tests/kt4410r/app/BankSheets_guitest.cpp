@@ -4,7 +4,6 @@
 // the sheet's popup menu and the Edit menu, a bank resized on the bank
 // operation sheet.
 #include "MainFormFixture.h"
-#include "app/qt/indFlector.h"
 #include "app/qt/iuiSh_ChBank.h"
 #include "app/qt/iuiSh_Mch.h"
 #include "core/cmcEeprom.h"
@@ -15,7 +14,6 @@
 #include "ui/qt/cuiCellEditor.h"
 #include "ui/qt/cuiFlector.h"
 #include "ui/qt/cuiGrid.h"
-#include "ui/qt/cuiLayoutSheet.h"
 #include "ui/qt/cuiSheet.h"
 
 #include <QLabel>
@@ -96,7 +94,7 @@ protected:
         QTest::keyClick(sheet.GridControl(), text[0]);
         Settle();
         if (auto* list = OpenWindow<cuiFlector>()) {
-            QTest::keyClick(&list->Sheet(), Qt::Key_Return);
+            QTest::keyClick(list->Sheet().GridControl(), Qt::Key_Return);
             Settle();
             return;
         }
@@ -377,15 +375,14 @@ TEST_P(DigitalBankSheet, ADigitalChannelChosenFromTheFixedListMakesTheChannelDig
     Settle();
     cuiFlector* list = OpenWindow<cuiFlector>();
     ASSERT_NE(list, nullptr) << "Enter opens the fixed channel list";
-    cuiLayoutSheet& rows = list->Sheet();
+    cuiSheet& rows = list->Sheet();
     for (int step = 0; step < 30; ++step) {
-        const cmcCellObj* cell = rows.CellAt(rows.CursorColumn(), rows.CursorRow());
-        if (cell != nullptr && cell->index == 8) {
+        if (rows.CellAt(rows.CursorCol(), rows.CursorRow()).index == 8) {
             break;
         }
-        QTest::keyClick(&rows, Qt::Key_Down);
+        QTest::keyClick(rows.GridControl(), Qt::Key_Down);
     }
-    QTest::keyClick(&rows, Qt::Key_Return);
+    QTest::keyClick(rows.GridControl(), Qt::Key_Return);
     Settle();
     EXPECT_EQ(Channel(0).rxFreq, 446103125u);
     EXPECT_EQ(Channel(0).freqClass, 3) << "digital";
@@ -405,21 +402,20 @@ protected:
     // Moves the list's cursor to the cell with this index and takes it.
     static void Take(cuiFlector& list, int index)
     {
-        cuiLayoutSheet& sheet = list.Sheet();
+        cuiSheet& sheet = list.Sheet();
         for (int step = 0; step < 40; ++step) {
-            const cmcCellObj* cell = sheet.CellAt(sheet.CursorColumn(), sheet.CursorRow());
-            if (cell != nullptr && cell->index == index) {
+            if (sheet.CellAt(sheet.CursorCol(), sheet.CursorRow()).index == index) {
                 break;
             }
-            QTest::keyClick(&sheet, step < 20 ? Qt::Key_Down : Qt::Key_Right);
+            QTest::keyClick(sheet.GridControl(), step < 20 ? Qt::Key_Down : Qt::Key_Right);
         }
-        QTest::keyClick(&sheet, Qt::Key_Return);
+        QTest::keyClick(sheet.GridControl(), Qt::Key_Return);
         Settle();
     }
 
     // The priority channel cell of scan list 1: fixed channel, bank 1; the
     // channel list that opened.
-    QPointer<indFlector> OpenChannels()
+    QPointer<cuiFlector> OpenChannels()
     {
         QTest::keyClick(scanSheet->GridControl(), Qt::Key_Return);
         Settle();
@@ -435,7 +431,9 @@ protected:
             return nullptr;
         }
         Take(*banks, 0);
-        return OpenWindow<indFlector>();
+        cuiFlector* channels = OpenWindow<cuiFlector>();
+        EXPECT_NE(channels, nullptr) << "no channel list";
+        return channels;
     }
 
     void Start()
@@ -478,9 +476,12 @@ protected:
 TEST_P(ScanChannelList, ShowsTheChosenBanksChannelsAndClosesOnEscapeDeactivationAndCommit)
 {
     Start();
-    QPointer<indFlector> list = OpenChannels();
+    QPointer<cuiFlector> list = OpenChannels();
     ASSERT_NE(list, nullptr);
-    iuiSh_Mch& channels = list->Sheet();
+    auto* shown = dynamic_cast<iuiSh_Mch*>(&list->Sheet());
+    ASSERT_NE(shown, nullptr) << "the model's channel sheet";
+    iuiSh_Mch& channels = *shown;
+    EXPECT_EQ(list->focusWidget(), channels.GridControl()) << "the list has the keyboard";
     EXPECT_EQ(channels.Bank(), 0);
     EXPECT_EQ(channels.RowCount(), 1 + 3) << "a heading and the bank's three channels";
     for (int r = 1; r < channels.RowCount(); ++r) {

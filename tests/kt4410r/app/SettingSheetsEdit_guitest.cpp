@@ -119,12 +119,13 @@ protected:
             cuiFlector* list = OpenWindow<cuiFlector>();
             ASSERT_NE(list, nullptr) << "no list opened";
             // Lists of one row take the next choice to the right.
+            QWidget* rows = list->Sheet().GridControl();
             const int listRow = list->Sheet().CursorRow();
-            QTest::keyClick(&list->Sheet(), Qt::Key_Down);
+            QTest::keyClick(rows, Qt::Key_Down);
             if (list->Sheet().CursorRow() == listRow) {
-                QTest::keyClick(&list->Sheet(), Qt::Key_Right);
+                QTest::keyClick(rows, Qt::Key_Right);
             }
-            QTest::keyClick(&list->Sheet(), Qt::Key_Return);
+            QTest::keyClick(rows, Qt::Key_Return);
             break;
         }
         case Action::Draw: {

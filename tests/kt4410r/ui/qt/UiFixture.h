@@ -85,10 +85,16 @@ protected:
     }
     ~UiTest() override
     {
+        // A window may own others (a sheet's popup menu is a window of its
+        // own): each goes only while it is still there.
+        std::vector<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w != &grid && w != &mainWindow) {
-                delete w;
+                windows.emplace_back(w);
             }
+        }
+        for (const QPointer<QWidget>& w : windows) {
+            delete w.data();
         }
         FlushDeletes();
     }
@@ -173,6 +179,8 @@ protected:
     platform::Rect ownerRect;
     cuiWindowEnv windowEnv{texts, markup, [this](cmcCellCapsule& c, bool n) { return Dispatch(c, n); }, &events,
                            &desktop, nullptr, &mainWindow};
+    // What a sheet of the test's own reaches: the same texts, dispatcher and bus.
+    cuiSheetEnv sheetEnv{texts, markup, windowEnv.dispatch, &events, {}, 100, {}, nullptr};
     QtConvWindows windows{windowEnv};
     cmcEeprom image;
     ConvEnv env{texts, lists, markup, windows, &events, &image, 0, nullptr};

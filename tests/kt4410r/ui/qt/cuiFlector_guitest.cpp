@@ -4,7 +4,8 @@
 #include "model/CellId.h"
 #include "model/ImageLayout.h"
 #include "model/ListConverters.h"
-#include "ui/qt/cuiLayoutSheet.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -42,12 +43,12 @@ protected:
         return OpenWindow<cuiFlector>();
     }
     // The sheet cell with this index among the list's cells.
-    static QPoint CellOf(cuiLayoutSheet& sheet, int index)
+    static QPoint CellOf(cuiSheet& sheet, int index)
     {
         for (int r = 0; r < sheet.RowCount(); ++r) {
-            for (int col = 0; col < sheet.ColumnCount(); ++col) {
-                const cmcCellObj* cell = sheet.CellAt(col, r);
-                if (cell->cellId == Flex0 && cell->index == index) {
+            for (int col = 0; col < sheet.ColCount(); ++col) {
+                const cmcCellObj& cell = sheet.CellAt(col, r);
+                if (cell.cellId == Flex0 && cell.index == index) {
                     return {col, r};
                 }
             }
@@ -63,13 +64,14 @@ TEST_F(FlectorTest, EnterOnAnotherRowHandsItToTheOwnerCellAndCloses)
 {
     QPointer<cuiFlector> flector = OpenList();
     ASSERT_NE(flector, nullptr);
-    cuiLayoutSheet& sheet = flector->Sheet();
-    // The current row is preselected.
-    EXPECT_EQ(QPoint(sheet.CursorColumn(), sheet.CursorRow()), CellOf(sheet, 0));
+    cuiSheet& sheet = flector->Sheet();
+    // The current row is preselected, and the list has the keyboard.
+    EXPECT_EQ(QPoint(sheet.CursorCol(), sheet.CursorRow()), CellOf(sheet, 0));
+    EXPECT_EQ(flector->focusWidget(), sheet.GridControl());
     Shot(*flector, "flector");
-    QTest::keyClick(&sheet, Qt::Key_Down);
+    QTest::keyClick(sheet.GridControl(), Qt::Key_Down);
     EXPECT_EQ(value, 0) << "moving the cursor chooses nothing";
-    QTest::keyClick(&sheet, Qt::Key_Return);
+    QTest::keyClick(sheet.GridControl(), Qt::Key_Return);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].mode, cmcCellCapsule::kListChoice);
     EXPECT_EQ(received[0].parentCellId, Flex0);
@@ -86,10 +88,11 @@ TEST_F(FlectorTest, AClickReleaseOnARowChoosesIt)
 {
     cuiFlector* flector = OpenList();
     ASSERT_NE(flector, nullptr);
-    cuiLayoutSheet& sheet = flector->Sheet();
+    cuiSheet& sheet = flector->Sheet();
     const QPoint cell = CellOf(sheet, 1);
-    QTest::mouseMove(sheet.viewport(), sheet.CellCentre(cell.x(), cell.y()));
-    QTest::mouseClick(sheet.viewport(), Qt::LeftButton, {}, sheet.CellCentre(cell.x(), cell.y()));
+    QWidget* viewport = sheet.GridControl()->viewport();
+    QTest::mouseMove(viewport, sheet.CellCentre(cell.x(), cell.y()));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, sheet.CellCentre(cell.x(), cell.y()));
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].parentIndex, 1);
     EXPECT_EQ(value, 1);
@@ -99,15 +102,16 @@ TEST_F(FlectorTest, DownOnTheLastRowWrapsToTheFirst)
 {
     cuiFlector* flector = OpenList();
     ASSERT_NE(flector, nullptr);
-    cuiLayoutSheet& sheet = flector->Sheet();
-    QTest::keyClick(&sheet, Qt::Key_Down);
-    QTest::keyClick(&sheet, Qt::Key_Down);
-    EXPECT_EQ(QPoint(sheet.CursorColumn(), sheet.CursorRow()), CellOf(sheet, 5));
-    QTest::keyClick(&sheet, Qt::Key_Down);
-    EXPECT_EQ(QPoint(sheet.CursorColumn(), sheet.CursorRow()), CellOf(sheet, 0));
-    QTest::keyClick(&sheet, Qt::Key_Up);
-    EXPECT_EQ(QPoint(sheet.CursorColumn(), sheet.CursorRow()), CellOf(sheet, 5));
-    QTest::keyClick(&sheet, Qt::Key_A);  // typed keys choose nothing
+    cuiSheet& sheet = flector->Sheet();
+    QWidget* grid = sheet.GridControl();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(QPoint(sheet.CursorCol(), sheet.CursorRow()), CellOf(sheet, 5));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(QPoint(sheet.CursorCol(), sheet.CursorRow()), CellOf(sheet, 0));
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(QPoint(sheet.CursorCol(), sheet.CursorRow()), CellOf(sheet, 5));
+    QTest::keyClick(grid, Qt::Key_A);  // typed keys choose nothing
     EXPECT_TRUE(received.empty());
 }
 
@@ -119,7 +123,7 @@ TEST_F(FlectorTest, EscapeOwnerClosingAndCommitEditsCloseWithoutAChoice)
         std::function<void(cuiFlector&)> close;
     };
     const Case cases[] = {
-        {"Escape", [](cuiFlector& f) { QTest::keyClick(&f.Sheet(), Qt::Key_Escape); }},
+        {"Escape", [](cuiFlector& f) { QTest::keyClick(f.Sheet().GridControl(), Qt::Key_Escape); }},
         {"owner sheet closes", [this](cuiFlector&) { events.Send(EV_OwnerClosed, nullptr, cmcEvValue(&grid)); }},
         {"commit edits", [this](cuiFlector&) { events.Send(EV_CommitEdits, nullptr, 0); }},
         {"focus lost", [](cuiFlector& f) { Deactivate(&f); }},
@@ -127,7 +131,7 @@ TEST_F(FlectorTest, EscapeOwnerClosingAndCommitEditsCloseWithoutAChoice)
     for (const Case& c : cases) {
         QPointer<cuiFlector> flector = OpenList();
         ASSERT_NE(flector, nullptr) << c.what;
-        QTest::keyClick(&flector->Sheet(), Qt::Key_Down);
+        QTest::keyClick(flector->Sheet().GridControl(), Qt::Key_Down);
         c.close(*flector);
         EXPECT_FALSE(flector->isVisible()) << c.what;
         FlushDeletes();
@@ -155,29 +159,36 @@ TEST_F(FlectorTest, ABanksChannelListOffersThatBanksChannelsOnly)
     windows.OpenChannelList(c, "Test_ChannelGrid", FlexCHSel, 1, 0);
     cuiFlector* flector = OpenWindow<cuiFlector>();
     ASSERT_NE(flector, nullptr);
-    cuiLayoutSheet& sheet = flector->Sheet();
+    cuiSheet& sheet = flector->Sheet();
     std::vector<int> offered;
     for (int r = 0; r < sheet.RowCount(); ++r) {
-        for (int col = 0; col < sheet.ColumnCount(); ++col) {
-            const cmcCellObj* cell = sheet.CellAt(col, r);
-            if ((cell->stateFlags & cmcCellObj::kSelectable) != 0) {
-                EXPECT_EQ(cell->cellId, FlexCHSel);
-                offered.push_back(cell->index);
+        for (int col = 0; col < sheet.ColCount(); ++col) {
+            const cmcCellObj& cell = sheet.CellAt(col, r);
+            if ((cell.stateFlags & cmcCellObj::kSelectable) != 0) {
+                EXPECT_EQ(cell.cellId, FlexCHSel);
+                offered.push_back(cell.index);
             }
         }
     }
     EXPECT_EQ(offered, (std::vector<int>{0, 1, 2}));
+    // The cells past the bank take no room: three rows of the first column.
+    for (int r = 3; r < sheet.RowCount(); ++r) {
+        EXPECT_LE(sheet.Grid().RowHeight(r), 1) << "row " << r;
+    }
+    for (int col = 1; col < sheet.ColCount(); ++col) {
+        EXPECT_LE(sheet.Grid().ColWidth(col), 1) << "column " << col;
+    }
     Shot(*flector, "channellist");
 }
 
 // A list opened from a cell of a sheet closes when that sheet goes.
 TEST_F(FlectorTest, ClosingTheOwnerSheetClosesItsList)
 {
-    auto* sheet = new cuiLayoutSheet(&grid, windowEnv, kList, {});
+    auto* sheet = new cuiSheet(&grid, sheetEnv, nullptr, 0, 0, kList);
     sheet->Build();
     cmcCellCapsule c = OwnerRequest(cmcCellCapsule::kExecute);
-    c.owner = sheet->Grid();
-    c.grid = sheet->Grid();
+    c.owner = static_cast<QWidget*>(sheet->GridControl()->viewport());
+    c.grid = c.owner;
     ListConv(env, c, value, kList, Flex0);
     QPointer<cuiFlector> flector = OpenWindow<cuiFlector>();
     ASSERT_NE(flector, nullptr);
@@ -212,9 +223,10 @@ TEST_F(FlectorTest, AListLargerThanTheWorkAreaScrollsWithinIt)
     ASSERT_NE(flector, nullptr);
     EXPECT_LE(flector->width(), 300);
     EXPECT_EQ(flector->height(), 200);
-    EXPECT_EQ(flector->Sheet().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(flector->Sheet().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_GT(flector->Sheet().verticalScrollBar()->maximum(), 0);
+    cuiGrid* grid = flector->Sheet().GridControl();
+    EXPECT_EQ(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_GT(grid->verticalScrollBar()->maximum(), 0);
 }
 
 }  // namespace
