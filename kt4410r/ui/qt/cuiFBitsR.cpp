@@ -4,7 +4,9 @@
 #include "core/cmcTextSource.h"
 #include "model/SegPainter.h"
 #include "ui/qt/QtSegPainter.h"
-#include "ui/qt/cuiLayoutSheet.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiImageList.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -109,12 +111,12 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& owner, const cuiWindowEnv& env, Setup
         ownTexts_ = std::make_unique<cmcGTex>();
         ownTexts_->UseStrings(BuildLayout(setup_.firstBit, setup_.lastBit, setup_.headingKind));
         ownMarkup_ = std::make_unique<cmcCellMarkup>(names_, *ownTexts_);
-        ownEnv_ = std::make_unique<cuiWindowEnv>(
-            cuiWindowEnv{*ownTexts_, *ownMarkup_, env.dispatch, env.events, env.desktop, env.glyphs, env.mainWindow});
+        ownEnv_ = std::make_unique<cuiSheetEnv>(
+            cuiSheetEnv{*ownTexts_, *ownMarkup_, env.dispatch, env.events, {}, 100, {}, nullptr});
         setup_.layoutName = kSheetName;
     }
     BuildWindow();
-    Open(sheet_, false);
+    Open(sheet_->GridControl(), false);
 }
 
 cuiFBitsR::~cuiFBitsR()
@@ -137,15 +139,15 @@ void cuiFBitsR::BuildWindow()
     box->setContentsMargins(7, 7, 7, 7);
     box->setSpacing(5);
 
-    cuiLayoutSheet::Options options;
-    options.templateCapsule = &Owner();
-    options.preselectCellId = 1;
-    sheet_ = new cuiLayoutSheet(outer, ownEnv_ ? *ownEnv_ : Env(), setup_.layoutName, options);
+    // A fourth NMEA sentence marks the bits with the owner sheet's error image.
+    sheet_ = new cuiSheet(outer, ownEnv_ ? *ownEnv_ : SheetEnv(), &Owner(), 1, 0, setup_.layoutName,
+                          static_cast<const cuiImageList*>(Owner().imageList));
     sheet_->SetHandler([this](cmcCellCapsule& c, bool notify) { return HandleCell(c, notify); });
-    sheet_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sheet_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sheet_->SetWindowSheet(true);
+    sheet_->GridControl()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sheet_->GridControl()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sheet_->Build();
-    sheet_->setFixedSize(sheet_->NaturalWidth(), sheet_->NaturalHeight());
+    sheet_->setFixedSize(sheet_->NaturalSize());
     box->addWidget(sheet_, 0, Qt::AlignLeft | Qt::AlignTop);
 
     auto* buttons = new QHBoxLayout();

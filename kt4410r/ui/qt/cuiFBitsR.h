@@ -9,7 +9,7 @@
 #include <vector>
 
 class QPushButton;
-class cuiLayoutSheet;
+class cuiSheet;
 
 // The drop-down editor of a bit-field cell: one column per bit under a heading
 // row, OK and Cancel. Space or a double click toggles a bit; OK, Enter on OK,
@@ -43,7 +43,7 @@ public:
     static std::string HeadingLabel(int headingKind, int n, int lastBit);
 
     int Value() const { return value_; }
-    cuiLayoutSheet& Sheet() { return *sheet_; }
+    cuiSheet& Sheet() { return *sheet_; }
     QPushButton& OkButton() { return *ok_; }
     QPushButton& CancelButton() { return *cancel_; }
 
@@ -64,8 +64,8 @@ private:
     std::unique_ptr<cmcGTex> ownTexts_;
     ModelCellNames names_;
     std::unique_ptr<cmcCellMarkup> ownMarkup_;
-    std::unique_ptr<cuiWindowEnv> ownEnv_;
-    cuiLayoutSheet* sheet_ = nullptr;
+    std::unique_ptr<cuiSheetEnv> ownEnv_;
+    cuiSheet* sheet_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

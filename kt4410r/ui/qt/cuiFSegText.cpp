@@ -6,7 +6,8 @@
 #include "model/SegText.h"
 #include "ui/qt/ClassicStyle.h"
 #include "ui/qt/QtSegPainter.h"
-#include "ui/qt/cuiLayoutSheet.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -80,16 +81,15 @@ void cuiFSegText::BuildWindow(bool selectAll)
     box->addWidget(preview_);
     box->addSpacing(5);
 
-    cuiLayoutSheet::Options options;
-    options.templateCapsule = &Owner();
-    options.preselectCellId = kCharCell;
-    picker_ = new cuiLayoutSheet(outer, Env(), kPickerLayout, options);
+    picker_ = new cuiSheet(outer, SheetEnv(), &Owner(), kCharCell, 0, kPickerLayout);
     picker_->SetHandler([this](cmcCellCapsule& c, bool notify) { return HandleCell(c, notify); });
-    picker_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    picker_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    picker_->SetWindowSheet(true);
+    picker_->GridControl()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    picker_->GridControl()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     picker_->Build();
     // Part of the picker scrolls, so that the editor stays small.
-    picker_->setFixedSize(picker_->NaturalWidth(), std::max(40, picker_->NaturalHeight() * 5 / 8));
+    const QSize natural = picker_->NaturalSize();
+    picker_->setFixedSize(natural.width(), std::max(40, natural.height() * 5 / 8));
     box->addWidget(picker_);
     box->addSpacing(5);
 

@@ -7,7 +7,7 @@
 
 class QLineEdit;
 class QPushButton;
-class cuiLayoutSheet;
+class cuiSheet;
 
 // The drop-down editor of a segment-display text: a one-line memo holding the
 // text in its editable form, a preview in the display's segment font, and a
@@ -27,7 +27,7 @@ public:
 
     QLineEdit& Memo() { return *memo_; }
     QWidget& Preview() { return *preview_; }
-    cuiLayoutSheet& Picker() { return *picker_; }
+    cuiSheet& Picker() { return *picker_; }
     QPushButton& OkButton() { return *ok_; }
     QPushButton& CancelButton() { return *cancel_; }
     const std::vector<uint8_t>& Text() const { return text_; }
@@ -49,7 +49,7 @@ private:
     std::vector<uint8_t> text_;
     QLineEdit* memo_ = nullptr;
     QWidget* preview_ = nullptr;
-    cuiLayoutSheet* picker_ = nullptr;
+    cuiSheet* picker_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

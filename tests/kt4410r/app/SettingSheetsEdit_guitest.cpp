@@ -12,7 +12,6 @@
 #include "ui/qt/cuiFBitsR.h"
 #include "ui/qt/cuiFlector.h"
 #include "ui/qt/cuiGrid.h"
-#include "ui/qt/cuiLayoutSheet.h"
 #include "ui/qt/cuiSegEdit.h"
 #include "ui/qt/cuiSheet.h"
 
@@ -243,11 +242,11 @@ TEST_F(SettingSheetsEdit, WithChannelScanListsOnAChannelJoinsAScanListInTheBitFi
     cuiFBitsR* editor = OpenWindow<cuiFBitsR>();
     ASSERT_NE(editor, nullptr) << "no bit-field editor opened";
     // The third scan list: bit column 3 of the editor's bit row.
-    cuiLayoutSheet& bits = editor->Sheet();
+    cuiSheet& bits = editor->Sheet();
     constexpr int kBitRow = 3;
     const int column = 2 * 3 - 1;
-    QTest::mouseClick(bits.viewport(), Qt::LeftButton, {}, bits.CellCentre(column, kBitRow));
-    QTest::keyClick(&bits, Qt::Key_Space);
+    QTest::mouseClick(bits.GridControl()->viewport(), Qt::LeftButton, {}, bits.CellCentre(column, kBitRow));
+    QTest::keyClick(bits.GridControl(), Qt::Key_Space);
     QTest::mouseClick(&editor->OkButton(), Qt::LeftButton);
     QTest::qWait(30);
 

@@ -3,11 +3,14 @@
 #include "UiFixture.h"
 #include "model/ListConverters.h"
 #include "ui/qt/QtSegPainter.h"
-#include "ui/qt/cuiLayoutSheet.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QPushButton>
 #include <QPainter>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,15 +36,15 @@ protected:
     {
         std::vector<std::string> labels;
         for (int k = 1; k <= count; ++k) {
-            labels.push_back(editor.Sheet().CellAt(Column(k), kHeadingRow)->Caption());
+            labels.push_back(editor.Sheet().CellAt(Column(k), kHeadingRow).Caption());
         }
         return labels;
     }
     void Toggle(cuiFBitsR& editor, int k)
     {
-        cuiLayoutSheet& sheet = editor.Sheet();
-        QTest::mouseClick(sheet.viewport(), Qt::LeftButton, {}, sheet.CellCentre(Column(k), kBitRow));
-        QTest::keyClick(&sheet, Qt::Key_Space);
+        cuiSheet& sheet = editor.Sheet();
+        QTest::mouseClick(sheet.GridControl()->viewport(), Qt::LeftButton, {}, sheet.CellCentre(Column(k), kBitRow));
+        QTest::keyClick(sheet.GridControl(), Qt::Key_Space);
     }
     std::string Shown(int v)
     {
@@ -105,6 +108,27 @@ TEST_F(FBitsRTest, ToggledBitsGoBackThroughTheConverterOnlyOnOk)
     EXPECT_EQ(stores, 1);
 }
 
+// The built-in layout names popup menus of its own store: none of them may
+// reach the main form's Edit menu, nor may the editor clear its status line.
+TEST_F(FBitsRTest, TheEditorKeepsOutOfTheMainFormsMenusAndStatusLine)
+{
+    std::vector<int> heard;
+    const auto hear = [](void* user, const cmcEvMsg& msg) { static_cast<std::vector<int>*>(user)->push_back(msg.code); };
+    events.Listen(hear, &heard);
+    cuiFBitsR* editor = Open(1, 8, 0);
+    ASSERT_NE(editor, nullptr);
+    Toggle(*editor, 2);
+    Toggle(*editor, 3);
+    QTest::keyClick(editor->Sheet().GridControl(), Qt::Key_Left);
+    QTest::keyClick(editor->Sheet().GridControl(), Qt::Key_F1);
+    host.Advance(20);
+    events.Unlisten(hear, &heard);
+    for (const int code : {EV_BuildMenuItem, EV_ClearMenuItem, EV_RefreshMenu, EV_StatusText, EV_CellChanged}) {
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), code), 0) << "event " << code;
+    }
+    EXPECT_TRUE(editor->isVisible());
+}
+
 TEST_F(FBitsRTest, EightBitFieldsKeepTheirTopBitAtColumnOne)
 {
     value = 0x81;
@@ -126,7 +150,7 @@ TEST_F(FBitsRTest, LeavingCommitsOnceCancelAndOwnerClosingDoNot)
     const Case cases[] = {
         {"click elsewhere", [](cuiFBitsR& e) { Deactivate(&e); }, true},
         {"commit edits", [this](cuiFBitsR&) { events.Send(EV_CommitEdits, nullptr, 0); }, true},
-        {"Enter", [](cuiFBitsR& e) { QTest::keyClick(&e.Sheet(), Qt::Key_Return); }, true},
+        {"Enter", [](cuiFBitsR& e) { QTest::keyClick(e.Sheet().GridControl(), Qt::Key_Return); }, true},
         {"Cancel", [](cuiFBitsR& e) { QTest::mouseClick(&e.CancelButton(), Qt::LeftButton); }, false},
         {"Escape", [](cuiFBitsR& e) { QTest::keyClick(&e, Qt::Key_Escape); }, false},
         {"owner closes", [this](cuiFBitsR&) { events.Send(EV_OwnerClosed, nullptr, cmcEvValue(&grid)); }, false},
@@ -181,7 +205,7 @@ TEST_F(FBitsRTest, LeavingWhileOkIsDisabledCommitsNothing)
     const Case cases[] = {
         {"click elsewhere", [](cuiFBitsR& e) { Deactivate(&e); }},
         {"commit edits", [this](cuiFBitsR&) { events.Send(EV_CommitEdits, nullptr, 0); }},
-        {"Enter", [](cuiFBitsR& e) { QTest::keyClick(&e.Sheet(), Qt::Key_Return); }},
+        {"Enter", [](cuiFBitsR& e) { QTest::keyClick(e.Sheet().GridControl(), Qt::Key_Return); }},
     };
     for (const Case& c : cases) {
         value = 0;

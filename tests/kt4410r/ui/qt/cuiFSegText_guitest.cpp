@@ -2,7 +2,8 @@
 
 #include "UiFixture.h"
 #include "model/TextConverters.h"
-#include "ui/qt/cuiLayoutSheet.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,10 +35,10 @@ protected:
     }
     QPoint PickerCell(cuiFSegText& editor, int code)
     {
-        cuiLayoutSheet& picker = editor.Picker();
+        cuiSheet& picker = editor.Picker();
         for (int r = 0; r < picker.RowCount(); ++r) {
-            for (int col = 0; col < picker.ColumnCount(); ++col) {
-                if (picker.CellAt(col, r)->index == code) {
+            for (int col = 0; col < picker.ColCount(); ++col) {
+                if (picker.CellAt(col, r).index == code) {
                     return {col, r};
                 }
             }
@@ -83,24 +84,25 @@ TEST_F(FSegTextTest, PickerCharactersGoInAtTheCaret)
     ASSERT_NE(editor, nullptr);
     QLineEdit& memo = editor->Memo();
     memo.setCursorPosition(1);
-    cuiLayoutSheet& picker = editor->Picker();
+    cuiSheet& picker = editor->Picker();
+    cuiGrid* grid = picker.GridControl();
     const QPoint b = PickerCell(*editor, 'B');
     // A real double click: press and release, then the double click.
-    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {}, picker.CellCentre(b.x(), b.y()));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, picker.CellCentre(b.x(), b.y()));
     EXPECT_EQ(memo.text(), "AC") << "a single click only moves the picker's cursor";
-    QTest::mouseDClick(picker.viewport(), Qt::LeftButton, {}, picker.CellCentre(b.x(), b.y()));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, picker.CellCentre(b.x(), b.y()));
     EXPECT_EQ(memo.text(), "ABC");
     EXPECT_EQ(memo.cursorPosition(), 2);
     EXPECT_EQ(editor->focusWidget(), &memo) << "the memo takes the focus back";
     // A user character goes in as its code; a typed displayable key as itself.
     const QPoint user = PickerCell(*editor, 17);
-    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {}, picker.CellCentre(user.x(), user.y()));
-    QTest::keyClick(&picker, Qt::Key_Space);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, picker.CellCentre(user.x(), user.y()));
+    QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_EQ(memo.text(), "AB%11C");
-    QTest::keyClick(&picker, 'Z');
+    QTest::keyClick(grid, 'Z');
     EXPECT_EQ(memo.text(), "AB%11ZC");
     EXPECT_EQ(editor->Text(), (std::vector<uint8_t>{'A', 'B', 17, 'Z', 'C'}));
-    QTest::keyClick(&picker, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Return);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(field[2], 17);
     EXPECT_EQ(Field().substr(3), "ZC   ");
