@@ -27,3 +27,10 @@ struct cuiWindowEnv {
     // The working image: the channel list of a bank shows that bank's channels.
     const cmcEeprom* image = nullptr;
 };
+
+// The sheet environment of a window's sheets: the window's texts, mark-up,
+// dispatcher and bus, at the normal font size, without popup menus.
+inline cuiSheetEnv SheetEnvOf(const cuiWindowEnv& env)
+{
+    return cuiSheetEnv{env.texts, env.markup, env.dispatch, env.events, {}, 100, {}, nullptr};
+}

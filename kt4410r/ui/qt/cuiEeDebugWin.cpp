@@ -3,7 +3,8 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcTextSource.h"
 #include "platform/Desktop.h"
-#include "ui/qt/cuiLayoutSheet.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,7 +18,8 @@ cuiEeDebugWin::cuiEeDebugWin(QWidget* owner, const std::string& caption, const c
                              const std::string& layoutName)
     : QWidget(owner != nullptr ? owner->window() : nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      env_(env)
+      env_(env),
+      sheetEnv_(SheetEnvOf(env))
 {
     if (env_.events != nullptr) {
         env_.events->Listen(&cuiEeDebugWin::OnEvent, this);
@@ -32,17 +34,17 @@ cuiEeDebugWin::cuiEeDebugWin(QWidget* owner, const std::string& caption, const c
     panel->setLineWidth(2);
     auto* panelBox = new QVBoxLayout(panel);
     panelBox->setContentsMargins(8, 8, 8, 8);
-    cuiLayoutSheet::Options options;
-    options.preselectCellId = 1;
-    sheet_ = new cuiLayoutSheet(panel, env_, layoutName, options);
-    sheet_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sheet_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sheet_ = new cuiSheet(panel, sheetEnv_, nullptr, 1, 0, layoutName);
+    sheet_->SetWindowSheet(true);
+    sheet_->GridControl()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sheet_->GridControl()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sheet_->Build();
-    int height = sheet_->NaturalHeight();
+    const QSize natural = sheet_->NaturalSize();
+    int height = natural.height();
     if (env_.desktop != nullptr) {
         height = std::min(height, env_.desktop->WorkArea().height / 2);
     }
-    sheet_->setFixedSize(sheet_->NaturalWidth(), height);
+    sheet_->setFixedSize(natural.width(), height);
     panelBox->addWidget(sheet_);
     box->addWidget(panel);
 
@@ -82,6 +84,9 @@ cuiEeDebugWin::~cuiEeDebugWin()
     if (env_.events != nullptr) {
         env_.events->Unlisten(&cuiEeDebugWin::OnEvent, this);
     }
+    // The sheet reads sheetEnv_ while it goes.
+    delete sheet_;
+    sheet_ = nullptr;
 }
 
 void cuiEeDebugWin::OnEvent(void* user, const cmcEvMsg& msg)
@@ -91,7 +96,7 @@ void cuiEeDebugWin::OnEvent(void* user, const cmcEvMsg& msg)
         return;
     }
     if (msg.code == EV_EeDebugRedraw) {
-        self->sheet_->RedrawAll();
+        self->sheet_->GridControl()->viewport()->update();
     } else if (msg.code == EV_EeDebugGoTo) {
         const int address = static_cast<int>(msg.value);
         self->sheet_->SetCurrentDirect(ColumnOf(address), RowOf(address));

@@ -6,7 +6,7 @@
 #include <string>
 
 class QPushButton;
-class cuiLayoutSheet;
+class cuiSheet;
 struct cmcEvMsg;
 
 // A modeless dialog that shows the memory image through a sheet whose cells
@@ -24,7 +24,7 @@ public:
     static int ColumnOf(int address) { return (address % 16) * 2 + 3; }
     static int RowOf(int address) { return address / 16 + 3; }
 
-    cuiLayoutSheet& Sheet() { return *sheet_; }
+    cuiSheet& Sheet() { return *sheet_; }
     QPushButton& OkButton() { return *ok_; }
     QPushButton& SetCompButton() { return *setComp_; }
     QPushButton& RedrawButton() { return *redraw_; }
@@ -36,7 +36,8 @@ private:
     static void OnEvent(void* user, const cmcEvMsg& msg);
 
     const cuiWindowEnv& env_;
-    cuiLayoutSheet* sheet_ = nullptr;
+    cuiSheetEnv sheetEnv_;
+    cuiSheet* sheet_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* setComp_ = nullptr;
     QPushButton* redraw_ = nullptr;

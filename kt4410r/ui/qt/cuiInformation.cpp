@@ -2,7 +2,8 @@
 
 #include "core/cmcTextSource.h"
 #include "ui/qt/PlaceBelowCell.h"
-#include "ui/qt/cuiLayoutSheet.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,7 +14,8 @@
 cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, const cuiWindowEnv& env,
                                const std::string& layoutName)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      owner_(owner)
+      owner_(owner),
+      sheetEnv_(SheetEnvOf(env))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     StayAbove(*this, owner);
@@ -26,11 +28,12 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, const
     panel->setLineWidth(2);
     auto* panelBox = new QVBoxLayout(panel);
     panelBox->setContentsMargins(8, 8, 8, 8);
-    sheet_ = new cuiLayoutSheet(panel, env, layoutName, {});
-    sheet_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sheet_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sheet_ = new cuiSheet(panel, sheetEnv_, nullptr, 0, 0, layoutName);
+    sheet_->SetWindowSheet(true);
+    sheet_->GridControl()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sheet_->GridControl()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sheet_->Build();
-    sheet_->setFixedSize(sheet_->NaturalWidth(), sheet_->NaturalHeight());
+    sheet_->setFixedSize(sheet_->NaturalSize());
     panelBox->addWidget(sheet_);
     box->addWidget(panel);
 
@@ -54,6 +57,8 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, const
 
 cuiInformation::~cuiInformation()
 {
+    // The sheet reads sheetEnv_ while it goes.
+    delete sheet_;
     if (owner_ != nullptr) {
         owner_->setEnabled(true);
         owner_->activateWindow();

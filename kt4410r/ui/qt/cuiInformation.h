@@ -7,7 +7,7 @@
 #include <string>
 
 class QPushButton;
-class cuiLayoutSheet;
+class cuiSheet;
 
 // A dialog with one sheet above an OK button (the clone information). The
 // owner control takes no input while it is open, and is enabled and focused
@@ -18,7 +18,7 @@ public:
     cuiInformation(QWidget* owner, const std::string& caption, const cuiWindowEnv& env, const std::string& layoutName);
     ~cuiInformation() override;
 
-    cuiLayoutSheet& Sheet() { return *sheet_; }
+    cuiSheet& Sheet() { return *sheet_; }
     QPushButton& OkButton() { return *ok_; }
 
 protected:
@@ -26,6 +26,7 @@ protected:
 
 private:
     QPointer<QWidget> owner_;
-    cuiLayoutSheet* sheet_ = nullptr;
+    cuiSheetEnv sheetEnv_;
+    cuiSheet* sheet_ = nullptr;
     QPushButton* ok_ = nullptr;
 };

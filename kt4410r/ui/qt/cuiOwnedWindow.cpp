@@ -23,7 +23,7 @@ cuiOwnedWindow::cuiOwnedWindow(const cmcCellCapsule& owner, const cuiWindowEnv& 
       owner_(owner),
       ownerControl_(CapsuleOwner(owner)),
       env_(env),
-      sheetEnv_{env.texts, env.markup, env.dispatch, env.events, {}, 100, {}, nullptr}
+      sheetEnv_(SheetEnvOf(env))
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }

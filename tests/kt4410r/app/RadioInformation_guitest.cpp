@@ -4,7 +4,7 @@
 #include "app/qt/TForm1.h"
 #include "ui/qt/cuiInformation.h"
 #include "model/indCellTable.h"
-#include "ui/qt/cuiLayoutSheet.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -32,11 +32,11 @@ TEST_F(RadioInformationTest, TheModelRowHoldsBothLinesOfItsValue)
         }
     }
     ASSERT_NE(info, nullptr);
-    const cuiLayoutSheet& sheet = info->Sheet();
+    const cuiSheet& sheet = info->Sheet();
     // A row is its lines' height plus 2.
-    const int oneLine = sheet.RowHeight(1) - 2;
+    const int oneLine = sheet.Grid().RowHeight(1) - 2;
     ASSERT_GT(oneLine, 0);
-    EXPECT_EQ(sheet.RowHeight(0), 2 * oneLine + 2);
+    EXPECT_EQ(sheet.Grid().RowHeight(0), 2 * oneLine + 2);
     info->grab().save(QString::fromStdString(std::string(RS_BIN_DIR) + "/../Testing/Temporary/RadioInformation.png"));
     info->close();
     QApplication::processEvents();
@@ -55,16 +55,16 @@ TEST_F(RadioInformationTest, EveryLineShowsAValueOfTheRadio)
         }
     }
     ASSERT_NE(info, nullptr);
-    const cuiLayoutSheet& sheet = info->Sheet();
+    cuiSheet& sheet = info->Sheet();
     int cells = 0;
     for (int row = 0; row < sheet.RowCount(); ++row) {
-        for (int col = 0; col < sheet.ColumnCount(); ++col) {
-            const cmcCellObj* cell = sheet.CellAt(col, row);
-            if (cell == nullptr || cell->cellId == cmcCellObj::kNoCell || cell->cellId == 0) {
+        for (int col = 0; col < sheet.ColCount(); ++col) {
+            const cmcCellObj& cell = sheet.CellAt(col, row);
+            if (cell.cellId == cmcCellObj::kNoCell || cell.cellId == 0) {
                 continue;
             }
             ++cells;
-            EXPECT_TRUE(indCellTable::Standard().Has(cell->cellId)) << "row " << row << ": cell " << cell->cellId;
+            EXPECT_TRUE(indCellTable::Standard().Has(cell.cellId)) << "row " << row << ": cell " << cell.cellId;
         }
     }
     EXPECT_GE(cells, 8);

@@ -3,7 +3,8 @@
 #include "ui/qt/cuiDebugWin.h"
 #include "ui/qt/cuiEeDebugWin.h"
 #include "ui/qt/cuiInformation.h"
-#include "ui/qt/cuiLayoutSheet.h"
+#include "ui/qt/cuiGrid.h"
+#include "ui/qt/cuiSheet.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,19 +53,19 @@ TEST_F(DebugWindowsTest, LinesArriveUnlessTextIsSelected)
 TEST_F(DebugWindowsTest, ImageWindowGoesToAnAddressAndSendsItsButtons)
 {
     auto* win = new cuiEeDebugWin(&mainWindow, "Image", windowEnv, "GI_Sheet_EeDebugWin");
-    cuiLayoutSheet& sheet = win->Sheet();
+    cuiSheet& sheet = win->Sheet();
     EXPECT_EQ(sheet.RowCount(), 3 + kImageSize / 16 + 1);
     EXPECT_LE(win->height(), desktop.area.height / 2 + 100);
     Shot(*win, "eedebugwin");
     events.Send(EV_EeDebugGoTo, nullptr, 0x21);
-    EXPECT_EQ(sheet.CursorColumn(), 5);
+    EXPECT_EQ(sheet.CursorCol(), 5);
     EXPECT_EQ(sheet.CursorRow(), 5);
-    const cmcCellObj* cell = sheet.CellAt(5, 5);
-    EXPECT_EQ(cell->cellId, CL_EeDebugWin_1);
-    EXPECT_EQ(cell->index, 2) << "row of address 0x21";
-    const cmcCellObj* last = sheet.CellAt(33, sheet.RowCount() - 1);
-    EXPECT_EQ(last->cellId, CL_EeDebugWin_F);
-    EXPECT_EQ(last->index * 16 + 15, kImageSize / 16 * 16 + 15) << "the last row holds the image's end";
+    const cmcCellObj& cell = sheet.CellAt(5, 5);
+    EXPECT_EQ(cell.cellId, CL_EeDebugWin_1);
+    EXPECT_EQ(cell.index, 2) << "row of address 0x21";
+    const cmcCellObj& last = sheet.CellAt(33, sheet.RowCount() - 1);
+    EXPECT_EQ(last.cellId, CL_EeDebugWin_F);
+    EXPECT_EQ(last.index * 16 + 15, kImageSize / 16 * 16 + 15) << "the last row holds the image's end";
     events.Send(EV_EeDebugGoTo, nullptr, -5);  // outside the sheet: stays
     EXPECT_EQ(sheet.CursorRow(), 5);
 
@@ -86,11 +87,14 @@ TEST_F(DebugWindowsTest, ImageWindowGoesToAnAddressAndSendsItsButtons)
 
 TEST_F(DebugWindowsTest, EscapeClosesTheImageWindow)
 {
-    QPointer<cuiEeDebugWin> win = new cuiEeDebugWin(&mainWindow, "Image", windowEnv, "GI_Sheet_EeDebugWin");
-    QTest::keyClick(win, Qt::Key_Escape);
-    FlushDeletes();
-    EXPECT_EQ(win, nullptr);
-    events.Send(EV_EeDebugGoTo, nullptr, 0x21);  // its listener went with it
+    // Whether the window or its sheet has the keyboard.
+    for (const bool onSheet : {false, true}) {
+        QPointer<cuiEeDebugWin> win = new cuiEeDebugWin(&mainWindow, "Image", windowEnv, "GI_Sheet_EeDebugWin");
+        QTest::keyClick(onSheet ? static_cast<QWidget*>(win->Sheet().GridControl()) : win.data(), Qt::Key_Escape);
+        FlushDeletes();
+        EXPECT_EQ(win, nullptr) << (onSheet ? "on the sheet" : "on the window");
+        events.Send(EV_EeDebugGoTo, nullptr, 0x21);  // its listener went with it
+    }
 }
 
 TEST_F(DebugWindowsTest, InformationKeepsItsOwnerDisabledUntilOk)
@@ -102,8 +106,8 @@ TEST_F(DebugWindowsTest, InformationKeepsItsOwnerDisabledUntilOk)
     QPointer<cuiInformation> info = new cuiInformation(&mainWindow, "Clone information", ownEnv, "GI_Sheet_Info");
     EXPECT_FALSE(mainWindow.isEnabled());
     EXPECT_TRUE(info->isEnabled());
-    EXPECT_EQ(info->Sheet().ColumnCount(), 2);
-    EXPECT_EQ(info->Sheet().CellAt(1, 1)->Caption(), "3");
+    EXPECT_EQ(info->Sheet().ColCount(), 2);
+    EXPECT_EQ(info->Sheet().CellAt(1, 1).Caption(), "3");
     Shot(*info, "information");
     QTest::mouseClick(&info->OkButton(), Qt::LeftButton);
     FlushDeletes();
