@@ -6,12 +6,10 @@
 #include "app/indRadioLayout.h"
 #include "core/TextStores.h"
 #include "core/cmcCellCapsule.h"
-#include "core/cmcCellObj.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "core/cmcZqfFile.h"
 #include "model/indCellTable.h"
-#include "model/TextConverters.h"
 #include "platform/FatalError.h"
 
 #include <algorithm>

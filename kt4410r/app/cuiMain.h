@@ -62,7 +62,9 @@ public:
     cuiMain(const cuiMain&) = delete;
     cuiMain& operator=(const cuiMain&) = delete;
 
-    // Virtual operations.
+    // Virtual operations: indMain supplies the radio family's rules through
+    // them. Those marked override are also what the document and the clone
+    // commands ask of their host.
     virtual void InitModelParameters();
     virtual void Setup(cuiMainView& view);
     virtual void CreateTree();
@@ -85,7 +87,6 @@ public:
     [[nodiscard]] PackResult PackPlain(cmcEeprom& image) override;
 
     // File commands: the document's.
-    cuiDocument& Document() { return document_; }
     std::string FilePath() const { return document_.FilePath(); }
     void SetFileName(const std::string& name) { document_.SetFileName(name); }
     bool IsUntitled() const { return document_.IsUntitled(); }
@@ -102,7 +103,6 @@ public:
     [[nodiscard]] FileResult SaveFile(const std::string& path) { return document_.SaveFile(path); }
 
     // Clone commands: cuiCloneCommands'.
-    cuiCloneCommands& Clone() { return clone_; }
     void CloneRead() { clone_.CloneRead(); }
     void CloneInfo() { clone_.CloneInfo(); }
     bool AcceptPortText(const std::string& text) { return clone_.AcceptPortText(text); }
