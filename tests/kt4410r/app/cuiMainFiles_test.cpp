@@ -46,6 +46,10 @@ TEST_F(FrameTest, ASavedFileLoadsBackToTheSameImage)
     ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
     const cmcEeprom saved = Main().Working();
     EXPECT_NE(testsupport::TempDir::Read(path).find("#Comment=Hill site   A"), std::string::npos);
+    // The program's settings and the window follow the document.
+    EXPECT_EQ(view.caption, "site.zqf - KT4410R Cloning Software");
+    EXPECT_EQ(Env().recent.Entry(0), path);
+    EXPECT_EQ(Env().currentDirectory, dir.Path().string() + "/");
 
     Main().FileNew();
     EXPECT_TRUE(Main().IsUntitled());
