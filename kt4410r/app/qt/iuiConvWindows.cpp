@@ -6,8 +6,8 @@
 void iuiConvWindows::OpenChannelList(const cmcCellCapsule& owner, std::string_view listName, int dropDownCell,
                                      int bank, int currentRow)
 {
-    new cuiFlector(owner, windows_, [&](QWidget* parent) {
-        auto* sheet = new iuiSh_Mch(parent, sheets_, image_, bank, &owner, dropDownCell, currentRow,
+    new cuiFlector(owner, windows_, [&](QWidget* parent, const cmcCellCapsule& shownFor) {
+        auto* sheet = new iuiSh_Mch(parent, sheets_, image_, bank, &shownFor, dropDownCell, currentRow,
                                     std::string(listName));
         sheet->SetParam("C");
         return sheet;

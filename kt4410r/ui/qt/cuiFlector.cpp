@@ -49,7 +49,7 @@ cuiFlector::cuiFlector(const cmcCellCapsule& owner, int preselectCellId, int pre
                        const cuiWindowEnv& env, std::string layoutName, int rowLimit)
     : cuiOwnedWindow(owner, env)
 {
-    auto* sheet = new RowLimitedSheet(this, SheetEnv(), owner, preselectCellId, preselectIndex,
+    auto* sheet = new RowLimitedSheet(this, SheetEnv(), Owner(), preselectCellId, preselectIndex,
                                       std::move(layoutName), rowLimit);
     sheet->SetFallbackBasicCell(kListBasicCell);
     Show(sheet);
@@ -58,7 +58,7 @@ cuiFlector::cuiFlector(const cmcCellCapsule& owner, int preselectCellId, int pre
 cuiFlector::cuiFlector(const cmcCellCapsule& owner, const cuiWindowEnv& env, const SheetMaker& makeSheet)
     : cuiOwnedWindow(owner, env)
 {
-    Show(makeSheet(this));
+    Show(makeSheet(this, Owner()));
 }
 
 void cuiFlector::Show(cuiSheet* sheet)

@@ -16,8 +16,9 @@ class cuiSheet;
 class cuiFlector : public cuiOwnedWindow {
     Q_OBJECT
 public:
-    // Makes the list's sheet with the given parent, not yet built.
-    using SheetMaker = std::function<cuiSheet*(QWidget* parent)>;
+    // Makes the list's sheet with the given parent and template capsule (the
+    // owner's), not yet built.
+    using SheetMaker = std::function<cuiSheet*(QWidget* parent, const cmcCellCapsule& owner)>;
 
     // The list layoutName (a choice list ships only its rows: it takes a
     // basic cell of selectable cells sized to their captions). rowLimit >= 0

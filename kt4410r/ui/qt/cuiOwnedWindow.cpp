@@ -25,6 +25,10 @@ cuiOwnedWindow::cuiOwnedWindow(const cmcCellCapsule& owner, const cuiWindowEnv& 
       env_(env),
       sheetEnv_(SheetEnvOf(env))
 {
+    if (owner.cellRect != nullptr) {
+        ownerRect_ = *owner.cellRect;
+        owner_.cellRect = &ownerRect_;
+    }
     setAttribute(Qt::WA_DeleteOnClose);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/cmcCellCapsule.h"
+#include "platform/Desktop.h"
 #include "ui/cuiWindowEnv.h"
 
 #include <QWidget>
@@ -49,6 +50,9 @@ protected:
     // Whether the result may go now (an editor may refuse what it holds).
     virtual bool CanCommit() const { return true; }
 
+    // The owner cell's capsule; its cell rectangle is the window's own copy,
+    // taken when it opened (the sheet's rectangle moves on as it paints), so
+    // windows opened from this one's choices sit under the same cell.
     const cmcCellCapsule& Owner() const { return owner_; }
     const cuiWindowEnv& Env() const { return env_; }
     // The sheet environment of the sheets inside the window: the window's
@@ -62,6 +66,7 @@ private:
     static void OnEvent(void* user, const cmcEvMsg& msg);
 
     cmcCellCapsule owner_;
+    platform::Rect ownerRect_;
     void* ownerControl_;
     const cuiWindowEnv& env_;
     cuiSheetEnv sheetEnv_;

@@ -14,10 +14,13 @@
 #include "ui/qt/cuiCellEditor.h"
 #include "ui/qt/cuiFlector.h"
 #include "ui/qt/cuiGrid.h"
+#include "ui/qt/PlaceBelowCell.h"
 #include "ui/qt/cuiSheet.h"
 
 #include <QLabel>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QMenuBar>
 #include <QTest>
 
@@ -413,6 +416,19 @@ protected:
         Settle();
     }
 
+    // Every list of the chain is placed for the priority cell itself (not for
+    // whichever cell the sheet painted last).
+    void ExpectUnderTheCell(const QWidget& list, const char* what)
+    {
+        const QRect r = scanSheet->GridControl()->GetCellRect(col, row);
+        const QPoint origin = scanSheet->GridControl()->viewport()->mapToGlobal(QPoint(0, 0));
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        const PlacedPoint p =
+            PlaceBelowCellAt({work.x(), work.y(), work.width(), work.height()}, origin.x(), origin.y(),
+                             {r.x(), r.y(), r.width(), r.height()}, list.width(), list.height());
+        EXPECT_EQ(list.pos(), QPoint(p.x, p.y)) << what;
+    }
+
     // The priority channel cell of scan list 1: fixed channel, bank 1; the
     // channel list that opened.
     QPointer<cuiFlector> OpenChannels()
@@ -424,15 +440,20 @@ protected:
         if (modes == nullptr) {
             return nullptr;
         }
+        ExpectUnderTheCell(*modes, "the mode list");
         Take(*modes, 5);
         cuiFlector* banks = OpenWindow<cuiFlector>();
         EXPECT_NE(banks, nullptr) << "no bank list";
         if (banks == nullptr) {
             return nullptr;
         }
+        ExpectUnderTheCell(*banks, "the bank list");
         Take(*banks, 0);
         cuiFlector* channels = OpenWindow<cuiFlector>();
         EXPECT_NE(channels, nullptr) << "no channel list";
+        if (channels != nullptr) {
+            ExpectUnderTheCell(*channels, "the channel list");
+        }
         return channels;
     }
 
