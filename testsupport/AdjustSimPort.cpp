@@ -43,6 +43,7 @@ void AdjustSimPort::Pull()
 {
     std::vector<uint8_t> arrived;
     radio_.Peer().ToHost(platform::CurrentClock().TickMs(), arrived);
+    if (spoil && !arrived.empty()) spoil(arrived);
     input_.insert(input_.end(), arrived.begin(), arrived.end());
 }
 

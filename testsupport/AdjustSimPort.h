@@ -3,6 +3,7 @@
 #include "testsupport/AdjustRadioSim.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace testsupport {
@@ -28,6 +29,10 @@ public:
 
     // Bytes that have arrived already, after what the radio sent.
     void Inject(const std::vector<uint8_t>& bytes);
+
+    // Sees (and may change) every piece of what the radio sent before the
+    // program can read it: a noisy line.
+    std::function<void(std::vector<uint8_t>&)> spoil;
 
     bool refuseOpen = false;
     int pendingOutput = 0;  // what OutputCount reports

@@ -64,3 +64,63 @@ TEST(AdjustDamagedImages, ConnectEndsInTheEditStateOrInOneBox)
 }
 
 }  // namespace
+
+namespace {
+
+// A line that changes, loses or adds one byte in oneIn of what the radio sends.
+std::function<void(std::vector<uint8_t>&)> Noise(std::mt19937& random, unsigned oneIn)
+{
+    return [&random, oneIn](std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> out;
+        for (uint8_t b : bytes) {
+            if (random() % oneIn != 0) {
+                out.push_back(b);
+                continue;
+            }
+            switch (random() % 4) {
+            case 0: out.push_back(static_cast<uint8_t>(b ^ (1u << (random() % 8)))); break;
+            case 1: break;
+            case 2: out.insert(out.end(), {b, static_cast<uint8_t>(random())}); break;
+            default: out.push_back(random() % 2 ? 0xFE : 0xFD); break;
+            }
+        }
+        bytes.swap(out);
+    };
+}
+
+// Whatever the line does to the radio's answers, Connect and the adjust cycle
+// end in the edit state or in one error box with the task stopped, and an
+// image that was taken is the radio's own.
+TEST(AdjustNoisyLine, ConnectAndTheCycleEndInTheEditStateOrInOneBox)
+{
+    std::mt19937 random(1141);
+    const unsigned rates[] = {300, 3000000, 30000};
+    int connected = 0;
+    int refused = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        AdjustRig rig;
+        rig.port.spoil = Noise(random, rates[round % 3]);
+        rig.app.main.ClickCmd(0);
+        rig.Run([&rig] { return rig.op().RigL71GProp_EditEnabled() || !rig.boxes.History().empty(); }, 200000);
+        rig.Settle(5000);
+        if (rig.op().RigL71GProp_EditEnabled()) {
+            ++connected;
+            const auto image = rig.app.radio.eepImage().ReadBlock(0, 32112);
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), rig.radio.Memory().begin()));
+            rig.Key("Power(Hi)", 39);
+            rig.Settle(3000);
+        }
+        if (!rig.boxes.History().empty()) {
+            ++refused;
+            EXPECT_EQ(rig.boxes.History().size(), 1u);
+            EXPECT_EQ(rig.op().TaskState(), 0);
+        } else {
+            EXPECT_TRUE(rig.op().RigL71GProp_EditEnabled());
+        }
+    }
+    EXPECT_GT(connected, 0);
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
