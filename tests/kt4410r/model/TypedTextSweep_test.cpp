@@ -1,7 +1,6 @@
 // Whatever a user types into a cell or picks from a list, the cell takes it
-// or refuses it: no cell
-// reads outside its data, ends the program or loops, over the edit fixture's
-// image and over a random one, for every model type.
+// or refuses it: no cell reads outside its data, ends the program or loops,
+// over the edit fixture's image and over a random one, for every model type.
 #include "CellGroupFixture.h"
 #include "testsupport/FatalThrows.h"
 
