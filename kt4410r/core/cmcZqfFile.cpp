@@ -307,8 +307,8 @@ int cmcZqfFile::ReadLines(std::FILE* file, cmcEeprom& target)
 {
     std::string line;
     if (!ReadTextLine(file, line)) {
-        // Nothing could be read at all (a folder opens, but gives no bytes):
-        // that is a file that cannot be opened, not a malformed one.
+        // Nothing could be read at all: that is a file that cannot be
+        // opened, not a malformed one.
         return std::ferror(file) ? kOpenFailed : kMalformed;
     }
     if (const int code = CheckHeader(line); code != kOk) {
@@ -343,9 +343,14 @@ int cmcZqfFile::Read(const std::string& path, const cmcRangeList* ranges)
     const int savedMapRev = mapRev_;
     const std::string savedComment = comment_;
 
+    // Only a plain file can be a clone file: a device or a named pipe would
+    // never end, or never open.
     int code = kOpenFailed;
-    if (FilePtr file(std::fopen(path.c_str(), "rb")); file) {
-        code = ReadLines(file.get(), target);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (FilePtr file(std::fopen(path.c_str(), "rb")); file) {
+            code = ReadLines(file.get(), target);
+        }
     }
     if (code == kOk && ranges != nullptr) {
         code = CheckCoverage(ranges);

@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kModel = 0x2926;
@@ -213,6 +215,24 @@ TEST_F(ZqfFileTest, OpenFailuresAndHeaderCheckCodes)
     file.SetHeaderCallback([](void*, int, int, int&) { return true; }, nullptr);
     EXPECT_EQ(file.Read(path, nullptr), cmcZqfFile::kOk);
     EXPECT_TRUE(target.Differs(image));
+}
+
+// A clone file is a plain file. A device or a named pipe picked in the open
+// dialog would never end (or never open): it is refused at once, as a file
+// that cannot be opened.
+TEST_F(ZqfFileTest, APathThatIsNoPlainFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo(dir.File("pipe.zqf").c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), dir.File("pipe.zqf")}) {
+        SCOPED_TRACE(path);
+        boxes.ClearHistory();
+        cmcEeprom target = image;
+        cmcZqfFile file;
+        Prepare(file, target);
+        EXPECT_EQ(file.Read(path, nullptr), cmcZqfFile::kOpenFailed);
+        ExpectOneBox(1);
+        EXPECT_FALSE(target.Differs(image));
+    }
 }
 
 TEST_F(ZqfFileTest, LineEndsAreReadAlike)
