@@ -76,6 +76,12 @@ DataFileStatus ParseBoardFile(const std::string& text, BoardImage& image, bool r
 
 DataFileStatus ReadBoardFile(const std::string& path, BoardImage& image, bool requireMarker)
 {
+    // Only a plain file can be a board file: a device or a named pipe would
+    // never end, or never open.
+    std::error_code statError;
+    if (!std::filesystem::is_regular_file(path, statError)) {
+        return DataFileStatus::Unreadable;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return DataFileStatus::Unreadable;

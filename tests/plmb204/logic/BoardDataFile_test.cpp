@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 using namespace plmb204;
 namespace fs = std::filesystem;
 
@@ -165,6 +167,22 @@ TEST(BoardDataFile, BadFilesLeaveTheImageAlone)
     EXPECT_EQ(ParseBoardFile("\"0000\"", image, false), DataFileStatus::Ok);  // the default file is not checked
     EXPECT_EQ(image.Word(0), "0000");
     EXPECT_EQ(ReadBoardFile("/nonexistent/board.qk2", image, true), DataFileStatus::Unreadable);
+}
+
+// A board data file is a plain file. A device, a named pipe or a folder
+// picked in the open dialog would never end, never open or give nothing: each
+// is unreadable at once, the image unchanged.
+TEST_F(BoardDataFileTest, APathThatIsNoPlainFileIsUnreadableAtOnce)
+{
+    const fs::path pipe = dir_ / "pipe.qk2";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directory(dir_ / "folder.qk2");
+    for (const fs::path& path : {fs::path("/dev/zero"), pipe, dir_ / "folder.qk2"}) {
+        BoardImage image = NumberedImage();
+        const BoardImage before = image;
+        EXPECT_EQ(ReadBoardFile(path.string(), image, true), DataFileStatus::Unreadable) << path;
+        EXPECT_EQ(image, before) << path;
+    }
 }
 
 TEST(BoardDataFile, ShippedDefaultsAreTheDesignedForm)
