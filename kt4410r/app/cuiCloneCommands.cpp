@@ -2,25 +2,11 @@
 
 #include "app/OverlayMessage.h"
 #include "app/indRadioLayout.h"
+#include "core/StringHelpers.h"
 #include "core/cmcEvMan.h"
 #include "model/indFrameCommands.h"
 
 #include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 cuiCloneCommands::cuiCloneCommands(cuiCloneCommandsHost& host, const cuiCloneEnv& env,
                                    std::unique_ptr<platform::SerialPort> port)
@@ -184,7 +170,8 @@ void cuiCloneCommands::CloneInfo()
 
 std::optional<int> cuiCloneCommands::ParsePortNumber(const std::string& text)
 {
-    const std::string trimmed = Trim(text);
+    std::string trimmed = text;
+    TrimBlanks(trimmed);
     if (trimmed.empty() || trimmed.size() > 4) {
         return std::nullopt;
     }

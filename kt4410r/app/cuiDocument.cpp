@@ -1,6 +1,7 @@
 #include "app/cuiDocument.h"
 
 #include "app/OverlayMessage.h"
+#include "core/StringHelpers.h"
 #include "core/TextStores.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
@@ -49,16 +50,6 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b)
            });
 }
 
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::string Printable(const cmcEeprom& image, int address, int n)
 {
     std::string text;
@@ -66,7 +57,7 @@ std::string Printable(const cmcEeprom& image, int address, int n)
         const uint8_t b = image.IsValid(address + i) ? image.GetByte(address + i) : ' ';
         text += b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : ' ';
     }
-    return Trim(text);
+    return TrimBlanks(text);
 }
 
 }  // namespace
@@ -267,8 +258,9 @@ void cuiDocument::TakeReadImage(const cmcEeprom& image)
 
 std::string cuiDocument::CommentOf(const cmcEeprom& image)
 {
-    return Trim(Printable(image, kCommentAddress, kCommentLength) +
-                Printable(image, kCommentAddress + kCommentLength, kCommentLength));
+    std::string comment = Printable(image, kCommentAddress, kCommentLength) +
+                          Printable(image, kCommentAddress + kCommentLength, kCommentLength);
+    return TrimBlanks(comment);
 }
 
 // ---- helpers ----

@@ -3,10 +3,10 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcTextSource.h"
 #include "platform/Desktop.h"
+#include "ui/qt/PanelSheet.h"
 #include "ui/qt/cuiGrid.h"
 #include "ui/qt/cuiSheet.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -29,24 +29,9 @@ cuiEeDebugWin::cuiEeDebugWin(QWidget* owner, const std::string& caption, const c
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    auto* panel = new QFrame(this);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(2);
-    auto* panelBox = new QVBoxLayout(panel);
-    panelBox->setContentsMargins(8, 8, 8, 8);
-    sheet_ = new cuiSheet(panel, sheetEnv_, nullptr, 1, 0, layoutName);
-    sheet_->SetWindowSheet(true);
-    sheet_->GridControl()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sheet_->GridControl()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sheet_->Build();
-    const QSize natural = sheet_->NaturalSize();
-    int height = natural.height();
-    if (env_.desktop != nullptr) {
-        height = std::min(height, env_.desktop->WorkArea().height / 2);
-    }
-    sheet_->setFixedSize(natural.width(), height);
-    panelBox->addWidget(sheet_);
-    box->addWidget(panel);
+    // At most half the work area high; the rest scrolls.
+    const int heightLimit = env_.desktop != nullptr ? std::max(1, env_.desktop->WorkArea().height / 2) : 1 << 24;
+    sheet_ = AddPanelSheet(*this, *box, sheetEnv_, 1, layoutName, heightLimit);
 
     auto* buttons = new QHBoxLayout();
     buttons->setContentsMargins(5, 5, 5, 5);

@@ -150,18 +150,10 @@ void cuiFBitsR::BuildWindow()
     sheet_->setFixedSize(sheet_->NaturalSize());
     box->addWidget(sheet_, 0, Qt::AlignLeft | Qt::AlignTop);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    ok_ = new QPushButton(QString::fromStdString(Env().texts.GetLine("GI_AppInd_Button_OkCancel", 0)), outer);
-    cancel_ = new QPushButton(QString::fromStdString(Env().texts.GetLine("GI_AppInd_Button_OkCancel", 1)), outer);
-    ok_->setDefault(true);
+    const OkCancel buttons = AddOkCancelRow(*box, outer);
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
     ok_->setAutoDefault(true);
-    buttons->addWidget(ok_);
-    buttons->addSpacing(8);
-    buttons->addWidget(cancel_);
-    box->addLayout(buttons);
-    connect(ok_, &QPushButton::clicked, this, [this] { Commit(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
     if (setup_.headingKind == kNmeaKind) {
         ok_->setEnabled(SetBitCount() <= kMaxNmeaSentences);
     }

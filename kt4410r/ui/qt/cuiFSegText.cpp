@@ -93,17 +93,9 @@ void cuiFSegText::BuildWindow(bool selectAll)
     box->addWidget(picker_);
     box->addSpacing(5);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    ok_ = new QPushButton(QString::fromStdString(Env().texts.GetLine("GI_AppInd_Button_OkCancel", 0)), outer);
-    cancel_ = new QPushButton(QString::fromStdString(Env().texts.GetLine("GI_AppInd_Button_OkCancel", 1)), outer);
-    ok_->setDefault(true);
-    buttons->addWidget(ok_);
-    buttons->addSpacing(8);
-    buttons->addWidget(cancel_);
-    box->addLayout(buttons);
-    connect(ok_, &QPushButton::clicked, this, [this] { Commit(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+    const OkCancel buttons = AddOkCancelRow(*box, outer);
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
     adjustSize();
 }
 

@@ -1,11 +1,11 @@
 #include "ui/qt/cuiInformation.h"
 
 #include "core/cmcTextSource.h"
+#include "ui/qt/PanelSheet.h"
 #include "ui/qt/PlaceBelowCell.h"
 #include "ui/qt/cuiGrid.h"
 #include "ui/qt/cuiSheet.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -23,19 +23,7 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, const
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    auto* panel = new QFrame(this);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(2);
-    auto* panelBox = new QVBoxLayout(panel);
-    panelBox->setContentsMargins(8, 8, 8, 8);
-    sheet_ = new cuiSheet(panel, sheetEnv_, nullptr, 0, 0, layoutName);
-    sheet_->SetWindowSheet(true);
-    sheet_->GridControl()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sheet_->GridControl()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sheet_->Build();
-    sheet_->setFixedSize(sheet_->NaturalSize());
-    panelBox->addWidget(sheet_);
-    box->addWidget(panel);
+    sheet_ = AddPanelSheet(*this, *box, sheetEnv_, 0, layoutName);
 
     auto* buttons = new QHBoxLayout();
     buttons->setContentsMargins(5, 5, 5, 5);

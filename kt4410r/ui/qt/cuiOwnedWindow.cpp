@@ -1,12 +1,15 @@
 #include "ui/qt/cuiOwnedWindow.h"
 
 #include "core/cmcEvMan.h"
+#include "core/cmcTextSource.h"
 #include "platform/Desktop.h"
 #include "ui/qt/EarlyKeys.h"
 #include "ui/OwnerChoice.h"
 #include "ui/qt/PlaceBelowCell.h"
 
+#include <QBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace {
 
@@ -125,4 +128,20 @@ void cuiOwnedWindow::keyPressEvent(QKeyEvent* e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+cuiOwnedWindow::OkCancel cuiOwnedWindow::AddOkCancelRow(QBoxLayout& box, QWidget* parent)
+{
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    OkCancel buttons{new QPushButton(QString::fromStdString(env_.texts.GetLine("GI_AppInd_Button_OkCancel", 0)), parent),
+                     new QPushButton(QString::fromStdString(env_.texts.GetLine("GI_AppInd_Button_OkCancel", 1)), parent)};
+    buttons.ok->setDefault(true);
+    row->addWidget(buttons.ok);
+    row->addSpacing(8);
+    row->addWidget(buttons.cancel);
+    box.addLayout(row);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { Commit(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    return buttons;
 }

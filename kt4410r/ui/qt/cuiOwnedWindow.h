@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+class QBoxLayout;
+class QPushButton;
+
 #include <optional>
 #include <string>
 
@@ -43,6 +46,14 @@ protected:
     // focus the keyboard and starts hearing the bus. With earlyKeys, keys typed
     // at the owner's window before this one becomes active come here.
     void Open(QWidget* focus, bool earlyKeys);
+
+    // Adds a row with OK (the default button; commits) and Cancel at its
+    // right end to box; both buttons are children of parent.
+    struct OkCancel {
+        QPushButton* ok;
+        QPushButton* cancel;
+    };
+    OkCancel AddOkCancelRow(QBoxLayout& box, QWidget* parent);
 
     // The text handed back to the owner cell; none for a list, whose choice
     // goes from its sheet.

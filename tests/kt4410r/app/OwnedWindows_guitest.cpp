@@ -73,28 +73,6 @@ const std::vector<WindowKind>& Kinds()
 
 class OwnedWindows : public ShippedMainForm {
 protected:
-    cuiSheet* OpenFromTree(const std::string& layout)
-    {
-        if (!ClickTreeNodeByLink("[St_Common]" + layout)) {
-            return nullptr;
-        }
-        cuiSheet* sheet = form->Sheet();
-        return sheet != nullptr && sheet->LayoutName() == layout ? sheet : nullptr;
-    }
-
-    static bool Find(cuiSheet& sheet, int cellId, int index, int& col, int& row)
-    {
-        for (row = 0; row < sheet.RowCount(); ++row) {
-            for (col = 0; col < sheet.ColCount(); ++col) {
-                const cmcCellObj& cell = sheet.CellAt(col, row);
-                if (cell.cellId == cellId && cell.index == index) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
     // The cell clicked and Enter pressed on it, as a user opens its window.
     cuiOwnedWindow* Open(cuiSheet& sheet, int col, int row)
     {

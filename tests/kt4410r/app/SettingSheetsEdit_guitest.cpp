@@ -74,29 +74,6 @@ const std::vector<EditCase>& Cases()
 
 class SettingSheetsEdit : public ShippedMainForm {
 protected:
-    // Clicks the layout's node in the tree; the sheet that opened.
-    cuiSheet* OpenFromTree(const std::string& layout)
-    {
-        if (!ClickTreeNodeByLink("[St_Common]" + layout)) {
-            return nullptr;
-        }
-        cuiSheet* sheet = form->Sheet();
-        return sheet != nullptr && sheet->LayoutName() == layout ? sheet : nullptr;
-    }
-
-    static bool Find(cuiSheet& sheet, int cellId, int index, int& col, int& row)
-    {
-        for (row = 0; row < sheet.RowCount(); ++row) {
-            for (col = 0; col < sheet.ColCount(); ++col) {
-                const cmcCellObj& cell = sheet.CellAt(col, row);
-                if (cell.cellId == cellId && cell.index == index) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
     void Edit(cuiSheet& sheet, int col, int row, const EditCase& c)
     {
         sheet.SetCurrent(col, row);

@@ -52,6 +52,31 @@ protected:
         return links;
     }
 
+    // Clicks the node of a common sheet's layout in the tree; the sheet that
+    // opened, or null when another (or none) did.
+    cuiSheet* OpenFromTree(const std::string& layout)
+    {
+        if (!ClickTreeNodeByLink("[St_Common]" + layout)) {
+            return nullptr;
+        }
+        cuiSheet* sheet = form->Sheet();
+        return sheet != nullptr && sheet->LayoutName() == layout ? sheet : nullptr;
+    }
+
+    // Where the sheet places the cell (cell id and index), if anywhere.
+    static bool Find(cuiSheet& sheet, int cellId, int index, int& col, int& row)
+    {
+        for (row = 0; row < sheet.RowCount(); ++row) {
+            for (col = 0; col < sheet.ColCount(); ++col) {
+                const cmcCellObj& cell = sheet.CellAt(col, row);
+                if (cell.cellId == cellId && cell.index == index) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     // Every cell a built sheet places, as (category, cell id, index).
     static std::set<std::tuple<int, int, int>> PlacedCells(cuiSheet& sheet)
     {
