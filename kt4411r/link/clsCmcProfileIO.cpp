@@ -193,13 +193,18 @@ bool clsCmcProfileIO::WriteValue(const std::string& file, const std::string& sec
         lines.push_back("[" + section + "]");
         lines.push_back(entry);
     }
+    // The new profile is written beside the old one and takes its place only
+    // when complete; a temporary file that cannot take its place goes.
     const std::string temp = file + ".tmp";
+    bool written = false;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         for (const auto& line : lines) out << line << "\r\n";
-        if (!out.flush()) return false;
+        written = static_cast<bool>(out.flush());
     }
-    return std::rename(temp.c_str(), file.c_str()) == 0;
+    if (written && std::rename(temp.c_str(), file.c_str()) == 0) return true;
+    std::remove(temp.c_str());
+    return false;
 }
 
 std::optional<std::string> clsCmcProfileIO::ReadText(const std::string& key, const std::string& def) const

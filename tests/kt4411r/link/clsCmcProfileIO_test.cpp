@@ -127,3 +127,13 @@ TEST_F(ProfileTest, PathHelpers)
     EXPECT_EQ(profile.Path(), "/opt/kt/");
     EXPECT_EQ(profile.FullPath(), "/opt/kt/other.rs");
 }
+
+// A save that cannot replace the profile (a folder holds its name) fails and
+// leaves nothing behind: no temporary file beside it.
+TEST_F(ProfileTest, AFailedSaveLeavesNoTemporaryFile)
+{
+    std::filesystem::create_directory(profile.GetMyProfile());
+    EXPECT_FALSE(profile.saveData("ComPort", int32_t{3}));
+    EXPECT_TRUE(std::filesystem::is_directory(profile.GetMyProfile()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "only the folder";
+}
