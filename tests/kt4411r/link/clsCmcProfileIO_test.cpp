@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 using namespace kt4411r;
@@ -136,4 +137,40 @@ TEST_F(ProfileTest, AFailedSaveLeavesNoTemporaryFile)
     EXPECT_FALSE(profile.saveData("ComPort", int32_t{3}));
     EXPECT_TRUE(std::filesystem::is_directory(profile.GetMyProfile()));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "only the folder";
+}
+
+// Whatever a hand-edited profile holds, reading a value either converts or
+// keeps the variable, and a value saved into it reads back as saved.
+TEST_F(ProfileTest, ADamagedProfileReadsSafelyAndTakesASavedValue)
+{
+    const std::string good = "; written by hand\r\n[OPTION]\r\nComPort=2\r\nComAutoRelease=3\r\n\r\n[Window]\r\nLeft=10\r\n";
+    static const char kTroublesome[] = "[]=;\r\n \t0-9.eE\x00\xFF";
+    std::mt19937 random(4411);
+    auto pick = [&random](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
+    for (int round = 0; round < 60; ++round) {
+        std::string text = good;
+        for (size_t k = 0, n = 1 + pick(6); k < n; ++k) {
+            const size_t at = pick(text.size() + 1);
+            switch (pick(3)) {
+            case 0: text.insert(at, 1, kTroublesome[pick(sizeof kTroublesome)]); break;
+            case 1: text.erase(at, 1 + pick(6)); break;
+            default: text.insert(at, text.substr(pick(text.size()), pick(20))); break;
+            }
+        }
+        Write(text);
+        int16_t port = 7;
+        const bool converted = profile.loadData("ComPort", port, int16_t{1});
+        if (!converted) {
+            EXPECT_EQ(port, 7) << text;
+        }
+        double level = 0.5;
+        profile.loadData("Left", level);
+        ProfileDate when{2000, 1, 1, 0, 0, 0};
+        profile.loadData("ComAutoRelease", when);
+
+        ASSERT_TRUE(profile.saveData("ComPort", int32_t{4})) << text;
+        port = 0;
+        EXPECT_TRUE(profile.loadData("ComPort", port)) << text;
+        EXPECT_EQ(port, 4) << text;
+    }
 }
