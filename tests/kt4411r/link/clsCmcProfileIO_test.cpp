@@ -143,7 +143,8 @@ TEST_F(ProfileTest, AFailedSaveLeavesNoTemporaryFile)
 // keeps the variable, and a value saved into it reads back as saved.
 TEST_F(ProfileTest, ADamagedProfileReadsSafelyAndTakesASavedValue)
 {
-    const std::string good = "; written by hand\r\n[OPTION]\r\nComPort=2\r\nComAutoRelease=3\r\n\r\n[Window]\r\nLeft=10\r\n";
+    const std::string good =
+        "; written by hand\r\n[OPTION]\r\nComPort=2\r\nComAutoRelease=3\r\n\r\n[Window]\r\nLeft=10\r\n";
     static const char kTroublesome[] = "[]=;\r\n \t0-9.eE\x00\xFF";
     std::mt19937 random(4411);
     auto pick = [&random](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
