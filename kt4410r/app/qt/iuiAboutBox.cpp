@@ -27,8 +27,10 @@ iuiAboutBox::iuiAboutBox(cmcGTex& texts, std::function<void(char)> keyListener, 
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addWidget(text, 0, Qt::AlignHCenter);
     layout->addWidget(button, 0, Qt::AlignHCenter);
-    // The box sees every key before its button does.
-    button->installEventFilter(this);
+    // Every key goes to the box itself, once: the button takes no focus (Return
+    // and Escape still close the box through the default button and the
+    // dialog), so a space is a typed character, not a click.
+    button->setFocusPolicy(Qt::NoFocus);
     installEventFilter(this);
 }
 

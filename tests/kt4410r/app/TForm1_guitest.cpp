@@ -2,7 +2,9 @@
 #include "MemorySettingsStore.h"
 #include "app/indProgramContext.h"
 #include "app/qt/TForm1.h"
+#include "app/qt/iuiAboutBox.h"
 #include "app/qt/iuiPortDialog.h"
+#include "core/cmcGTex.h"
 #include "core/cmcCellObj.h"
 #include "core/cmcEvMan.h"
 #include "model/CellId.h"
@@ -176,6 +178,41 @@ TEST_F(MainFormTest, KeysTypedInTheAboutBoxReachTheKeyListenerAndClosingEnablesT
     about->close();
     QApplication::processEvents();
     EXPECT_TRUE(form->isEnabled());
+}
+
+// A key typed in the box goes to its button first (the button has the focus)
+// and on to the box; the listener must hear it once, or the words never match.
+TEST(AboutBoxTest, EveryTypedCharacterReachesTheListenerOnce)
+{
+    QApplication& app = testsupport::QtTestApp();
+    (void)app;
+    cmcGTex texts;
+    texts.Open(std::string(RS_BIN_DIR) + "/KT4410R.OVL");
+    std::string heard;
+    bool closed = false;
+    auto* box = new iuiAboutBox(
+        texts, [&heard](char c) { heard += c; }, [&closed] { closed = true; }, nullptr);
+    box->show();
+    QPushButton* button = box->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    // On the button (where the keyboard goes while the button has the focus)
+    // and on the box itself.
+    for (const auto& [text, receiver] : {std::pair<std::string, QWidget*>{"plintor", button}, {" vu", box}}) {
+        for (const char c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(QChar(c)));
+            QApplication::sendEvent(receiver, &press);
+        }
+    }
+    EXPECT_EQ(heard, "plintor vu");
+    // Return closes the box through its default button.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(box->focusWidget() != nullptr ? box->focusWidget() : box, &enter);
+    EXPECT_EQ(heard, "plintor vu");
+    EXPECT_TRUE(closed);
+    if (!closed) {
+        delete box;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MainFormTest, ThePortDialogTakesOneToTwoHundredFiftySix)
