@@ -6,6 +6,7 @@
 #include "model/SettingCellKit.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 using namespace cellkit;
@@ -30,18 +31,47 @@ indCellTable::Handler RecordList(RecordField field, const char* list)
     return RecordCell(std::move(field), ListConverter(list));
 }
 
-// A two-tone receive tone is kept as its decode window, lower then upper
-// bound in tenths of a hertz; the tone shown is the middle of the window.
+// A bound of a tone's decode window: percent of the tone, plus one half,
+// taken to the nearest whole unit (an exact half to the even one). Computed
+// in whole numbers so that no binary fraction can tip an exact half.
+int WindowBound(int tone, int percent)
+{
+    const long long scaled = static_cast<long long>(percent) * std::max(tone, 0);
+    const long long whole = scaled / 100;
+    if (scaled % 100 != 0) {
+        return static_cast<int>(whole + 1);
+    }
+    return static_cast<int>(whole % 2 == 0 ? whole : whole + 1);
+}
+
+// A two-tone receive tone is kept as its decode window, upper then lower
+// bound in tenths of a hertz, 2 % either side of the tone.
+std::array<uint16_t, 2> TwoToneWindow(int tone)
+{
+    return {static_cast<uint16_t>(std::min(WindowBound(tone, 102), 0xFFFF)),
+            static_cast<uint16_t>(std::min(WindowBound(tone, 98), 0xFFFF))};
+}
+
+// The tone a window was made for: the middle of the window, or the tone just
+// below it when that one gives exactly this window (an even half rounded up).
+int ToneOfWindow(const std::array<uint16_t, 2>& window)
+{
+    const int middle = (window[0] + window[1]) / 2;
+    if (middle > 0 && TwoToneWindow(middle) != window && TwoToneWindow(middle - 1) == window) {
+        return middle - 1;
+    }
+    return middle;
+}
+
 indCellTable::Handler TwoToneReceiveFrequency(std::array<uint16_t, 2> datCh::*window)
 {
     return NotOnRowZero([window](indCellRequest& r) {
         std::array<uint16_t, 2>& w = RecordOf(r, LK_TwoToneCode).*window;
-        int f = (w[0] + w[1]) / 2;
+        int f = ToneOfWindow(w);
         if (FixedPointConv(r.c, f, Decimals(1, 250.0, 3300.0)) == 0 || r.Rendering()) {
             return;
         }
-        w[0] = static_cast<uint16_t>((98 * f + 50) / 100);
-        w[1] = static_cast<uint16_t>((102 * f + 50) / 100);
+        w = TwoToneWindow(f);
         r.StoreRecord();
     });
 }
@@ -231,8 +261,8 @@ void RegisterUserTones(indCellTable& t)
             return;
         }
         ch.encode = static_cast<uint16_t>(v);
-        ch.decLow = static_cast<uint16_t>(std::max(4000, (97 * v + 50) / 100));
-        ch.decHigh = static_cast<uint16_t>(std::min(30000, (103 * v + 50) / 100));
+        ch.decLow = static_cast<uint16_t>(std::max(4000, WindowBound(v, 97)));
+        ch.decHigh = static_cast<uint16_t>(std::min(30000, WindowBound(v, 103)));
         r.StoreRecord();
     });
     t.AddHandler(CL_UTone_Dec_Low, UserToneBound(&datCh::decLow));

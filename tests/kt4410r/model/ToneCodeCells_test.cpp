@@ -14,15 +14,40 @@ TEST_F(ToneCodeCellsTest, TwoToneReceiveFrequencySetsTheDecodeWindow)
 {
     EXPECT_EQ(Type(CT_2Tone_Code, CL_2T_RxFreq_1st, 3, "1000"), "1000.0");
     datCh code = Record(LK_TwoToneCode, 3);
-    EXPECT_EQ(code.rxFreq1st[0], 9800);
-    EXPECT_EQ(code.rxFreq1st[1], 10200);
+    EXPECT_EQ(code.rxFreq1st[0], 10200) << "upper bound first";
+    EXPECT_EQ(code.rxFreq1st[1], 9800);
     EXPECT_EQ(code.rxFreq2nd[0], 0) << "the second tone stays";
     // Windows that round keep their middle on the typed tone.
-    for (const char* typed : {"252.5", "1234.5", "3299.9", "2501.3"}) {
+    for (const char* typed : {"252.5", "1234.5", "3299.9", "2501.3", "255.0", "1005.0", "3250.0"}) {
         Type(CT_2Tone_Code, CL_2T_RxFreq_2nd, 5, typed);
         EXPECT_EQ(Render(CT_2Tone_Code, CL_2T_RxFreq_2nd, 5), typed);
     }
     EXPECT_EQ(Type(CT_2Tone_Code, CL_2T_RxFreq_1st, 3, "100"), "250.0") << "held at the lowest tone";
+}
+
+// Each bound is percent x tone plus one half, taken to the nearest whole unit
+// with an exact half going to the even one: 1001.0 Hz has the upper bound
+// 10210.2 + 0.5 -> 10211, 1005.0 Hz the upper bound 10251 + 0.5 -> 10252.
+TEST_F(ToneCodeCellsTest, TwoToneReceiveWindowBytesAreUpperThenLower)
+{
+    struct Case {
+        int tone;
+        const char* typed;
+        int upper;
+        int lower;
+    };
+    const int code = 4;
+    const int first = 40582 + 8 * code;
+    for (const Case& c : {Case{1, "1000", 10200, 9800}, Case{1, "1001", 10211, 9810}, Case{2, "1005", 10252, 9850},
+                          Case{2, "252.5", 2576, 2475}, Case{1, "3300", 33660, 32340}, Case{2, "250", 2550, 2450},
+                          Case{1, "1234.5", 12592, 12099}, Case{2, "1010", 10302, 9898}}) {
+        const int at = c.tone == 1 ? first : first + 4;
+        Type(CT_2Tone_Code, c.tone == 1 ? CL_2T_RxFreq_1st : CL_2T_RxFreq_2nd, code, c.typed);
+        EXPECT_EQ(image.GetWord(at), c.upper) << c.typed;
+        EXPECT_EQ(image.GetWord(at + 2), c.lower) << c.typed;
+    }
+    EXPECT_EQ(image.GetWord(first - 8), 0) << "the code before stays";
+    EXPECT_EQ(image.GetWord(first + 8), 0) << "the code after stays";
 }
 
 TEST_F(ToneCodeCellsTest, RowZeroOfTheReceiveCodesHasNoCodeOfItsOwn)
@@ -106,8 +131,11 @@ TEST_F(ToneCodeCellsTest, UserToneEncodeSetsAClampedDecodeWindow)
         int low;
         int high;
     };
+    // Each bound is percent x tone plus one half, taken to the nearest whole
+    // unit with an exact half going to the even one.
     for (const Case& c : {Case{"400", 4000, 4120}, Case{"3000", 29100, 30000}, Case{"1000", 9700, 10300},
-                          Case{"1234.5", 11975, 12715}}) {
+                          Case{"1234.5", 11975, 12716}, Case{"1001", 9710, 10311}, Case{"1010", 9798, 10404},
+                          Case{"2100", 20370, 21630}, Case{"412.4", 4001, 4248}}) {
         Type(CT_UserTone, CL_UTone_Encode, 6, c.typed);
         const datCh tone = Record(LK_UserTone, 6);
         EXPECT_EQ(tone.decLow, c.low) << c.typed;
