@@ -226,6 +226,116 @@ TEST_F(CellImageBytes, UserEnableBitsOfTheSetModeItems)
     }
 }
 
+// The cells of a memory channel row: a choice lands in the channel's record
+// (22 bytes at 32640 + 22 x ch) or its extension (12 bytes at 38876 + 12 x ch),
+// in exactly the bits of the field, by the record layout of the model type.
+struct ChannelCase {
+    int modelType;
+    int cellId;
+    bool typed;
+    int row;  // or the typed text's number
+    int dropDown;
+    std::vector<Bits> expected;  // offsets: 0-21 record, 100-111 extension
+};
+
+TEST_F(CellImageBytes, ChannelCellsLandInTheirRecordBits)
+{
+    constexpr int kCh = 1;
+    constexpr int R = 0;    // record byte
+    constexpr int E = 100;  // extension byte
+    const auto bit = [](int at, int b) { return std::vector<Bits>{{at, 1 << b, 1 << b}}; };
+    const std::vector<ChannelCase> cases = {
+        {0, CL_Mch_Inh, false, 1, Flex0, bit(R + 0, 7)},
+        {0, CL_Mch_TxInh, false, 1, Flex0, bit(R + 4, 7)},
+        {0, CL_Mch_Nar, false, 1, Flex0, bit(R + 20, 6)},
+        {0, CL_Mch_Sql_Tight, false, 1, Flex0, bit(E + 1, 2)},
+        {0, CL_Mch_Compander, false, 1, Flex0, bit(E + 3, 4)},
+        {0, CL_Mch_Tot, false, 1, Flex0, bit(E + 0, 4)},
+        {0, CL_Mch_RfPo, false, 2, Flex0, {{E + 0, 0x03, 0x02}}},
+        {0, CL_Mch_PwrSave, false, 1, Flex0, bit(E + 0, 7)},
+        {0, CL_Mch_Lockout, false, 2, Flex0, {{E + 0, 0x0C, 0x08}}},
+        {0, CL_Mch_Scan_Inc, false, 1, Flex0, bit(E + 1, 1)},
+        {0, CL_Mch_Scan_List, false, 3, Flex0, {{R + 21, 0xFF, 3}}},
+        {0, CL_Mch_Scan_ListSel, false, 1, Flex0, bit(E + 0, 5)},
+        {0, CL_Mch_AutoChScan, false, 1, Flex0, bit(E + 3, 0)},
+        {0, CL_Mch_AutoReset, false, 1, Flex0, bit(E + 2, 1)},
+        {0, CL_Mch_SigType_Log_Lmr, false, 1, Flex0, {{E + 3, 0x80, 0x80}, {E + 4, 0x20, 0}}},
+        {0, CL_Mch_SigType_Log_Lmr, false, 2, Flex0, {{E + 3, 0x80, 0}, {E + 4, 0x20, 0x20}}},
+        {0, CL_Mch_SigType_Emg_Lmr, false, 1, Flex0, {{E + 4, 0xC0, 0x40}}},
+        {0, CL_Mch_SigType_Emg_Lmr, false, 2, Flex0, {{E + 4, 0xC0, 0x80}}},
+        {0, CL_Mch_SigType_Dec_Lmr, false, 2, Flex0, bit(E + 4, 4)},
+        {0, CL_Mch_CH_Mute, false, 1, FlexMark, bit(E + 1, 0)},
+        {0, CL_Mch_2Tone, false, 7, Flex0, {{E + 8, 0x7F, 7}}},
+        {0, CL_Mch_Log, false, 5, Flex0, {{E + 1, 0xF0, 0x50}}},
+        {0, CL_Mch_Log_Msk, false, 1, Flex0, bit(E + 3, 7)},
+        {0, CL_Mch_Mdc_On, false, 1, Flex0, bit(E + 4, 5)},
+        {0, CL_Mch_Mdc_System, false, 3, Flex0, {{E + 4, 0x0F, 3}}},
+        {0, CL_Mch_Scrm_On, false, 3, Flex0, {{E + 3, 0x60, 0x60}}},
+        {0, CL_Mch_Scrm_Code, true, 200, Flex0, {{E + 5, 0xFF, 200}}},
+        {1, CL_Mch_Moni_Pmr, false, 15, FlexMark, {{E + 2, 0x30, 0x30}, {E + 1, 0x08, 0x08}, {E + 0, 0x40, 0x40}}},
+        {1, CL_Mch_Moni_Pmr, false, 9, FlexMark, {{E + 2, 0x30, 0x20}, {E + 1, 0x08, 0}, {E + 0, 0x40, 0x40}}},
+        {1, CL_Mch_Sel_Pmr, false, 2, FlexMark, {{E + 2, 0xC0, 0x80}}},
+        {1, CL_Mch_Call_Pmr, false, 1, FlexMark, bit(E + 2, 3)},
+        {1, CL_Mch_PTT_Pmr, false, 1, FlexMark, bit(E + 2, 2)},
+        {1, CL_Mch_AutoResetPmr, false, 2, Flex0, {{E + 2, 0x03, 0x01}}},
+        {1, CL_Mch_AutoResetPmr, false, 1, Flex0, {{E + 2, 0x03, 0x02}}},
+        {1, CL_Mch_Form_Pmr, false, 5, Flex0, {{E + 6, 0x0F, 5}}},
+        {1, CL_Mch_Pos_Pmr, false, 2, Flex0, {{E + 6, 0xC0, 0x80}}},
+        {1, CL_Mch_Rpt_C_Pmr, false, 12, Flex0, {{E + 7, 0x7F, 12}}},
+        {1, CL_Mch_Rpt_L_Pmr, false, 1, Flex0, bit(E + 7, 7)},
+        {1, CL_Mch_Stn_C_Pmr, false, 12, Flex0, {{E + 8, 0x7F, 12}}},
+        {1, CL_Mch_Stn_L_Pmr, false, 1, Flex0, bit(E + 8, 7)},
+        {1, CL_Mch_Id_C_Pmr, false, 12, Flex0, {{E + 9, 0x7F, 12}}},
+        {1, CL_Mch_Id_L_Pmr, false, 1, Flex0, bit(E + 9, 7)},
+        {2, CL_Mch_Msk_Sig, false, 1, Flex0, bit(E + 3, 3)},
+        {2, CL_Mch_Msk_SendStatus, false, 1, FlexMark, bit(E + 3, 1)},
+        // Bits 0-2 of the signalling byte go back into a Qros channel's record only.
+        {1, CL_Mch_Msk_Rpt, true, 5, Flex0, {{E + 7, 0x7F, 5}}},
+        {1, CL_Mch_Msk_Stn, false, 9, Flex0, {{E + 8, 0x7F, 9}}},
+        {1, CL_Mch_Lockout_Pmr, false, 1, Flex0, {{E + 0, 0x0C, 0x04}}},
+        {1, CL_Mch_Scrm_Code_Pmr, true, 7, Flex0, {{E + 5, 0xFF, 7}}},
+    };
+    for (const ChannelCase& k : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << k.modelType << " cell " << k.cellId << " value " << k.row);
+        env.modelType = k.modelType;
+        Banks({3});
+        askBank = 0;
+        SetByte(40520, 0x04);  // channels carry a scan list
+        std::vector<Bits> expected;
+        for (const Bits& b : k.expected) {
+            const int at = b.address >= E ? 38876 + 12 * kCh + b.address - E : 32640 + 22 * kCh + b.address;
+            expected.push_back({at, b.mask, b.value});
+        }
+        for (const int background : {0x00, 0xFF}) {
+            SCOPED_TRACE(background);
+            for (const Bits& b : expected) {
+                SetByte(b.address, (Byte(b.address) & ~b.mask) | (background & b.mask));
+            }
+            // The frequency keeps the channel in use whatever the background.
+            SetLabel(kCh, 2);
+            std::vector<uint8_t> before(static_cast<size_t>(image.Size()));
+            image.ReadBlock(0, before.data(), image.Size());
+            if (k.typed) {
+                Typed(k.cellId, std::to_string(k.row), kCh, CT_Mch);
+            } else {
+                Choose(k.cellId, k.row, kCh, CT_Mch, k.dropDown);
+            }
+            std::set<int> owned;
+            for (const Bits& b : expected) {
+                owned.insert(b.address);
+                EXPECT_EQ(Byte(b.address) & b.mask, b.value) << "byte " << b.address;
+                EXPECT_EQ(Byte(b.address) & ~b.mask, before[static_cast<size_t>(b.address)] & ~b.mask)
+                    << "bits of byte " << b.address << " that belong to others";
+            }
+            for (int a = 0; a < image.Size(); ++a) {
+                if (owned.count(a) == 0 && Byte(a) != before[static_cast<size_t>(a)]) {
+                    ADD_FAILURE() << "byte " << a << " changed";
+                }
+            }
+        }
+    }
+}
+
 // Cells 0-445 that answer with a handler of their own; the others show the
 // placeholder text (or, for a few, nothing at all).
 TEST_F(CellImageBytes, CellsWithoutAnEntryInTheLowerGroups)
