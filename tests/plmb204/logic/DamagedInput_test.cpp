@@ -195,4 +195,49 @@ TEST(NoisyBoardLine, AReadEndsAndChangesTheImageOnlyWhenComplete)
     EXPECT_GT(failed, 0);
 }
 
+// Whatever is typed into the form's fields, writing the form either gives a
+// message naming a field, with the image unchanged, or an image of board
+// words that the form can show again.
+TEST(TypedBoardForm, AnyFieldTextIsRefusedByNameOrWrittenAsBoardWords)
+{
+    std::mt19937 random(4);
+    auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+    const std::vector<std::string> texts = {"",      " ",      "0",        "00000",   "99999",  "-1",
+                                            "1e5",   "0x1F",   "12345678", "31",      "32",     "ABC",
+                                            "a b_",  "\xFF",   "60418 ",   "9999",    "*#",     "*9*9*9*9*9*9*9*",
+                                            std::string(40, '9'), std::string(20, 'Z')};
+    int written = 0;
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        BoardForm form;
+        std::string* fields[] = {&form.primaryCode, &form.secondaryCode, &form.lowerBlockCode,
+                                 &form.upperBlockCode, &form.systemId, &form.accessCode,
+                                 &form.groupCodes[pick(kGroupCodeCount)], &form.speedDials[pick(kSpeedDialCount)],
+                                 &form.groupAlpha[pick(kGroupTagCount)], &form.speedAlpha[pick(kSpeedTagCount)],
+                                 &form.mandown, &form.systemTone};
+        for (size_t k = 0, n = 1 + pick(3); k < n; ++k) {
+            *fields[pick(std::size(fields))] = texts[pick(texts.size())];
+        }
+        form.fleetDispatch = random() % 2 != 0;
+        form.memorySpeed = random() % 2 != 0;
+        const int product = 1 + round % kProductCount;
+        BoardImage image = plmb204_test::PatternImage(product, 3);
+        const BoardImage before = image;
+        if (const auto message = ReadGUI(form, product, image)) {
+            ++refused;
+            EXPECT_FALSE(message->empty());
+            EXPECT_TRUE(SameWords(image, before));
+            continue;
+        }
+        ++written;
+        for (int w = 0; w < BoardImage::kWords; ++w) {
+            ASSERT_TRUE(IsBoardWord(image.Word(w))) << "word " << w << " '" << image.Word(w) << "'";
+        }
+        BoardForm shown;
+        UpdateGUI(image, product, shown);
+    }
+    EXPECT_GT(written, 20);
+    EXPECT_GT(refused, 20);
+}
+
 }  // namespace
