@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -17,6 +18,7 @@ InstanceLock::InstanceLock(std::string path) : path_(std::move(path))
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        heldElsewhere_ = errno == EWOULDBLOCK;
         ::close(fd);
         return;
     }
@@ -41,10 +43,12 @@ std::string InstanceLock::PathFor(const std::string& name)
         file += std::isalnum(c) || ch == '-' || ch == '.' ? ch : '_';
     }
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime != '\0') {
+        return (std::filesystem::path(runtime) / (file + ".lock")).string();
+    }
+    // Another user's file of the same name would be closed to this user.
     std::error_code ec;
-    std::filesystem::path folder =
-        runtime != nullptr && *runtime != '\0' ? std::filesystem::path(runtime) : std::filesystem::temp_directory_path(ec);
-    return (folder / (file + ".lock")).string();
+    return (std::filesystem::temp_directory_path(ec) / (file + "-" + std::to_string(::getuid()) + ".lock")).string();
 }
 
 }  // namespace platform

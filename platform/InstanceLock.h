@@ -16,16 +16,21 @@ public:
 
     // True when this object holds the lock.
     bool Acquired() const { return fd_ >= 0; }
+    // True only when another process holds it; a lock file that could not be
+    // made or opened says nothing about another copy.
+    bool HeldElsewhere() const { return heldElsewhere_; }
     const std::string& Path() const { return path_; }
 
     // Where a lock named name lives for the current user: the runtime folder
-    // ($XDG_RUNTIME_DIR), else the temporary folder; characters other than
-    // letters, digits, '-' and '.' in the name become '_'.
+    // ($XDG_RUNTIME_DIR), else the temporary folder, shared by all users, with
+    // the user's number after the name; characters other than letters,
+    // digits, '-' and '.' in the name become '_'.
     static std::string PathFor(const std::string& name);
 
 private:
     std::string path_;
     int fd_ = -1;
+    bool heldElsewhere_ = false;
 };
 
 }  // namespace platform

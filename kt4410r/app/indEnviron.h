@@ -31,7 +31,9 @@ public:
     indEnviron(const indEnviron&) = delete;
     indEnviron& operator=(const indEnviron&) = delete;
 
-    bool IsFirstInstance() const { return lock_.Acquired(); }
+    // False only while another copy holds the lock; without a usable lock
+    // file the program runs unguarded rather than not at all.
+    bool IsFirstInstance() const { return !lock_.HeldElsewhere(); }
     void SetDefaults();
     // Any missing value gives the defaults for everything.
     void Load();

@@ -180,6 +180,20 @@ TEST_F(EnvironTest, ASecondCopyNeitherLoadsNorSaves)
     EXPECT_TRUE(Open()->IsFirstInstance());
 }
 
+// Without a usable lock file (a runtime folder that is gone) the program
+// still starts, as the first copy: it must not end without a word.
+TEST_F(EnvironTest, ALockFileThatCannotBeMadeStillStartsTheFirstCopy)
+{
+    StoreValidSet();
+    {
+        indEnviron env(dir.File("gone/app.lock"), "k", std::make_unique<MemorySettingsStore>(values), kScreen);
+        EXPECT_TRUE(env.IsFirstInstance());
+        EXPECT_EQ(env.comPort, 3);
+        env.comPort = 7;
+    }
+    EXPECT_EQ(std::get<int>((*values)[{"Global", "ComPort"}]), 7);
+}
+
 TEST_F(EnvironTest, QSettingsKeepsTheValuesInAnIniFileOfTheUser)
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.File("config")));
