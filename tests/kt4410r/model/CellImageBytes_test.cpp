@@ -3,6 +3,7 @@
 // the cell's own bits, whatever the bytes around them hold, and nowhere else.
 // Also which cells of 0-445 answer at all.
 #include "CellGroupFixture.h"
+#include "model/CellVocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +32,24 @@ class CellImageBytes : public CellGroupTest {
 protected:
     // Runs one case over the given background of its bytes; every byte of the
     // image but the cell's bits must stay as it was.
-    void Check(const ByteCase& k, int background)
+    void Check(const ByteCase& k, int background, int index = 0, int category = CT_Null)
     {
         for (const Bits& b : k.expected) {
             SetByte(b.address, (Byte(b.address) & ~b.mask) | (background & b.mask));
         }
+        if (category != CT_Null) {
+            // The record in its stored form first: a store also writes the
+            // bytes derived from other fields (name present, fillers).
+            datCh record(&image);
+            record.Read(RecordKindOf(category, env.modelType), index);
+            record.Store();
+        }
         std::vector<uint8_t> before(static_cast<size_t>(image.Size()));
         image.ReadBlock(0, before.data(), image.Size());
         if (k.typed) {
-            Typed(k.cellId, k.text);
+            Typed(k.cellId, k.text, index, category);
         } else {
-            Choose(k.cellId, k.row);
+            Choose(k.cellId, k.row, index, category);
         }
         std::set<int> owned;
         for (const Bits& b : k.expected) {
@@ -52,7 +60,8 @@ protected:
         }
         for (int a = 0; a < image.Size(); ++a) {
             if (owned.count(a) == 0 && Byte(a) != before[static_cast<size_t>(a)]) {
-                ADD_FAILURE() << "byte " << a << " changed";
+                ADD_FAILURE() << "byte " << a << " changed from " << int(before[static_cast<size_t>(a)]) << " to "
+                              << int(Byte(a));
             }
         }
     }
@@ -332,6 +341,51 @@ TEST_F(CellImageBytes, ChannelCellsLandInTheirRecordBits)
                     ADD_FAILURE() << "byte " << a << " changed";
                 }
             }
+        }
+    }
+}
+
+// The record cells of the Qros identity groups, call list, status and short
+// texts, and the digital status messages, each on a record other than the
+// first so that a wrong stride shows.
+struct RecordCase {
+    int category;
+    int index;
+    ByteCase request;
+};
+
+TEST_F(CellImageBytes, RecordCellsLandInTheirRecordsBytes)
+{
+    const std::vector<RecordCase> cases = {
+        {CT_MSK_IdGroup, 2, Keyed(CL_Msk_IdGroup_Adr, "1234", WordAt(41736 + 32, 1234))},
+        {CT_MSK_IdGroup, 2, Keyed(CL_Msk_IdGroup_Text, "GROUP", TextAt(41736 + 32 + 2, "GROUP", 8))},
+        {CT_MSK_IdGroup, 2, Picked(CL_Msk_IdGroup_Alert, 5, {{41736 + 32 + 12, 0x07, 5}})},
+        {CT_MSK_IdGroup, 2, Picked(CL_Msk_IdGroup_SFunc, 1, BitAt(41736 + 32 + 12, 3))},
+        {CT_MSK_IdGroup, 2, Picked(CL_Msk_IdGroup_Bell, 2, {{41736 + 32 + 13, 0x03, 2}})},
+        {CT_MSK_CallList, 3, Keyed(CL_Msk_CallList_Adr, "1234", WordAt(35792 + 12, 0x1234))},
+        {CT_MSK_CallList, 3, Keyed(CL_Msk_CallList_Text, "CALL", TextAt(41878 + 30, "CALL", 8))},
+        {CT_MSK_CallList, 3, Picked(CL_Msk_CallList_Update, 1, BitAt(41878 + 30 + 8, 0))},
+        {CT_MSK_CallList, 3, Picked(CL_Msk_CallList_Sel, 1, {{41878 + 30 + 9, 0x10, 0}})},
+        {CT_MSK_CallList, 3, Picked(CL_Msk_CallList_Sel, 0, {{41878 + 30 + 9, 0x10, 0x10}})},
+        {CT_MSK_Msg_Status, 2, Picked(CL_Msk_Msg_Status_Beep, 5, {{42526 + 24 + 8, 0x0F, 5}})},
+        {CT_MSK_Msg_Status, 2, Picked(CL_Msk_Msg_Status_SFunc, 1, BitAt(42526 + 24 + 8, 6))},
+        {CT_MSK_Msg_Status, 2, Picked(CL_Msk_Msg_Status_Auto, 1, BitAt(42526 + 24 + 8, 7))},
+        {CT_MSK_Msg_Status, 2, Keyed(CL_Msk_Msg_Status_Text_Rx, "RX", TextAt(42526 + 24, "RX", 8))},
+        {CT_MSK_Msg_Status, 2, Keyed(CL_Msk_Msg_Status_Text_Tx, "TX", TextAt(42238 + 24, "TX", 8))},
+        {CT_MSK_Msg_Status, 2, Picked(CL_Msk_Msg_Status_Rriority, 1, BitAt(42238 + 24 + 8, 0))},
+        {CT_MSK_Msg_Status, 2, Picked(CL_Msk_Msg_Status_Selection, 1, BitAt(42238 + 24 + 8, 1))},
+        {CT_MSK_Msg_ShortTxt, 1, Keyed(CL_Msk_Msg_ShortTxtTxMsg_1, "SHORT", TextAt(35920 + 8, "SHORT", 8))},
+        {CT_MSK_Msg_ShortTxt, 1, Picked(CL_Msk_Msg_ShortTxtTxMsg_Sel, 1, BitAt(42814 + 2, 1))},
+        {CT_Dig_Msg_Status, 4, Keyed(CL_Dig_Msg_Status_Text_Rx, "RECEIVE", TextAt(43470 + 80, "RECEIVE", 16))},
+        {CT_Dig_Msg_Status, 4, Picked(CL_Dig_Msg_Status_Beep, 6, {{43470 + 80 + 16, 0x0F, 6}})},
+        {CT_Dig_Msg_Status, 4, Keyed(CL_Dig_Msg_Status_Text_Tx, "SEND", TextAt(42830 + 80, "SEND", 16))},
+        {CT_Dig_Msg_Status, 4, Picked(CL_Dig_Msg_Status_Selection, 1, BitAt(42830 + 80 + 16, 1))},
+    };
+    for (const RecordCase& k : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << k.request.cellId << " record " << k.index);
+        for (const int background : {0x00, 0xFF}) {
+            SCOPED_TRACE(background);
+            Check(k.request, background, k.index, k.category);
         }
     }
 }
