@@ -176,6 +176,25 @@ TEST_P(SignallingSheetEdits, AValueTypedIntoEachSheetChangesOnlyTheBytesItsCellO
 
 INSTANTIATE_TEST_SUITE_P(ModelTypes, SignallingSheetEdits, ::testing::Values(0, 1, 2, 3));
 
+// A receive tone typed on the two-tone sheet is kept as its decode window,
+// upper bound first, each bound 2 % off the tone plus one half, rounded.
+TEST_F(SignallingSheetEdits, ATwoToneReceiveToneIsStoredAsItsWindow)
+{
+    Start(0);
+    ASSERT_TRUE(ClickTreeNodeByLink("[St_Common]GI_Sheet_2Tone_Rx"));
+    cuiSheet* sheet = form->Sheet();
+    ASSERT_NE(sheet, nullptr);
+    int column = 0;
+    int row = 0;
+    ASSERT_TRUE(Find(*sheet, CL_2T_RxFreq_1st, 3, column, row));
+    sheet->SetCurrent(column, row);
+    TypeIntoCell(*sheet, "1001");
+    const int window = 40582 + 8 * 3;
+    EXPECT_EQ(Working().GetWord(window), 10211);
+    EXPECT_EQ(Working().GetWord(window + 2), 9810);
+    EXPECT_EQ(sheet->PlanCell(column, row, false).text, "1001.0");
+}
+
 // Every signalling sheet has an edit above for some model type.
 TEST(SignallingSheetEditCases, CoverEverySignallingSheet)
 {
