@@ -543,3 +543,114 @@ TEST_P(ScanChannelList, ShowsTheChosenBanksChannelsAndClosesOnEscapeDeactivation
 INSTANTIATE_TEST_SUITE_P(ModelTypes, ScanChannelList, testing::Values(0, 1, 2, 3));
 
 }  // namespace
+
+namespace {
+
+// The tone cells used through their lists: the "DTCS..." row of the tone
+// list leads to the code, typed (land-mobile) or chosen with its polarity
+// from two more lists (digital PMR446); the receive and transmit tone words
+// of the channel record then hold exactly that code.
+class ToneCells : public BankSheets {
+protected:
+    int ToneCell(bool transmit) const
+    {
+        if (Type() == 1) {
+            return transmit ? CL_Mch_CTone_T_Pmr : CL_Mch_CTone_R_Pmr;
+        }
+        return transmit ? CL_Mch_CTone_T : CL_Mch_CTone_R;
+    }
+    // Moves the list's cursor onto the cell (cellId, index) and takes it.
+    static void TakeCell(cuiFlector& list, int cellId, int index)
+    {
+        cuiSheet& sheet = list.Sheet();
+        for (int r = 0; r < sheet.RowCount(); ++r) {
+            for (int c = 0; c < sheet.ColCount(); ++c) {
+                if (sheet.CellAt(c, r).cellId == cellId && sheet.CellAt(c, r).index == index) {
+                    sheet.SetCurrent(c, r);
+                    QTest::keyClick(sheet.GridControl(), Qt::Key_Return);
+                    Settle();
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "the list has no cell " << cellId << "[" << index << "]";
+    }
+    // Bank 1's channel in use at 145.1 MHz; the receive tone cell clicked.
+    iuiSh_ChBank* Start()
+    {
+        ShowModel(Type());
+        iuiSh_ChBank* bank = OpenBank(0);
+        if (bank == nullptr) {
+            return nullptr;
+        }
+        top = bank->LoopStartRow();
+        if (Type() != 3) {
+            TypeInto(*bank, ColumnOf(*bank, top, RxCell()), top, "145.1");
+        } else {
+            datCh ch = Channel(0);
+            ch.used = true;
+            ch.rxFreq = ch.txFreq = 446006250;
+            ch.Write(Kind(), 0);
+        }
+        rxTone = ColumnOf(*bank, top, ToneCell(false));
+        txTone = ColumnOf(*bank, top, ToneCell(true));
+        EXPECT_GE(rxTone, 0);
+        EXPECT_GE(txTone, 0);
+        Click(*bank, rxTone, top);
+        return bank;
+    }
+    // The two bytes of the receive tone word and of the transmit one.
+    std::vector<int> ToneBytes()
+    {
+        const int rec = ListKindArea(Kind()).At(0);
+        return {Image().GetByte(rec + 8), Image().GetByte(rec + 9), Image().GetByte(rec + 10),
+                Image().GetByte(rec + 11)};
+    }
+    int top = 0;
+    int rxTone = -1;
+    int txTone = -1;
+};
+
+TEST_P(ToneCells, TheDtcsRowLeadsToTheCodeAndBothToneWordsHoldIt)
+{
+    iuiSh_ChBank* bank = Start();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(bank->PlanCell(txTone, top, false).text, "Off") << "both tones off: no arrow";
+    QTest::keyClick(bank->GridControl(), Qt::Key_Return);
+    Settle();
+    cuiFlector* tones = OpenWindow<cuiFlector>();
+    ASSERT_NE(tones, nullptr) << "Enter opens the tone list";
+    TakeCell(*tones, FlexDtcs, 0);
+    if (Type() != 3) {
+        // The code is typed in the cell's own editor, which opens with the
+        // current code.
+        ASSERT_NE(bank->Editor(), nullptr);
+        ASSERT_TRUE(bank->Editor()->isVisible()) << "the DTCS row opens the in-place editor";
+        EXPECT_EQ(bank->Editor()->text().toStdString(), "000N");
+        bank->Editor()->selectAll();
+        QTest::keyClicks(bank->Editor(), "023I");
+        QTest::keyClick(bank->Editor(), Qt::Key_Return);
+        Settle();
+    } else {
+        cuiFlector* codes = OpenWindow<cuiFlector>();
+        ASSERT_NE(codes, nullptr) << "the DTCS row opens the code list";
+        TakeCell(*codes, Flex1, 0);  // 023
+        cuiFlector* polarity = OpenWindow<cuiFlector>();
+        ASSERT_NE(polarity, nullptr) << "a code opens the polarity list";
+        TakeCell(*polarity, Flex2, 1);  // inverted
+    }
+    // 023 octal is 19: b0 has the digital bit (6), inverted (5) and bit 8
+    // of the code (0) clear; b1 the low byte.
+    const std::vector<int> bytes = ToneBytes();
+    EXPECT_EQ(bytes[0] & 0xE1, 0x60);
+    EXPECT_EQ(bytes[1], 0x13);
+    EXPECT_EQ(bytes[2] & 0xE1, 0x60) << "the transmit tone follows an equal receive tone";
+    EXPECT_EQ(bytes[3], 0x13);
+    const std::string shown = bank->PlanCell(rxTone, top, false).text;
+    EXPECT_EQ(shown, Type() == 3 ? "D023i" : "023i");
+    EXPECT_EQ(bank->PlanCell(txTone, top, false).text, "<-");
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelTypes, ToneCells, testing::Values(0, 1, 2, 3));
+
+}  // namespace
