@@ -326,6 +326,90 @@ TEST_P(BankSheets, TheOpenBankSheetFollowsInsertAndDeleteAndFullBanksRefuseAnIns
     EXPECT_EQ(full->RowCount(), rows);
 }
 
+// Move Up, Move Down and Clear from a channel row's popup menu act on the
+// bank's own rows: the scan lists' channel references follow the moved
+// channels, a move never crosses the bank's edge, and a cleared channel is
+// the template's empty channel while its neighbours keep every byte.
+TEST_P(BankSheets, ChannelsAreMovedAndClearedThroughThePopupMenu)
+{
+    ShowModel(Type());
+    // Bank 1 holds three channels, bank 2 one; scan list 1 points at two of them.
+    SetBankSize(Image(), 0, 3);
+    SetBankSize(Image(), 1, 1);
+    const uint32_t freq[4] = {145500000, 145512500, 145525000, 145537500};
+    for (int i = 0; i < 4; ++i) {
+        datCh ch = Channel(i);
+        ch.used = true;
+        ch.rxFreq = freq[i];
+        ch.txFreq = freq[i];
+        ch.Write(Kind(), i);
+    }
+    datCh list(&Image());
+    list.Read(LK_Scan, 0);
+    list.prio1Ch = 1;
+    list.txCh = 2;
+    list.Write(LK_Scan, 0);
+    const auto references = [this] {
+        datCh l(&Image());
+        l.Read(LK_Scan, 0);
+        return std::pair<int, int>{l.prio1Ch, l.txCh};
+    };
+
+    iuiSh_ChBank* bank1 = OpenBank(0);
+    ASSERT_NE(bank1, nullptr);
+    const int top = bank1->LoopStartRow();
+    const int rx = ColumnOf(*bank1, top, RxCell());
+    ASSERT_GE(rx, 0);
+
+    PopupCommand(*bank1, rx, top + 1, "Move Down");
+    EXPECT_EQ(Channel(1).rxFreq, freq[2]);
+    EXPECT_EQ(Channel(2).rxFreq, freq[1]);
+    EXPECT_EQ(references(), (std::pair<int, int>{2, 1}));
+
+    // The bank's last channel cannot move down: bank 2's channel is no neighbour.
+    Click(*bank1, rx, top + 2);
+    Click(*bank1, rx, top + 2, Qt::RightButton);
+    QMenu* menu = bank1->PopupMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* down = FindAction(menu, "Move Down");
+    ASSERT_NE(down, nullptr);
+    EXPECT_FALSE(down->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(down).center());
+    if (menu->isVisible()) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+    }
+    Settle();
+    EXPECT_EQ(Channel(2).rxFreq, freq[1]);
+    EXPECT_EQ(Channel(3).rxFreq, freq[3]);
+    PopupCommand(*bank1, rx, top + 2, "Move Up");
+    EXPECT_EQ(Channel(1).rxFreq, freq[1]);
+    EXPECT_EQ(Channel(2).rxFreq, freq[2]);
+    EXPECT_EQ(references(), (std::pair<int, int>{1, 2}));
+
+    const int rec = area::kChannelRecords.At(0);
+    const cmcEeprom before = Image();
+    boxes.ClearHistory();
+    boxes.Answer(platform::MsgResult::Ok);
+    PopupCommand(*bank1, rx, top, "Clear Channels");
+    EXPECT_EQ(boxes.History().size(), 1u) << "a channel in use is cleared only after a question";
+    datCh fresh(&context->Main().Template());
+    fresh.Read(Kind(), 0);
+    EXPECT_FALSE(fresh.used);
+    EXPECT_FALSE(Channel(0).used);
+    EXPECT_EQ(Channel(0).rxFreq, 0u);
+    EXPECT_TRUE(std::equal(Image().Data() + rec, Image().Data() + rec + 22,
+                           context->Main().Template().Data() + rec))
+        << "the template's empty channel";
+    for (int i = 1; i < 4; ++i) {
+        const int r = area::kChannelRecords.At(i);
+        const int e = area::kChannelExtensions.At(i);
+        EXPECT_TRUE(std::equal(Image().Data() + r, Image().Data() + r + 22, before.Data() + r)) << i;
+        EXPECT_TRUE(std::equal(Image().Data() + e, Image().Data() + e + 12, before.Data() + e)) << i;
+    }
+    EXPECT_EQ(BankSize(Image(), 0), 3) << "a clear keeps the row";
+    EXPECT_EQ(references(), (std::pair<int, int>{1, 2}));
+}
+
 TEST_P(BankSheets, ABankIsResizedOnTheBankOperationSheet)
 {
     ShowModel(Type());
