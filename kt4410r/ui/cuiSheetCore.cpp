@@ -959,8 +959,13 @@ void cuiSheetCore::HandleEvent(const cmcEvMsg& msg)
     const int value = static_cast<int>(msg.value);
     switch (msg.code) {
     case EV_AskPopupCell:
+        // The menus ask while the popup is made ready for a cell, which a
+        // click does before the cursor reaches that cell: the answer is the
+        // cell the popup was last made ready for.
         if (PopupOwner() && msg.object == PopupOwner() && HasSlots() && env_.events) {
-            env_.events->AnswerItem(cmcCellObj(CellAt(CursorCol(), CursorRow())));
+            const bool ready = InGrid(popupCol_, popupRow_);
+            const cmcCellObj& cell = ready ? CellAt(popupCol_, popupRow_) : CellAt(CursorCol(), CursorRow());
+            env_.events->AnswerItem(cmcCellObj(cell));
         }
         return;
     case EV_RedrawAll:

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -408,6 +409,48 @@ TEST_P(BankSheets, ChannelsAreMovedAndClearedThroughThePopupMenu)
     }
     EXPECT_EQ(BankSize(Image(), 0), 3) << "a clear keeps the row";
     EXPECT_EQ(references(), (std::pair<int, int>{1, 2}));
+}
+
+// The popup menu and the Edit menu offer what the clicked row allows, not what
+// the row the cursor came from allowed: the bank's first channel moves down,
+// never up, and its last one up, never down.
+TEST_P(BankSheets, TheMenusOfferWhatTheClickedRowAllows)
+{
+    ShowModel(Type());
+    SetBankSize(Image(), 0, 3);
+    iuiSh_ChBank* bank1 = OpenBank(0);
+    ASSERT_NE(bank1, nullptr);
+    const int top = bank1->LoopStartRow();
+    const int rx = ColumnOf(*bank1, top, RxCell());
+    ASSERT_GE(rx, 0);
+    struct Offer {
+        bool up;
+        bool down;
+        bool operator==(const Offer&) const = default;
+    };
+    const auto offered = [&](QMenu* menu) {
+        QAction* up = FindAction(menu, "Move Up");
+        QAction* down = FindAction(menu, "Move Down");
+        EXPECT_NE(up, nullptr);
+        EXPECT_NE(down, nullptr);
+        return Offer{up != nullptr && up->isEnabled(), down != nullptr && down->isEnabled()};
+    };
+    for (auto [from, to, offer] : {std::tuple{2, 0, Offer{false, true}}, std::tuple{0, 2, Offer{true, false}},
+                                   std::tuple{2, 1, Offer{true, true}}}) {
+        SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
+        Click(*bank1, rx, top + from);
+        Click(*bank1, rx, top + to);
+        QMenu* edit = EditMenu();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(offered(edit) == offer) << "Edit menu";
+        Click(*bank1, rx, top + to, Qt::RightButton);
+        QMenu* menu = bank1->PopupMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_TRUE(offered(menu) == offer) << "popup menu";
+        QTest::keyClick(menu, Qt::Key_Escape);
+        Settle();
+    }
 }
 
 TEST_P(BankSheets, ABankIsResizedOnTheBankOperationSheet)
