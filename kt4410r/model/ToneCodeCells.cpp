@@ -120,13 +120,15 @@ void RegisterTwoTone(indCellTable& t)
     const FixedPointArgs toneHertz = Decimals(1, 250.0, 3300.0);
     t.AddHandler(CL_2TTx_Freq_1st, TwoToneTransmitValue(&datCh::txFreq1st, DecimalConverter(toneHertz)));
     t.AddHandler(CL_2T_1st_Period, NotOnRowZero(TwoToneTransmitValue(&datCh::period1st, TonePeriod())));
-    // A code that sends one tone only has no second tone.
+    // A code that sends one tone only has no second tone. Code c keeps its
+    // type in transmit record c - 1, where the code's own record writes it.
     t.AddHandler(CL_2TTx_Freq_2nd, [second = TwoToneTransmitValue(&datCh::txFreq2nd, DecimalConverter(toneHertz))](
                                        indCellRequest& r) {
-        if (!area::kTxCodeRecords.Holds(r.index)) {
+        const int flags = r.index - 1;
+        if (!area::kTxCodeRecords.Holds(flags)) {
             return;
         }
-        if ((r.Image().GetByte(area::kTxCodeRecords.At(r.index) + 8) & 0x0F) == 0x0F) {
+        if ((r.Image().GetByte(area::kTxCodeRecords.At(flags) + 8) & 0x0F) == 0x0F) {
             r.SetOutput("----  ");
             r.Grey();
             return;

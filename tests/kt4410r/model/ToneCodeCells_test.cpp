@@ -77,14 +77,33 @@ TEST_F(ToneCodeCellsTest, TwoToneTransmitValuesBelongToTheCodeOfTheSameIndex)
     EXPECT_EQ(image.GetWord(area::kTwoToneTxFreqs.At(2)), 15000);
     EXPECT_EQ(Type(CT_2ToneTX_Common, CL_2T_1st_Period, 2, "1.5"), "  1.5");
     EXPECT_EQ(image.GetByte(area::kTwoTonePeriods.At(2)), 15);
-    // With the second tone off in the transmit record there is no second tone to set.
-    image.SetByte(41192 + 10 * 2, 0x1F);
+    // With the second tone off in the code's transmit record (record 1 for
+    // code 2) there is no second tone to set.
+    image.SetByte(41192 + 10 * 1, 0x1F);
     EXPECT_EQ(Render(CT_2ToneTX_Common, CL_2TTx_Freq_2nd, 2), "----  ");
     Type(CT_2ToneTX_Common, CL_2TTx_Freq_2nd, 2, "800");
     EXPECT_EQ(image.GetWord(area::kTwoToneTxFreqs.At(2) + 2), 0);
-    image.SetByte(41192 + 10 * 2, 0x11);
+    image.SetByte(41192 + 10 * 1, 0x11);
     EXPECT_EQ(Type(CT_2ToneTX_Common, CL_2TTx_Freq_2nd, 2, "800"), "800.0");
     EXPECT_EQ(image.GetWord(area::kTwoToneTxFreqs.At(2) + 2), 8000);
+}
+
+// The code type chosen on the receive sheet decides on the transmit sheet,
+// on the same code's row, whether the code has a second tone.
+TEST_F(ToneCodeCellsTest, TheSecondTransmitToneFollowsTheCodesOwnType)
+{
+    for (int code = 1; code <= 10; ++code) {
+        Choose(CT_2Tone_Code, CL_2T_Code_Type, code, 0);
+    }
+    Choose(CT_2Tone_Code, CL_2T_Code_Type, 3, 1);
+    ASSERT_EQ(Record(LK_TwoToneCode, 3).codeType, 1);
+    for (int code = 1; code <= 10; ++code) {
+        EXPECT_EQ(Render(CT_2ToneTX_Common, CL_2TTx_Freq_2nd, code) == "----  ", code != 3) << "code " << code;
+    }
+    EXPECT_EQ(Type(CT_2ToneTX_Common, CL_2TTx_Freq_2nd, 3, "1200"), "1200.0");
+    EXPECT_EQ(image.GetWord(area::kTwoToneTxFreqs.At(3) + 2), 12000);
+    Type(CT_2ToneTX_Common, CL_2TTx_Freq_2nd, 4, "1300");
+    EXPECT_EQ(image.GetWord(area::kTwoToneTxFreqs.At(4) + 2), 0) << "a one-tone code takes no second tone";
 }
 
 TEST_F(ToneCodeCellsTest, CodeRecordListsEditTheirFields)
