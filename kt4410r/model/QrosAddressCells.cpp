@@ -15,7 +15,7 @@ void RegisterQrosAddressCells(indCellTable& t)
             return;
         }
         int count = r.qros.count;
-        if (DecimalConv(r.c, count, 4, 0, datQrosAdr::kMaxCount, true) != 0 && !r.Rendering()) {
+        if (DecimalConv(r.c, count, 4, 0, datQrosAdr::kMaxCount, false) != 0 && !r.Rendering()) {
             r.qros.count = count;
             r.qros.StoreCount();
             r.flags |= indCellRequest::kFlagEverything;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class SignallingCellsTest : public CellGroupTest {
@@ -24,6 +26,19 @@ TEST_F(SignallingCellsTest, IndividualRangeFollowsTheAddressCount)
     SetCount(0);
     EXPECT_EQ(Render(CL_Msk_AdrRange_Individual, 0), "----");
     EXPECT_EQ(Render(CL_Msk_AdrRange_Individual, 1), "----");
+}
+
+// Every address of the range sheet, the group count among them, shows its
+// four digits.
+TEST_F(SignallingCellsTest, TheGroupCountShowsFourDigitsLikeTheOtherAddresses)
+{
+    for (const auto& [typed, shown] : {std::pair{"300", "0300"}, {"0", "0000"}, {"4095", "4095"}}) {
+        Typed(CL_Msk_AdrRange_Group, typed, 0, CT_MSK_AdrRange);
+        EXPECT_EQ(Render(CL_Msk_AdrRange_Group, 0, CT_MSK_AdrRange), shown);
+        Typed(CL_Msk_AdrRange_Common, typed);
+        EXPECT_EQ(Render(CL_Msk_AdrRange_Common), shown);
+    }
+    EXPECT_EQ(image.GetWord(41864), 4095);
 }
 
 TEST_F(SignallingCellsTest, AddressCellsTakeFourDigitsUpTo4095)
