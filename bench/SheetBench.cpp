@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -138,11 +139,17 @@ int RunSheetBench()
         form.CloseSheet();
         form.OpenSheet(kBankLink);
         PrintThroughTheFrame(context, form, 0, dir.File("warm-up.pdf"));
-        double firstPrint = 0;
-        long firstSize = 0;
-        double rowPrint32 = 0;
-        double rowSize32 = 0;
-        for (int n : {1, 32, 128}) {
+        // Each interval adds rows; an interval that also adds pages carries
+        // their cost too, so linearity shows in intervals that add rows alone.
+        struct Point {
+            int n;
+            double print;
+            long size;
+            int pages;
+        };
+        std::vector<Point> points;
+        std::vector<std::pair<double, double>> rowOnly;  // per-row time and size of intervals without new pages
+        for (int n : {1, 32, 64, 96, 128}) {
             cmcEeprom& image = context.Main().Working();
             for (int b = 0; b < 8; ++b) {
                 SetBankSize(image, b, 0);
@@ -166,29 +173,36 @@ int RunSheetBench()
                 print = std::min(print, PrintThroughTheFrame(context, form, 0, pdf));
             }
             const long size = FileSize(pdf);
+            const int pages = PdfPages(pdf);
             failures += size <= 0;
-            std::printf("  %3d channels: open %6.1f ms  paint %6.1f ms  print %7.1f ms  PDF %8ld bytes, %d page(s)", n,
-                        open, paint, print, size, PdfPages(pdf));
-            if (n == 1) {
-                firstPrint = print;
-                firstSize = size;
-                std::printf("\n");
-                continue;
-            }
-            // What each row beyond the first adds; linear cost keeps it flat.
-            const double rowPrint = (print - firstPrint) / (n - 1);
-            const double rowSize = static_cast<double>(size - firstSize) / (n - 1);
-            std::printf("  per added row %5.2f ms %6.0f bytes", rowPrint, rowSize);
-            if (n == 32) {
-                rowPrint32 = rowPrint;
-                rowSize32 = rowSize;
-            } else if (rowPrint32 > 0 && rowSize32 > 0) {
-                std::printf("  (%.2f x and %.2f x the 32-channel figures)", rowPrint / rowPrint32,
-                            rowSize / rowSize32);
+            std::printf("  %3d channels: open %6.1f ms  paint %6.1f ms  print %7.1f ms  PDF %8ld bytes, %2d page(s)", n,
+                        open, paint, print, size, pages);
+            if (!points.empty()) {
+                const Point& last = points.back();
+                const double rowPrint = (print - last.print) / (n - last.n);
+                const double rowSize = static_cast<double>(size - last.size) / (n - last.n);
+                std::printf("  per added row %5.2f ms %6.0f bytes", rowPrint, rowSize);
+                if (pages == last.pages) {
+                    rowOnly.emplace_back(rowPrint, rowSize);
+                } else {
+                    std::printf("  (with %d new pages)", pages - last.pages);
+                }
             }
             std::printf("\n");
+            points.push_back({n, print, size, pages});
         }
-        std::printf("  (goal: cost and size linear in printed rows: per-row figures at 128 about 1 x those at 32)\n");
+        if (rowOnly.size() >= 2) {
+            const auto [minPrint, maxPrint] = std::minmax_element(
+                rowOnly.begin(), rowOnly.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            const auto [minSize, maxSize] = std::minmax_element(
+                rowOnly.begin(), rowOnly.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+            std::printf("  intervals adding rows alone: per-row time %.2f-%.2f ms (%.2f x), size %.0f-%.0f bytes "
+                        "(%.2f x)\n",
+                        minPrint->first, maxPrint->first, maxPrint->first / minPrint->first, minSize->second,
+                        maxSize->second, maxSize->second / minSize->second);
+        }
+        std::printf("  (goal: cost and size linear in printed rows: the per-row figures of those intervals about "
+                    "1 x of each other)\n\n");
 
         // Print-all of a small image: two channels in each of the first two banks.
         cmcEeprom& image = context.Main().Working();
