@@ -134,8 +134,10 @@ int RunSheetBench()
         TForm1 form(context.Main(), context.Environ(), {});
         QApplication::processEvents();
 
-        std::printf("bank sheet of n channels, best of three (goal: print time and PDF size linear in n)\n");
-        // One print first, so that no figure carries the printer's first-use costs.
+        std::printf("bank sheet of n channels, best of seven (goal: print time and PDF size linear in n)\n");
+        // One print of a full bank first, so that no figure carries the
+        // printer's first-use costs (fonts, the glyphs of every column's texts).
+        SetBankSize(context.Main().Working(), 0, 128);
         form.CloseSheet();
         form.OpenSheet(kBankLink);
         PrintThroughTheFrame(context, form, 0, dir.File("warm-up.pdf"));
@@ -163,12 +165,12 @@ int RunSheetBench()
                 ++failures;
                 break;
             }
-            // The best of three: the work itself, without the machine's noise.
+            // The best of seven: the work itself, without the machine's noise.
             QImage canvas(sheet->size(), QImage::Format_ARGB32);
             double paint = 1e9;
             double print = 1e9;
             const std::string pdf = dir.File("bank" + std::to_string(n) + ".pdf");
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 7; ++i) {
                 paint = std::min(paint, Ms([&] { sheet->render(&canvas); }));
                 print = std::min(print, PrintThroughTheFrame(context, form, 0, pdf));
             }
