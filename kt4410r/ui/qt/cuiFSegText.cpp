@@ -87,6 +87,10 @@ void cuiFSegText::BuildWindow(bool selectAll)
     picker_->GridControl()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     picker_->GridControl()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     picker_->Build();
+    // Escape on a character hands the focus back to the memo; only Escape in
+    // the memo drops the text. (The sheet passes Escape on to its window,
+    // so this filter, installed after the sheet's own, must see it first.)
+    picker_->GridControl()->installEventFilter(this);
     // Part of the picker scrolls, so that the editor stays small.
     const QSize natural = picker_->NaturalSize();
     picker_->setFixedSize(natural.width(), std::max(40, natural.height() * 5 / 8));
@@ -172,6 +176,11 @@ bool cuiFSegText::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == preview_ && e->type() == QEvent::Paint) {
         PaintPreview();
+        return true;
+    }
+    if (picker_ != nullptr && watched == picker_->GridControl() && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        memo_->setFocus();
         return true;
     }
     if (watched == memo_ && e->type() == QEvent::KeyPress) {

@@ -153,6 +153,7 @@ TEST_F(FBitsRTest, LeavingCommitsOnceCancelAndOwnerClosingDoNot)
         {"Enter", [](cuiFBitsR& e) { QTest::keyClick(e.Sheet().GridControl(), Qt::Key_Return); }, true},
         {"Cancel", [](cuiFBitsR& e) { QTest::mouseClick(&e.CancelButton(), Qt::LeftButton); }, false},
         {"Escape", [](cuiFBitsR& e) { QTest::keyClick(&e, Qt::Key_Escape); }, false},
+        {"Escape on a bit", [](cuiFBitsR& e) { QTest::keyClick(e.Sheet().GridControl(), Qt::Key_Escape); }, false},
         {"owner closes", [this](cuiFBitsR&) { events.Send(EV_OwnerClosed, nullptr, cmcEvValue(&grid)); }, false},
     };
     for (const Case& c : cases) {

@@ -108,6 +108,26 @@ TEST_F(FSegTextTest, PickerCharactersGoInAtTheCaret)
     EXPECT_EQ(Field().substr(3), "ZC   ");
 }
 
+TEST_F(FSegTextTest, EscapeAndBackspaceInThePickerOnlyHandTheFocusBackToTheMemo)
+{
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Backspace}) {
+        SetField("AB");
+        received.clear();
+        QPointer<cuiFSegText> editor = Open(cmcCellCapsule::kExecute);
+        ASSERT_NE(editor, nullptr);
+        cuiGrid* grid = editor->Picker().GridControl();
+        grid->setFocus();
+        QTest::keyClick(grid, key);
+        ASSERT_FALSE(editor.isNull()) << key << ": the editor stays open";
+        EXPECT_TRUE(editor->isVisible()) << key;
+        EXPECT_EQ(editor->focusWidget(), &editor->Memo()) << key;
+        EXPECT_EQ(editor->Memo().text(), "AB") << key << ": the text is untouched";
+        QTest::keyClick(&editor->Memo(), Qt::Key_Return);
+        EXPECT_EQ(received.size(), 1u) << key;
+        FlushDeletes();
+    }
+}
+
 TEST_F(FSegTextTest, EscapeCancelAndOwnerClosingDropTheTextLeavingCommitsIt)
 {
     struct Case {
