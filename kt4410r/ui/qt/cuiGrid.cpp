@@ -217,8 +217,12 @@ void cuiGrid::keyPressEvent(QKeyEvent* event)
     }
     const QString text = event->text();
     if (onKeyPress_ && !text.isEmpty()) {
+        // Codes from 256 up are the owner's own commands (double click,
+        // function keys, blocked arrows); a character there is not typed.
         for (const QChar ch : text) {
-            onKeyPress_(ch.unicode());
+            if (ch.unicode() < 256) {
+                onKeyPress_(ch.unicode());
+            }
         }
         event->accept();
         return;

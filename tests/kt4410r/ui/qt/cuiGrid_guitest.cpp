@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -96,6 +97,19 @@ TEST_F(GridGui, CellsArePaintedOnlyByTheOwner)
         EXPECT_LE(c, grid.Geometry().LastVisibleCol());
         EXPECT_LE(r, grid.Geometry().LastVisibleRow());
     }
+}
+
+// The owner takes codes above 255 as commands of its own (a double click, the
+// function keys, a blocked arrow), so only characters below 256 are typed.
+TEST_F(GridGui, OnlyCharactersBelow256ReachTheOwnerAsTyped)
+{
+    std::vector<int> typed;
+    grid.SetOnKeyPress([&](int ch) { typed.push_back(ch); });
+    for (const char16_t ch : {u'a', u'\u00E9', u'\u0100', u'\u2500', u'\u7000', u'\u7B00', u' '}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
+        QApplication::sendEvent(&grid, &press);
+    }
+    EXPECT_EQ(typed, (std::vector<int>{'a', 0xE9, ' '}));
 }
 
 TEST(GridKeys, QtKeysBecomeVirtualKeyCodes)
