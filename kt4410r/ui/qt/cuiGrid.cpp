@@ -216,7 +216,9 @@ void cuiGrid::keyPressEvent(QKeyEvent* event)
         }
     }
     const QString text = event->text();
-    if (onKeyPress_ && !text.isEmpty()) {
+    // Alt with a key is a menu's access key, not typing (Ctrl+Alt is AltGr).
+    const bool accessKey = (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier;
+    if (onKeyPress_ && !text.isEmpty() && !accessKey) {
         // Codes from 256 up are the owner's own commands (double click,
         // function keys, blocked arrows); a character there is not typed.
         for (const QChar ch : text) {

@@ -101,7 +101,7 @@ TEST_F(GridGui, CellsArePaintedOnlyByTheOwner)
 
 // The owner takes codes above 255 as commands of its own (a double click, the
 // function keys, a blocked arrow), so only characters below 256 are typed.
-TEST_F(GridGui, OnlyCharactersBelow256ReachTheOwnerAsTyped)
+TEST_F(GridGui, OnlyPlainCharactersBelow256ReachTheOwnerAsTyped)
 {
     std::vector<int> typed;
     grid.SetOnKeyPress([&](int ch) { typed.push_back(ch); });
@@ -110,6 +110,15 @@ TEST_F(GridGui, OnlyCharactersBelow256ReachTheOwnerAsTyped)
         QApplication::sendEvent(&grid, &press);
     }
     EXPECT_EQ(typed, (std::vector<int>{'a', 0xE9, ' '}));
+
+    // A letter with Alt is a menu's access key, never a typed character;
+    // Ctrl with Alt (AltGr) still types.
+    typed.clear();
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Z, Qt::AltModifier, "z");
+    QApplication::sendEvent(&grid, &alt);
+    QKeyEvent altGr(QEvent::KeyPress, Qt::Key_E, Qt::AltModifier | Qt::ControlModifier, QString(QChar(0xE9)));
+    QApplication::sendEvent(&grid, &altGr);
+    EXPECT_EQ(typed, (std::vector<int>{0xE9}));
 }
 
 TEST(GridKeys, QtKeysBecomeVirtualKeyCodes)
