@@ -129,15 +129,7 @@ cuiFBitsR::~cuiFBitsR()
 
 void cuiFBitsR::BuildWindow()
 {
-    auto* outer = new QFrame(this);
-    outer->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    outer->setLineWidth(2);
-    auto* frameBox = new QVBoxLayout(this);
-    frameBox->setContentsMargins(0, 0, 0, 0);
-    frameBox->addWidget(outer);
-    auto* box = new QVBoxLayout(outer);
-    box->setContentsMargins(7, 7, 7, 7);
-    box->setSpacing(5);
+    const auto [outer, box] = AddRaisedFrame(5);
 
     // A fourth NMEA sentence marks the bits with the owner sheet's error image.
     sheet_ = new cuiSheet(outer, ownEnv_ ? *ownEnv_ : SheetEnv(), &Owner(), 1, 0, setup_.layoutName,

@@ -45,15 +45,7 @@ cuiFSegText::~cuiFSegText() = default;
 
 void cuiFSegText::BuildWindow(bool selectAll)
 {
-    auto* outer = new QFrame(this);
-    outer->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    outer->setLineWidth(2);
-    auto* frameBox = new QVBoxLayout(this);
-    frameBox->setContentsMargins(0, 0, 0, 0);
-    frameBox->addWidget(outer);
-    auto* box = new QVBoxLayout(outer);
-    box->setContentsMargins(7, 7, 7, 7);
-    box->setSpacing(0);
+    const auto [outer, box] = AddRaisedFrame(0);
 
     memo_ = new QLineEdit(outer);
     memo_->setMaxLength(kMaxEditChars);

@@ -8,6 +8,7 @@
 #include "ui/qt/PlaceBelowCell.h"
 
 #include <QBoxLayout>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -144,4 +145,18 @@ cuiOwnedWindow::OkCancel cuiOwnedWindow::AddOkCancelRow(QBoxLayout& box, QWidget
     connect(buttons.ok, &QPushButton::clicked, this, [this] { Commit(); });
     connect(buttons.cancel, &QPushButton::clicked, this, [this] { Cancel(); });
     return buttons;
+}
+
+cuiOwnedWindow::RaisedFrame cuiOwnedWindow::AddRaisedFrame(int spacing)
+{
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(2);
+    auto* frameBox = new QVBoxLayout(this);
+    frameBox->setContentsMargins(0, 0, 0, 0);
+    frameBox->addWidget(frame);
+    auto* box = new QVBoxLayout(frame);
+    box->setContentsMargins(7, 7, 7, 7);
+    box->setSpacing(spacing);
+    return {frame, box};
 }

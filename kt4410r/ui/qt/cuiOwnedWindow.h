@@ -6,7 +6,9 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QFrame;
 class QPushButton;
+class QVBoxLayout;
 
 #include <optional>
 #include <string>
@@ -46,6 +48,14 @@ protected:
     // focus the keyboard and starts hearing the bus. With earlyKeys, keys typed
     // at the owner's window before this one becomes active come here.
     void Open(QWidget* focus, bool earlyKeys);
+
+    // The window's raised frame filling it, and the column layout inside the
+    // frame (7 pixels in from it) that the window's parts go into.
+    struct RaisedFrame {
+        QFrame* frame;
+        QVBoxLayout* box;
+    };
+    RaisedFrame AddRaisedFrame(int spacing);
 
     // Adds a row with OK (the default button; commits) and Cancel at its
     // right end to box; both buttons are children of parent.

@@ -69,16 +69,6 @@ protected:
         return nullptr;
     }
 
-    static int ColumnOf(cuiSheet& sheet, int row, int cellId)
-    {
-        for (int col = 0; col < sheet.ColCount(); ++col) {
-            if (sheet.CellAt(col, row).cellId == cellId) {
-                return col;
-            }
-        }
-        return -1;
-    }
-
     void Click(cuiSheet& sheet, int col, int row, Qt::MouseButton button = Qt::LeftButton)
     {
         // The main form is the window in front, as it is for a user.

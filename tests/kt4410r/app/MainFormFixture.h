@@ -18,6 +18,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedMessageBox.h"
 #include "testsupport/TempDir.h"
+#include "ui/qt/cuiSheet.h"
 #include "ui/qt/cuiTree.h"
 
 #include <QApplication>
@@ -88,6 +89,17 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // The column of the row's cell with that cell id, or -1.
+    static int ColumnOf(cuiSheet& sheet, int row, int cellId)
+    {
+        for (int col = 0; col < sheet.ColCount(); ++col) {
+            if (sheet.CellAt(col, row).cellId == cellId) {
+                return col;
+            }
+        }
+        return -1;
     }
 
     // The tree opens a sheet a moment after its selection changed; here

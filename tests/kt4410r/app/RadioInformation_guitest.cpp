@@ -25,12 +25,7 @@ TEST_F(RadioInformationTest, TheModelRowHoldsBothLinesOfItsValue)
 {
     form->ShowCloneInfo();
     QApplication::processEvents();
-    QPointer<cuiInformation> info;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* i = qobject_cast<cuiInformation*>(w); i != nullptr && i->isVisible()) {
-            info = i;
-        }
-    }
+    QPointer<cuiInformation> info = OpenWindow<cuiInformation>();
     ASSERT_NE(info, nullptr);
     const cuiSheet& sheet = info->Sheet();
     // A row is its lines' height plus 2.
@@ -48,12 +43,7 @@ TEST_F(RadioInformationTest, EveryLineShowsAValueOfTheRadio)
 {
     form->ShowCloneInfo();
     QApplication::processEvents();
-    QPointer<cuiInformation> info;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* i = qobject_cast<cuiInformation*>(w); i != nullptr && i->isVisible()) {
-            info = i;
-        }
-    }
+    QPointer<cuiInformation> info = OpenWindow<cuiInformation>();
     ASSERT_NE(info, nullptr);
     cuiSheet& sheet = info->Sheet();
     int cells = 0;
