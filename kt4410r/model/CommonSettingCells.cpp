@@ -18,14 +18,6 @@ namespace {
 
 constexpr int kEverything = indCellRequest::kFlagEverything;
 
-struct ListPlace {
-    int cellId;
-    const char* list;
-    int address;
-    int lowBit;
-    int width;
-};
-
 // Cells that are one list over some bits of one byte.
 constexpr ListPlace kLists[] = {
     {CL_Comm_PwrOnPassword, "GI_Sheet_Sel_Misc_OnOff", 40449, 5, 1},

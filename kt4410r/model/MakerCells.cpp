@@ -18,14 +18,6 @@ namespace {
 constexpr double kVoltsPerStep = 10.0 / 255.0;
 constexpr double kNormalTop = 251 * kVoltsPerStep;
 
-struct ListPlace {
-    int cellId;
-    const char* list;
-    int address;
-    int bit;
-    int width;
-};
-
 constexpr ListPlace kLists[] = {
     {CL_Maker_SqlDelay_Op, "GI_Sheet_Sel_Misc_OnOff_I", 11, 7, 1},
     {CL_Maker_Dtcs_TxPolar, "GI_Sheet_Sel_Maker_DtcsPolar", 11, 6, 1},
@@ -186,7 +178,7 @@ void RegisterVoltageRanges(indCellTable& t)
 void RegisterMakerCells(indCellTable& t)
 {
     for (const ListPlace& p : kLists) {
-        t.AddHandler(p.cellId, MakerOnly(ListCell({p.address, p.bit, p.width}, p.list)));
+        t.AddHandler(p.cellId, MakerOnly(ListCell({p.address, p.lowBit, p.width}, p.list)));
     }
     for (const TimerPlace& p : kTimers) {
         t.AddHandler(p.cellId, MakerOnly(TimerByteCell({p.address, 0, 8}, p.unitsPerSecond)));

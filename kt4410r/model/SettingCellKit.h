@@ -23,6 +23,15 @@ Conv Decimal(FixedPointArgs args);
 // A fixed-point cell with d decimals shown as stored (at least one shown).
 FixedPointArgs Decimals(int d, double lo, double hi, int step = 1);
 
+// A cell that is one list over some bits of one image byte.
+struct ListPlace {
+    int cellId;
+    const char* list;
+    int address;
+    int lowBit;
+    int width;
+};
+
 // One bit of the image; bits of a value are given from its highest bit down.
 struct BitRef {
     int address;
