@@ -116,7 +116,7 @@ int cuiFSegText::HandleCell(cmcCellCapsule& capsule, bool)
         }
     } else if (command == cmcCellCapsule::kExecute) {
         Commit();
-    } else if (command == cmcCellCapsule::kStepBack || command == 27) {
+    } else if (command == cmcCellCapsule::kStepBack) {
         memo_->setFocus();
     } else if (command != cmcCellCapsule::kRender && IsSegTextChar(command)) {
         InsertChar(command);
