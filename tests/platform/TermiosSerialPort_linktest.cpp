@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,10 @@ using testsupport::PtyHarness;
 namespace {
 
 constexpr int kPort = 7;
+// How long a byte may take to cross the pseudo-terminal before the test gives
+// up on it. Only a failing run waits this long; on a busy machine the kernel's
+// hand-over between the two ends can lag by a good part of a second.
+constexpr int kArrivalLimitMs = 10000;
 
 SerialSettings Settings(int baud, char parity = 'n', int dataBits = 8, int stopBits = 1)
 {
@@ -30,11 +35,11 @@ SerialSettings Settings(int baud, char parity = 'n', int dataBits = 8, int stopB
     return s;
 }
 
-// Reads from the port until count bytes came or a second passed.
+// Reads from the port until count bytes came or the arrival limit passed.
 std::vector<uint8_t> ReadPort(platform::SerialPort& port, int count)
 {
     std::vector<uint8_t> got;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kArrivalLimitMs);
     while (static_cast<int>(got.size()) < count && std::chrono::steady_clock::now() < until) {
         uint8_t buffer[512];
         const int n = port.Read(buffer, sizeof buffer);
@@ -48,6 +53,16 @@ std::vector<uint8_t> ReadPort(platform::SerialPort& port, int count)
         }
     }
     return got;
+}
+
+// Waits until the port has count bytes waiting (or the arrival limit passed).
+int WaitForInput(platform::SerialPort& port, int count)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kArrivalLimitMs);
+    while (port.InputCount() < count && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return port.InputCount();
 }
 
 class TermiosPortTest : public ::testing::Test {
@@ -74,7 +89,7 @@ TEST_F(TermiosPortTest, OpensByPortNumberAndPassesEveryByteValueUnchangedBothWay
     std::vector<uint8_t> all(256);
     std::iota(all.begin(), all.end(), 0);
     ASSERT_EQ(port.Write(all.data(), 256, 1000), 256);
-    EXPECT_EQ(pty.ReadMaster(256, 1000), all);
+    EXPECT_EQ(pty.ReadMaster(256, kArrivalLimitMs), all);
     EXPECT_TRUE(pty.ReadMaster(1, 50).empty()) << "the line must not echo";
 
     ASSERT_TRUE(pty.WriteMaster(all));
@@ -86,16 +101,20 @@ TEST_F(TermiosPortTest, ReadNeverWaitsAndInputCountShowsWhatArrived)
     TermiosSerialPort port;
     ASSERT_TRUE(port.Open(kPort, Settings(9600)));
     uint8_t buffer[256];
-    const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(port.Read(buffer, 256), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+    // A read that waited would take a tenth of a second at least (the
+    // shortest wait a line can be set to) every time; the quickest of five
+    // reads is free of a busy machine's pauses.
+    auto quickest = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 5; ++i) {
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_EQ(port.Read(buffer, 256), 0);
+        quickest = std::min(quickest, std::chrono::steady_clock::now() - before);
+    }
+    EXPECT_LT(quickest, std::chrono::milliseconds(50));
     EXPECT_EQ(port.InputCount(), 0);
 
     ASSERT_TRUE(pty.WriteMaster({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    for (int i = 0; i < 100 && port.InputCount() < 10; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(port.InputCount(), 10);
+    EXPECT_EQ(WaitForInput(port, 10), 10);
     EXPECT_EQ(port.Read(buffer, 4), 4);
     EXPECT_EQ(port.InputCount(), 6);
     EXPECT_EQ(port.Read(buffer, 256), 6);
@@ -111,7 +130,7 @@ TEST_F(TermiosPortTest, ReopensTheSameDeviceManyTimesAndRefusesASecondOpen)
         EXPECT_EQ(pty.HostBaud(), baud);
         const uint8_t byte = static_cast<uint8_t>(round);
         ASSERT_EQ(port.Write(&byte, 1, 1000), 1);
-        ASSERT_EQ(pty.ReadMaster(1, 1000), std::vector<uint8_t>{byte});
+        ASSERT_EQ(pty.ReadMaster(1, kArrivalLimitMs), std::vector<uint8_t>{byte});
         ASSERT_TRUE(pty.WriteMaster({static_cast<uint8_t>(0xFF - round)}));
         ASSERT_EQ(ReadPort(port, 1), std::vector<uint8_t>{static_cast<uint8_t>(0xFF - round)});
         port.Close();
@@ -157,7 +176,9 @@ TEST_F(TermiosPortTest, PurgeDropsWaitingInputAndControlLinesAreHarmlessOnAPty)
     TermiosSerialPort port;
     ASSERT_TRUE(port.Open(kPort, Settings(9600)));
     ASSERT_TRUE(pty.WriteMaster({1, 2, 3}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // All three must be there to be dropped: one that came after the purge
+    // would be read below in place of the 4.
+    ASSERT_EQ(WaitForInput(port, 3), 3);
     port.Purge(true, false);
     EXPECT_EQ(port.InputCount(), 0);
     port.SetControlLines(false, true);

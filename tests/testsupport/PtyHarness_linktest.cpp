@@ -31,10 +31,13 @@ public:
     std::vector<int> bauds;
 };
 
+// Reads until count bytes came; gives up after ten seconds, a limit only a
+// failing run reaches (on a busy machine the pump may be late by far more than
+// the peer's answer takes).
 std::vector<uint8_t> ReadFor(platform::SerialPort& port, int count)
 {
     std::vector<uint8_t> got;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (static_cast<int>(got.size()) < count && std::chrono::steady_clock::now() < until) {
         uint8_t buffer[64];
         const int n = port.Read(buffer, sizeof buffer);

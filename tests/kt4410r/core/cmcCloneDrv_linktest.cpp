@@ -23,6 +23,11 @@ namespace {
 constexpr int kPort = 4;
 constexpr int kModel = 0x2926;
 constexpr int kImageSize = 0x7D80;
+// The longest a run may take before the test gives up on its callback. The
+// runs here take a few seconds; only a failing run (a lost callback) waits
+// this long, so a busy machine that slows every step cannot trip it. The
+// engine's own timeouts are the program's.
+constexpr int kRunLimitMs = 120000;
 
 QCoreApplication& App()
 {
@@ -88,8 +93,8 @@ protected:
     }
 
     // Runs the Qt event loop until the run's callback came; the result code,
-    // or -1 when none came within limitMs.
-    int RunToEnd(const std::function<bool(cmcCloneDrv::Callback)>& start, int limitMs)
+    // or -1 when none came within the run limit.
+    int RunToEnd(const std::function<bool(cmcCloneDrv::Callback)>& start)
     {
         QEventLoop loop;
         int error = -1;
@@ -103,7 +108,7 @@ protected:
             QTimer::singleShot(200, &loop, &QEventLoop::quit);  // long enough to see a second callback
         });
         EXPECT_TRUE(started);
-        QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kRunLimitMs, &loop, &QEventLoop::quit);
         loop.exec();
         EXPECT_LE(calls_, 1);
         return error;
@@ -143,14 +148,14 @@ TEST_P(CloneLinkTest, IdentifyReadAndWriteOverAPseudoTerminal)
     drv_->SetImageSize(kSize);
     const cmcRangeList all{{0, kSize - 1}, {1, 0}};
 
-    ASSERT_EQ(RunToEnd([&](auto cb) { return drv_->StartIdentify(cb, nullptr); }, 10000), cmcCloneDrv::kOk);
+    ASSERT_EQ(RunToEnd([&](auto cb) { return drv_->StartIdentify(cb, nullptr); }), cmcCloneDrv::kOk);
     EXPECT_EQ(modelCode_, kModel);
     ASSERT_EQ(identity_.size(), 80u);
     EXPECT_EQ(std::string(identity_.begin() + 58, identity_.begin() + 62), "07FF");
     EXPECT_EQ(pty_.HostBaud(), GetParam());
 
     ConfigureFor(GetParam(), false);
-    ASSERT_EQ(RunToEnd([&](auto cb) { return drv_->StartRead(&all, cb, nullptr); }, 60000), cmcCloneDrv::kOk);
+    ASSERT_EQ(RunToEnd([&](auto cb) { return drv_->StartRead(&all, cb, nullptr); }), cmcCloneDrv::kOk);
     EXPECT_TRUE(image_.Equals(RadioImage()));
     EXPECT_EQ(drv_->FrameCount(), kSize / 16);
 
@@ -160,7 +165,7 @@ TEST_P(CloneLinkTest, IdentifyReadAndWriteOverAPseudoTerminal)
         image.SetByte(a, static_cast<uint8_t>(0xFF - a));
     }
     ConfigureFor(GetParam(), true);
-    ASSERT_EQ(RunToEnd([&](auto cb) { return drv_->StartWrite(image, all, cb, nullptr); }, 60000), cmcCloneDrv::kOk);
+    ASSERT_EQ(RunToEnd([&](auto cb) { return drv_->StartWrite(image, all, cb, nullptr); }), cmcCloneDrv::kOk);
     EXPECT_TRUE(RadioImage().Equals(image));
     pty_.WithPeer([&] {
         EXPECT_EQ(radio_.History().acks, 1 + kSize / 128);

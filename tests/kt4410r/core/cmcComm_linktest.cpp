@@ -23,6 +23,11 @@ QCoreApplication& CommApp()
     return app;
 }
 
+// How long bytes may take to cross before the test gives up on them: only a
+// failing run waits this long, and a busy machine can hold the pseudo-terminal
+// back for a good part of a second.
+constexpr int kArrivalLimitMs = 10000;
+
 }  // namespace
 
 // The port over a real pseudo-terminal: the write pump empties its buffer on
@@ -63,16 +68,16 @@ TEST(CommLink, PumpDeliversEveryByteAndThePortReopensAtEachSpeed)
             ASSERT_TRUE(comm.Open(6, s));
             EXPECT_EQ(pty.HostBaud(), comm.BaudRate());
             comm.Write(data.data(), static_cast<int>(data.size()));
-            runFor(5000, [&] { return comm.Pending() == 0; });
+            runFor(kArrivalLimitMs, [&] { return comm.Pending() == 0; });
             EXPECT_EQ(comm.Pending(), 0);
             EXPECT_FALSE(comm.HasError());
-            EXPECT_EQ(pty.ReadMaster(3000, 1000), data);
+            EXPECT_EQ(pty.ReadMaster(3000, kArrivalLimitMs), data);
 
             // Nothing polls the port: the input handler reads the bytes.
             n = 0;
             wakes = 0;
             ASSERT_TRUE(pty.WriteMaster({0xFE, 0x00, 0xFD}));
-            runFor(2000, [&] { return n >= 3; });
+            runFor(kArrivalLimitMs, [&] { return n >= 3; });
             EXPECT_EQ(n, 3);
             EXPECT_GE(wakes, 1);
             EXPECT_EQ(got[2], 0xFD);

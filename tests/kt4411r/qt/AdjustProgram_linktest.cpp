@@ -33,6 +33,11 @@ private:
 
 [[maybe_unused]] const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
+// How long the test waits for what must happen (the radio read, a value on
+// the radio, a frame shown). Only a failing run waits this long; the
+// program's own echo and answer timeouts are what the link is held to.
+constexpr int kPatienceMs = 60000;
+
 // The program as it runs, offscreen, with COM1 on a pseudo-terminal whose far
 // end is the simulated radio.
 class ProgramOverPty : public ::testing::Test {
@@ -61,12 +66,12 @@ protected:
         program->App().com.profMain().SetPath(folder.string() + "/");
         program->Start();
     }
-    bool Spin(const std::function<bool()>& done, int limitMs)
+    bool Spin(const std::function<bool()>& done)
     {
         QElapsedTimer timer;
         timer.start();
         while (!done()) {
-            if (timer.elapsed() > limitMs) return false;
+            if (timer.elapsed() > kPatienceMs) return false;
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return true;
@@ -97,7 +102,7 @@ TEST_F(ProgramOverPty, ConnectReadsTheRadioAndASteppedItemReachesIt)
     EXPECT_EQ(window.windowTitle().toStdString(), "QS-L7410 ADJ Rev.1.0");
     EXPECT_NE(window.TitleText().indexOf("not connected"), -1);
     window.Button(0)->click();
-    ASSERT_TRUE(Spin([&] { return window.TitleText().contains("model 2926, sub-code 0100"); }, 20000))
+    ASSERT_TRUE(Spin([&] { return window.TitleText().contains("model 2926, sub-code 0100"); }))
         << window.TitleText().toStdString() << " state " << program->App().rigOp.TaskState() << " adr "
         << program->App().com.zqf3D().lastEeAdr() << " op " << program->App().sequence.OpRunning() << " reads "
         << FromRadio<int>([&] { return radio.Reads(); }) << " ids " << FromRadio<int>([&] { return radio.Queries(); })
@@ -108,21 +113,21 @@ TEST_F(ProgramOverPty, ConnectReadsTheRadioAndASteppedItemReachesIt)
     const auto image = program->App().radio.eepImage().ReadBlock(0, 32112);
     EXPECT_EQ(image, memory);
     // Let the first cycle finish, then step Power(Hi) with the arrow key.
-    ASSERT_TRUE(Spin([&] { return FromRadio<int>([&] { return radio.LastValue(7); }) == 61; }, 10000));
+    ASSERT_TRUE(Spin([&] { return FromRadio<int>([&] { return radio.LastValue(7); }) == 61; }));
     QListWidget* console = window.ConsoleList();
     console->setFocus();
     console->setCurrentRow(1);
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(console, &right);
     EXPECT_TRUE(console->item(1)->text().startsWith(" Power(Hi): 201 ["));
-    EXPECT_TRUE(Spin([&] { return FromRadio<int>([&] { return radio.LastValue(9); }) == 201; }, 5000));
+    EXPECT_TRUE(Spin([&] { return FromRadio<int>([&] { return radio.LastValue(9); }) == 201; }));
     // The parameter listing, and Escape back to the console.
     window.Button(2)->click();
-    ASSERT_TRUE(Spin([&] { return window.FrameVisible(3); }, 3000));
+    ASSERT_TRUE(Spin([&] { return window.FrameVisible(3); }));
     EXPECT_FALSE(window.FrameVisible(1));
     EXPECT_TRUE(window.Button(2)->isDefault());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&window, &escape);
-    EXPECT_TRUE(Spin([&] { return window.FrameVisible(1) && !window.FrameVisible(3); }, 3000));
+    EXPECT_TRUE(Spin([&] { return window.FrameVisible(1) && !window.FrameVisible(3); }));
     EXPECT_TRUE(boxes.History().empty());
 }

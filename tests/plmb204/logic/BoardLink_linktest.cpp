@@ -41,6 +41,11 @@ protected:
     int Product() const { return GetParam(); }
     int LastWord() const { return plmb204::Product(GetParam()).lastWord; }
 
+    // The board gets every wait for its answer whole (250 ms for the ASCII
+    // boards, 200 and 100 ms for the framed ones): only pacing and display
+    // pauses run faster.
+    static_assert(testsupport::BriskClock::Brisk(250) == 250 && testsupport::BriskClock::Brisk(200) == 200 &&
+                  testsupport::BriskClock::Brisk(100) == 100);
     testsupport::BriskClock clock_;
     platform::ScopedClock scoped_{clock_};
     testsupport::SimBoard board_{GetParam()};
