@@ -19,11 +19,6 @@ constexpr uint32_t kBtnFace = 0x8000000F;
 constexpr uint32_t kGrayText = 0x80000011;
 constexpr uint32_t kLtGray = 0xC0C0C0;
 
-int Sign(int v)
-{
-    return (v > 0) - (v < 0);
-}
-
 }  // namespace
 
 cuiSheetCore::cuiSheetCore(const cuiSheetEnv& env, const cmcCellCapsule* templateCapsule, int preselectCellId,
@@ -59,10 +54,10 @@ void cuiSheetCore::BuildGrid()
     Grid().SetLeftCol(Grid().FixedCols());
     Grid().SetTopRow(Grid().FixedRows());
     SetCurrentDirect(0, 0);
-    MoveCursor(0, 1);
-    MoveCursor(0, -1);
-    MoveCursor(1, 0);
-    MoveCursor(-1, 0);
+    navigator_.MoveCursor(0, 1);
+    navigator_.MoveCursor(0, -1);
+    navigator_.MoveCursor(1, 0);
+    navigator_.MoveCursor(-1, 0);
 }
 
 void cuiSheetCore::Build()
@@ -101,364 +96,6 @@ void cuiSheetCore::Build()
     UpdatePopup(CursorCol(), CursorRow(), false);
 }
 
-void cuiSheetCore::ScrollHome()
-{
-    Grid().SetTopRow(0);
-    Grid().SetLeftCol(0);
-    // The cursor cell is selected again where it is, without scrolling back
-    // to it.
-    MoveTo(CursorCol(), CursorRow(), false);
-    UpdateMultiSelection(CursorCol(), CursorRow());
-    UpdatePopup(CursorCol(), CursorRow(), false);
-    InvalidateAll();
-}
-
-// ---------------------------------------------------------------- cursor
-
-void cuiSheetCore::MoveTo(int column, int row, bool show)
-{
-    if (!InGrid(column, row)) {
-        return;
-    }
-    const int oldCol = CursorCol();
-    const int oldRow = CursorRow();
-    const int oldLeft = Grid().LeftCol();
-    const int oldTop = Grid().TopRow();
-    Grid().SetCurrent(column, row);
-    if (show) {
-        Grid().ScrollIntoView(column, row);
-    }
-    if (Grid().LeftCol() != oldLeft || Grid().TopRow() != oldTop) {
-        InvalidateAll();
-        return;
-    }
-    if (InGrid(oldCol, oldRow)) {
-        InvalidateCellRun(oldCol, oldRow);
-    }
-    InvalidateCellRun(column, row);
-}
-
-void cuiSheetCore::SetCurrent(int column, int row)
-{
-    if (!InGrid(column, row)) {
-        return;
-    }
-    const int fromCol = CursorCol();
-    const int fromRow = CursorRow();
-    if (column != CursorCol()) {
-        settingColumn_ = true;
-        if (GridSelectCell(column, CursorRow())) {
-            MoveTo(column, CursorRow());
-        }
-        settingColumn_ = false;
-    }
-    if (row != CursorRow() && GridSelectCell(column, row)) {
-        MoveTo(column, row);
-    }
-    UpdateSelectionFrom(fromCol, fromRow, CursorCol(), CursorRow());
-    UpdatePopup(CursorCol(), CursorRow(), false);
-}
-
-void cuiSheetCore::SetCurrentDirect(int column, int row)
-{
-    if (!InGrid(column, row)) {
-        return;
-    }
-    const int fromCol = CursorCol();
-    const int fromRow = CursorRow();
-    MoveTo(column, row);
-    UpdateSelectionFrom(fromCol, fromRow, column, row);
-    UpdatePopup(column, row, false);
-}
-
-bool cuiSheetCore::StepFind(int& column, int& row, int dc, int dr, bool wrap) const
-{
-    int c = column;
-    int r = row;
-    while (true) {
-        c += dc;
-        r += dr;
-        if (wrap) {
-            c = (c + ColCount()) % ColCount();
-            r = (r + RowCount()) % RowCount();
-            if (c == column && r == row) {
-                return false;
-            }
-        } else if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount()) {
-            return false;
-        }
-        if (IsSelectable(c, r)) {
-            column = c;
-            row = r;
-            return true;
-        }
-    }
-}
-
-// Past the last selectable cell of a line, the nearest selectable cell to the
-// goal in the next column (row) that has one.
-bool cuiSheetCore::NearestBeyond(int& column, int& row, int dc, int dr) const
-{
-    if (dc != 0) {
-        for (int c = column + dc; c >= 0 && c < ColCount(); c += dc) {
-            int best = -1;
-            for (int r = 0; r < RowCount(); ++r) {
-                if (IsSelectable(c, r) && (best < 0 || std::abs(r - goalRow_) < std::abs(best - goalRow_))) {
-                    best = r;
-                }
-            }
-            if (best >= 0) {
-                column = c;
-                row = best;
-                return true;
-            }
-        }
-        return false;
-    }
-    for (int r = row + dr; r >= 0 && r < RowCount(); r += dr) {
-        int best = -1;
-        for (int c = 0; c < ColCount(); ++c) {
-            if (IsSelectable(c, r) && (best < 0 || std::abs(c - goalCol_) < std::abs(best - goalCol_))) {
-                best = c;
-            }
-        }
-        if (best >= 0) {
-            column = best;
-            row = r;
-            return true;
-        }
-    }
-    return false;
-}
-
-void cuiSheetCore::MoveCursor(int dc, int dr)
-{
-    if (!HasSlots()) {
-        return;
-    }
-    if (dc != 0) {
-        dr = 0;
-    }
-    const bool wrap = std::abs(dc) <= 1 && std::abs(dr) <= 1 && Framed() && !ShowsScrollBars();
-    const int steps = std::abs(dc != 0 ? dc : dr);
-    const int sdc = Sign(dc);
-    const int sdr = Sign(dr);
-    int c = CursorCol();
-    int r = CursorRow();
-    for (int i = 0; i < steps; ++i) {
-        bool found = StepFind(c, r, sdc, sdr, wrap);
-        if (!found && !Framed()) {
-            found = NearestBeyond(c, r, sdc, sdr);
-        }
-        if (!found) {
-            break;
-        }
-        goalCol_ = c;
-        goalRow_ = r;
-    }
-    SetCurrent(c, r);
-    if (CursorCol() <= FirstSelectableCol()) {
-        Grid().SetLeftCol(Grid().FixedCols());
-    }
-    if (CursorRow() <= FirstSelectableRow()) {
-        Grid().SetTopRow(Grid().FixedRows());
-    }
-    InvalidateAll();
-}
-
-void cuiSheetCore::GoToCell(int category, int cellId, int index)
-{
-    const cmcCellIdentity wanted{category, cellId, index};
-    for (int r = 0; r < RowCount(); ++r) {
-        for (int c = 0; c < ColCount(); ++c) {
-            if (IsSelectable(c, r) && CellAt(c, r).GetIdentity() == wanted) {
-                SetCurrent(c, r);
-                return;
-            }
-        }
-    }
-}
-
-int cuiSheetCore::RunOwner(int column, int row)
-{
-    while (column > 0 && (CellAt(column, row).stateFlags & cmcCellObj::kJoined)) {
-        --column;
-    }
-    return column;
-}
-
-int cuiSheetCore::CellUnderPoint(int x, int y, int& row)
-{
-    const int c = Grid().ColumnAt(x);
-    row = Grid().RowAt(y);
-    if (c < 0 || row < 0 || !InGrid(c, row)) {
-        return -1;
-    }
-    return RunOwner(c, row);
-}
-
-bool cuiSheetCore::SelectAtPoint(int x, int y, bool probeOnly)
-{
-    int r = -1;
-    const int c = CellUnderPoint(x, y, r);
-    if (c < 0 || !IsSelectable(c, r)) {
-        return false;
-    }
-    if (!probeOnly) {
-        SetCurrent(c, r);
-    }
-    return true;
-}
-
-bool cuiSheetCore::IsHighlighted(int column, int row)
-{
-    if (column == CursorCol() && row == CursorRow()) {
-        return true;
-    }
-    const clsSheetCellId& slot = CellSlot(column, row);
-    return (slot.flags & clsSheetCellId::kMulti) &&
-           (slot.flags & (clsSheetCellId::kSelected | clsSheetCellId::kMarked));
-}
-
-// ---------------------------------------------------------------- selection
-
-bool cuiSheetCore::MultiSlot(int column, int row)
-{
-    return InGrid(column, row) && (CellSlot(column, row).flags & clsSheetCellId::kMulti);
-}
-
-void cuiSheetCore::SetSelected(int column, int row, bool on)
-{
-    clsSheetCellId& slot = CellSlot(column, row);
-    on = on && (slot.cell.stateFlags & cmcCellObj::kSelectable);
-    const uint8_t flags = on ? (slot.flags | clsSheetCellId::kSelected) : (slot.flags & ~clsSheetCellId::kSelected);
-    if (flags != slot.flags) {
-        slot.flags = flags;
-        InvalidateCellRun(column, row);
-    }
-}
-
-void cuiSheetCore::SetMarked(int column, int row, bool on)
-{
-    clsSheetCellId& slot = CellSlot(column, row);
-    const uint8_t flags = on ? (slot.flags | clsSheetCellId::kMarked) : (slot.flags & ~clsSheetCellId::kMarked);
-    if (flags != slot.flags) {
-        slot.flags = flags;
-        InvalidateCellRun(column, row);
-    }
-}
-
-void cuiSheetCore::ClearSelection()
-{
-    for (int r = 0; r < RowCount(); ++r) {
-        for (int c = 0; c < ColCount(); ++c) {
-            SetSelected(c, r, false);
-        }
-    }
-    selectionActive_ = false;
-    UpdateLineMarks();
-}
-
-void cuiSheetCore::UpdateLineMarks()
-{
-    if (!HasSlots()) {
-        return;
-    }
-    const bool lines = selectionActive_ && MultiSelectKind() == kMultiLine;
-    for (int r = 0; r < RowCount(); ++r) {
-        bool any = false;
-        for (int c = 0; c < ColCount() && lines && !any; ++c) {
-            any = (CellSlot(c, r).flags & clsSheetCellId::kSelected) != 0;
-        }
-        for (int c = 0; c < ColCount(); ++c) {
-            SetMarked(c, r, any && c >= Grid().FixedCols());
-        }
-    }
-}
-
-void cuiSheetCore::UpdateMultiSelection(int column, int row)
-{
-    UpdateSelectionFrom(CursorCol(), CursorRow(), column, row);
-}
-
-// The selection update for a move from (cc, cr) to (column, row). Moves that
-// set the cursor first and update afterwards pass the cell they came from, so
-// that cell loses its selection as it would before the move.
-void cuiSheetCore::UpdateSelectionFrom(int cc, int cr, int column, int row)
-{
-    if (!HasSlots() || !InGrid(column, row) || !InGrid(cc, cr)) {
-        return;
-    }
-    bool extending = ShiftDown() || leftHeld_;
-    if (env_.bulkDeleteRunning && env_.bulkDeleteRunning()) {
-        leftHeld_ = false;
-        extending = false;
-    }
-    const bool moved = column != cc || row != cr;
-    const bool eligible = ((MultiSelectKind() != kMultiOff && moved) || selectionActive_) && MultiSlot(cc, cr) &&
-                          MultiSlot(column, row);
-    if (!eligible || !extending || anchorCol_ < 0) {
-        anchorCol_ = column;
-        anchorRow_ = row;
-    }
-    if (extending && eligible) {
-        const int c0 = std::min({anchorCol_, cc, column});
-        const int c1 = std::max({anchorCol_, cc, column});
-        const int r0 = std::min({anchorRow_, cr, row});
-        const int r1 = std::max({anchorRow_, cr, row});
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                const bool inside = c >= std::min(anchorCol_, column) && c <= std::max(anchorCol_, column) &&
-                                    r >= std::min(anchorRow_, row) && r <= std::max(anchorRow_, row);
-                SetSelected(c, r, inside);
-            }
-        }
-        selectionActive_ = true;
-    } else if (selectionActive_) {
-        ClearSelection();
-    } else {
-        SetSelected(cc, cr, false);
-        SetMarked(cc, cr, false);
-    }
-    SetSelected(column, row, true);
-    UpdateLineMarks();
-}
-
-int cuiSheetCore::RowOfIndex(int cellId, int index)
-{
-    for (int r = 0; r < RowCount(); ++r) {
-        for (int c = 0; c < ColCount(); ++c) {
-            const cmcCellObj& cell = CellAt(c, r);
-            if (cell.cellId == cellId && cell.index == index) {
-                return r;
-            }
-        }
-    }
-    return -1;
-}
-
-void cuiSheetCore::SelectRange(const cmcCellCapsule& capsule)
-{
-    ClearSelection();
-    const cmcCellObj& cursor = CellAt(CursorCol(), CursorRow());
-    const int lo = std::min(capsule.rangeFirst, capsule.rangeLast);
-    const int hi = std::max(capsule.rangeFirst, capsule.rangeLast);
-    for (int r = 0; r < RowCount(); ++r) {
-        for (int c = 0; c < ColCount(); ++c) {
-            const cmcCellObj& cell = CellAt(c, r);
-            if (cell.cellId == cursor.cellId && cell.index >= lo && cell.index <= hi) {
-                SetSelected(c, r, true);
-            }
-        }
-    }
-    const int otherEnd = cursor.index == capsule.rangeFirst ? capsule.rangeLast : capsule.rangeFirst;
-    const int anchorRow = RowOfIndex(cursor.cellId, otherEnd);
-    anchorCol_ = CursorCol();
-    anchorRow_ = anchorRow >= 0 ? anchorRow : CursorRow();
-    selectionActive_ = true;
-    UpdateLineMarks();
-}
-
 // ---------------------------------------------------------------- commands
 
 void cuiSheetCore::FillCapsule(int column, int row, cmcCellCapsule& capsule)
@@ -482,14 +119,7 @@ void cuiSheetCore::FillCapsule(int column, int row, cmcCellCapsule& capsule)
         capsule.flags |= cmcCellCapsule::kPrinting;
     }
     capsule.sheet = this;
-    if (selectionActive_) {
-        capsule.multiSelection |= cmcCellCapsule::kSelectionActive;
-        const int first = Grid().FixedCols();
-        const int a = InGrid(first, anchorRow_) ? CellAt(first, anchorRow_).index : 0;
-        const int b = InGrid(first, CursorRow()) ? CellAt(first, CursorRow()).index : 0;
-        capsule.rangeFirst = std::min(a, b);
-        capsule.rangeLast = std::max(a, b);
-    }
+    selection_.Describe(capsule);
 }
 
 // A drop-down reports the chosen cell to its owner cell as a list choice and
@@ -537,13 +167,13 @@ void cuiSheetCore::SendCommand(int column, int row, int command, int editEvent, 
         const int result = handler_ ? handler_(capsule, true) : 0;
         const cmcCellRedirect redirect = capsule.redirect;
         if (redirect.flag) {
-            GoToCell(redirect.category, redirect.cellId, redirect.index);
+            navigator_.GoToCell(redirect.category, redirect.cellId, redirect.index);
             c = CursorCol();
             r = CursorRow();
             capsule.cell = &CellAt(c, r);
         }
         if (result == cmcCellCapsule::kDropDownOpened) {
-            ClearSelection();
+            selection_.ClearSelection();
         } else if (result == cmcCellCapsule::kOpenEditor) {
             OpenEditor(c, r, capsule.output, capsule.selectionStart, capsule.selectionLength);
         }
@@ -565,10 +195,10 @@ void cuiSheetCore::SendCommand(int column, int row, int command, int editEvent, 
     }
     if (!Framed()) {
         if (MultiSelectKind() != kMultiOff && (capsule.multiSelection & cmcCellCapsule::kSelectRange)) {
-            SelectRange(capsule);
+            selection_.SelectRange(capsule);
         } else {
-            ClearSelection();
-            UpdateMultiSelection(CursorCol(), CursorRow());
+            selection_.ClearSelection();
+            selection_.UpdateMultiSelection(CursorCol(), CursorRow());
         }
     }
     if (env_.events && !WindowSheet()) {
@@ -625,94 +255,49 @@ void cuiSheetCore::OnCommandAnswer(cmcCellCapsule& capsule, int flag)
     }
 }
 
-// ---------------------------------------------------------------- editor
-
 void cuiSheetCore::OpenEditor(int column, int row, const std::string& text, int selStart, int selLength)
 {
     if (!InGrid(column, row)) {
         return;
     }
-    ClearSelection();
-    SetCurrent(column, row);
-    const platform::Rect cell = Grid().CellRect(column, row);
-    if (cell.width < 1 || cell.height - 1 <= 0) {
-        return;
-    }
-    const cmcCellObj& obj = CellAt(column, row);
-    platform::Rect rect = cell;
-    const int textHeight = MeasureLine(obj, "A").height;
-    if (textHeight < cell.height) {
-        rect.height = textHeight;
-        const int valign = (obj.layoutFlags & cmcCellObj::kAlignVMask) >> 2;
-        if (valign == 1) {
-            rect.top = cell.top + (cell.height - textHeight) / 2;
-        } else if (valign == 2) {
-            rect.top = cell.Bottom() - textHeight - 1;
-        }
-    }
-    std::string limited = text.substr(0, kEditorMaxLength);
-    ShowEditor(rect, obj, limited, selStart, selLength);
-    editorCol_ = column;
-    editorRow_ = row;
+    selection_.ClearSelection();
+    navigator_.SetCurrent(column, row);
+    editing_.Open(column, row, text, selStart, selLength, MeasureLine(CellAt(column, row), "A").height);
 }
 
-void cuiSheetCore::EditorExit()
-{
-    if (holdExit_ || !EditorShown()) {
-        return;
-    }
-    const std::string text = EditorText();
-    HideEditor();
-    SendCommand(editorCol_, editorRow_, 0, 0, &text);
-}
+// ---------------------------------------------------------------- the rooms' requests
 
-void cuiSheetCore::CloseEditor(bool focusBack)
+bool cuiSheetCore::ExtendingSelection()
 {
-    if (!EditorShown()) {
-        return;
-    }
-    if (focusBack) {
-        if (EditorHasFocus()) {
-            EditorExit();
-        }
-        FocusGrid();
-    }
-    HideEditor();
-}
-
-bool cuiSheetCore::EditorKeyDown(int key, int shift)
-{
-    SendStatusClear();
-    switch (key) {
-    case kKeyReturn:
-    case kKeyUp:
-    case kKeyDown:
-        EditorExit();
-        FocusGrid();
-        if (key == kKeyUp) {
-            MoveCursor(0, -1);
-        } else if (key == kKeyDown) {
-            MoveCursor(0, 1);
-        }
-        return true;
-    case kKeyEscape:
-        holdExit_ = true;
-        HideEditor();
-        FocusGrid();
-        holdExit_ = false;
-        return true;
-    case kKeyPrior:
-    case kKeyNext:
-        EditorExit();
-        FocusGrid();
-        GridKeyDown(key, shift);
-        return true;
-    default:
+    // A running record delete lets go of a drag: nothing grows under it.
+    if (env_.bulkDeleteRunning && env_.bulkDeleteRunning()) {
+        navigator_.ReleaseLeft();
         return false;
     }
+    return ShiftDown() || navigator_.LeftHeld();
 }
 
-// ---------------------------------------------------------------- grid events
+void cuiSheetCore::CommitText(int column, int row, const std::string& text)
+{
+    SendCommand(column, row, 0, 0, &text);
+}
+
+void cuiSheetCore::CellEntering(int column, int row)
+{
+    if ((column != CursorCol() || row != CursorRow()) && env_.events && !WindowSheet()) {
+        const cmcCellIdentity key = CellAt(column, row).GetIdentity();
+        const int payload[3] = {key.category, key.cellId, key.index};
+        env_.events->PostData(EV_CellChanged, payload, static_cast<int>(sizeof payload));
+    }
+    UpdatePopup(column, row, false);
+    selection_.UpdateMultiSelection(column, row);
+}
+
+void cuiSheetCore::CursorMoved(int fromCol, int fromRow, int column, int row)
+{
+    selection_.UpdateFrom(fromCol, fromRow, column, row);
+    UpdatePopup(column, row, false);
+}
 
 void cuiSheetCore::SendStatusClear()
 {
@@ -721,159 +306,13 @@ void cuiSheetCore::SendStatusClear()
     }
 }
 
-bool cuiSheetCore::GridSelectCell(int column, int row)
-{
-    SendStatusClear();
-    bool answer = true;
-    if (!settingColumn_) {
-        answer = IsSelectable(column, row) && (!selectionActive_ || MultiSlot(column, row));
-        if (answer) {
-            if (column != CursorCol() || row != CursorRow()) {
-                if (env_.events && !WindowSheet()) {
-                    const cmcCellIdentity key = CellAt(column, row).GetIdentity();
-                    const int payload[3] = {key.category, key.cellId, key.index};
-                    env_.events->PostData(EV_CellChanged, payload, static_cast<int>(sizeof payload));
-                }
-            }
-            UpdatePopup(column, row, false);
-            UpdateMultiSelection(column, row);
-        }
-    }
-    CloseEditor(true);
-    return answer;
-}
-
-bool cuiSheetCore::GridKeyDown(int key, int shift)
-{
-    CloseEditor(true);
-    SendStatusClear();
-    const int c = CursorCol();
-    const int r = CursorRow();
-    switch (key) {
-    case kKeyPrior:
-        MoveCursor(0, -10);
-        return true;
-    case kKeyNext:
-        MoveCursor(0, 10);
-        return true;
-    case kKeyHome:
-    case kKeyEnd:
-        return true;
-    case kKeyLeft:
-    case kKeyRight:
-        MoveCursor(key == kKeyLeft ? -1 : 1, 0);
-        if (CursorCol() == c && CursorRow() == r) {
-            SendCommand(c, r, key == kKeyLeft ? kCmdLeftBlocked : kCmdRightBlocked);
-        }
-        return true;
-    case kKeyUp:
-    case kKeyDown:
-        if ((shift & (kShift | kAlt | kCtrl)) != kCtrl) {
-            MoveCursor(0, key == kKeyUp ? -1 : 1);
-        }
-        return true;
-    default:
-        if (key >= kKeyF1 && key <= kKeyF12 && !WindowSheet()) {
-            SendCommand(c, r, key * 256);
-            return true;
-        }
-        return false;
-    }
-}
-
-void cuiSheetCore::GridKeyPress(int character)
-{
-    if (HasSlots()) {
-        SendCommand(CursorCol(), CursorRow(), character);
-    }
-}
-
-void cuiSheetCore::GridKeyUp()
-{
-    SetAutoPopup(true);
-}
-
-void cuiSheetCore::GridPress(int button, int x, int y)
-{
-    if (button == kLeftButton) {
-        int r = -1;
-        const int c = CellUnderPoint(x, y, r);
-        if (c >= 0 && (c != CursorCol() || r != CursorRow()) && GridSelectCell(c, r)) {
-            MoveTo(c, r);
-        } else if (c >= 0) {
-            CloseEditor(true);
-        }
-    }
-    GridMouseDown(button, x, y);
-}
-
-void cuiSheetCore::GridMouseDown(int button, int x, int y)
-{
-    SetAutoPopup(false);
-    if (button != kRightButton) {
-        leftHeld_ = true;
-        return;
-    }
-    if (selectionActive_) {
-        ShowPopupAt(x, y);
-        return;
-    }
-    int r = -1;
-    const int c = CellUnderPoint(x, y, r);
-    if (c >= 0 && IsSelectable(c, r)) {
-        SetCurrent(c, r);
-        ShowPopupAt(x, y);
-    }
-}
-
-void cuiSheetCore::GridMouseUp(int button, int x, int y)
-{
-    SetAutoPopup(false);
-    leftHeld_ = false;
-    if (Framed() && button == kLeftButton) {
-        GridDblClick(x, y);
-    }
-}
-
-void cuiSheetCore::GridDblClick(int x, int y)
-{
-    int r = -1;
-    const int c = CellUnderPoint(x, y, r);
-    if (c >= 0 && c == CursorCol() && r == CursorRow()) {
-        SendCommand(c, r, cmcCellCapsule::kDoubleClick);
-    }
-}
-
-void cuiSheetCore::GridMouseMove(int x, int y, bool leftHeld)
-{
-    if (leftHeld && leftHeld_ && !Framed()) {
-        int r = -1;
-        const int c = CellUnderPoint(x, y, r);
-        if (c >= 0 && (c != CursorCol() || r != CursorRow()) && GridSelectCell(c, r)) {
-            MoveTo(c, r);
-        }
-    }
-    if (Framed() && (x != lastMouseX_ || y != lastMouseY_) && !EditorShown()) {
-        SelectAtPoint(x, y, false);
-    }
-    lastMouseX_ = x;
-    lastMouseY_ = y;
-}
-
-void cuiSheetCore::GridTimedScroll(int directions)
-{
-    const int dc = ((directions & kScrollRight) ? 1 : 0) - ((directions & kScrollLeft) ? 1 : 0);
-    const int dr = ((directions & kScrollDown) ? 1 : 0) - ((directions & kScrollUp) ? 1 : 0);
-    if (dc != 0 || dr != 0) {
-        MoveCursor(dc, dr);
-    }
-}
+// ---------------------------------------------------------------- focus and popup
 
 void cuiSheetCore::RepaintHighlighted()
 {
     for (int r = 0; r < RowCount(); ++r) {
         for (int c = 0; c < ColCount(); ++c) {
-            if (IsHighlighted(c, r)) {
+            if (selection_.IsHighlighted(c, r)) {
                 InvalidateCellRun(c, r);
             }
         }
@@ -992,7 +431,7 @@ void cuiSheetCore::HandleEvent(const cmcEvMsg& msg)
         RedrawMatching(probe, 1 << 6);
         return;
     case EV_CommitEdits:
-        EditorExit();
+        editing_.EditorExit();
         return;
     default:
         return;
@@ -1085,7 +524,7 @@ cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, const Pai
     cmcCellObj& cell = CellAt(owner, row);
     paint.cell = &cell;
 
-    paint.highlighted = IsHighlighted(column, row);
+    paint.highlighted = selection_.IsHighlighted(column, row);
     if (!paint.highlighted && row == CursorRow() && (CellAt(column, row).stateFlags & cmcCellObj::kJoined)) {
         // A "T" run shows the highlight of the cell it belongs to.
         paint.highlighted = RunOwner(column, row) == CursorCol();

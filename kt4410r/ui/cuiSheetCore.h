@@ -1,5 +1,8 @@
 #pragma once
+#include "ui/cuiSheetEditing.h"
 #include "ui/cuiSheetLayout.h"
+#include "ui/cuiSheetNavigator.h"
+#include "ui/cuiSheetSelection.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,39 +38,26 @@ struct cuiCellPaint {
     int markY = 0;
 };
 
-// The behaviour of a built sheet without its widgets: the cursor over the
-// selectable cells, the multi-selection, the road every key, click and
-// editor commit takes to the cell handler as a cmcCellCapsule, the repaint of
-// the cells a handler names, the event-bus listener and the plan of each cell
-// paint. The widget (or a test) supplies the few view operations below.
-class cuiSheetCore : public cuiSheetLayout {
+// A built sheet without its widgets: the grid and its cells, the road every
+// key, click and editor commit takes to the cell handler as a cmcCellCapsule,
+// the repaint of the cells a handler names, the cell popup, the event-bus
+// listener and the plan of each cell paint. Where the cursor goes, the
+// in-place editor's life and the multi-selection are rooms of their own
+// (cuiSheetNavigator, cuiSheetEditing, cuiSheetSelection), which reach the
+// sheet through their narrow Host interfaces. The widget (or a test)
+// supplies the view operations.
+class cuiSheetCore : public cuiSheetLayout,
+                     protected cuiSheetSelection::Host,
+                     protected cuiSheetEditing::Host,
+                     protected cuiSheetNavigator::Host {
 public:
-    // Keys, as virtual-key codes.
-    enum Key : int {
-        kKeyBack = 0x08,
-        kKeyReturn = 0x0D,
-        kKeyEscape = 0x1B,
-        kKeyPrior = 0x21,
-        kKeyNext = 0x22,
-        kKeyEnd = 0x23,
-        kKeyHome = 0x24,
-        kKeyLeft = 0x25,
-        kKeyUp = 0x26,
-        kKeyRight = 0x27,
-        kKeyDown = 0x28,
-        kKeyF1 = 0x70,
-        kKeyF12 = 0x7B,
-    };
-    // Shift state bits.
-    enum Shift : int { kShift = 1, kAlt = 2, kCtrl = 4 };
-    enum Button : int { kLeftButton = 0, kRightButton = 1, kMiddleButton = 2 };
-    // Timed-scroll directions.
-    enum Direction : int { kScrollLeft = 1, kScrollRight = 2, kScrollUp = 4, kScrollDown = 8 };
-    // Commands the sheet itself sends.
-    static constexpr int kCmdLeftBlocked = 0x2500;
-    static constexpr int kCmdRightBlocked = 0x2700;
+    using enum cuiSheetNavigator::Key;
+    using enum cuiSheetNavigator::Shift;
+    using enum cuiSheetNavigator::Button;
+    using enum cuiSheetNavigator::Direction;
+    static constexpr int kCmdLeftBlocked = cuiSheetNavigator::kCmdLeftBlocked;
+    static constexpr int kCmdRightBlocked = cuiSheetNavigator::kCmdRightBlocked;
     static constexpr int kEditMenuTop = 22;  // CL_Menu_Edit_Top
-    static constexpr int kEditorMaxLength = 1024;
     static constexpr int kMaxPasses = 64;
 
     cuiSheetCore(const cuiSheetEnv& env, const cmcCellCapsule* templateCapsule, int preselectCellId,
@@ -78,26 +68,36 @@ public:
     // Builds the sheet: controls, layout, cursor. Model sheets add their own
     // steps after the base.
     virtual void Build();
-    void ScrollHome();
     bool Building() const { return building_; }
 
+    const cuiSheetNavigator& Navigation() const { return navigator_; }
+    const cuiSheetSelection& Selection() const { return selection_; }
+    const cuiSheetEditing& Editing() const { return editing_; }
+
+    // The sheet's operations as its callers know them; the rooms above do
+    // the work.
     int CursorCol() const { return Grid().Col(); }
     int CursorRow() const { return Grid().Row(); }
-    void MoveCursor(int dc, int dr);
-    void GoToCell(int category, int cellId, int index);
-    void SetCurrent(int column, int row);
-    void SetCurrentDirect(int column, int row);
-    bool SelectAtPoint(int x, int y, bool probeOnly);
-    bool IsHighlighted(int column, int row);
-    // The selectable cell a "T" run belongs to (the cell itself otherwise).
-    int RunOwner(int column, int row);
-
-    bool SelectionActive() const { return selectionActive_; }
-    int AnchorCol() const { return anchorCol_; }
-    int AnchorRow() const { return anchorRow_; }
-    void ClearSelection();
-    void UpdateMultiSelection(int column, int row);
-    void UpdateLineMarks();
+    void ScrollHome() { navigator_.ScrollHome(); }
+    void SetCurrent(int column, int row) { navigator_.SetCurrent(column, row); }
+    void SetCurrentDirect(int column, int row) { navigator_.SetCurrentDirect(column, row); }
+    bool IsHighlighted(int column, int row) { return selection_.IsHighlighted(column, row); }
+    bool SelectionActive() const { return selection_.Active(); }
+    void EditorExit() { editing_.EditorExit(); }
+    // True when the key was taken.
+    bool EditorKeyDown(int key, int shift) { return navigator_.EditorKeyDown(key, shift); }
+    bool GridSelectCell(int column, int row) { return navigator_.GridSelectCell(column, row); }
+    bool GridKeyDown(int key, int shift) { return navigator_.GridKeyDown(key, shift); }
+    void GridKeyPress(int character) { navigator_.GridKeyPress(character); }
+    void GridKeyUp() { navigator_.GridKeyUp(); }
+    // A button press: the grid's own cell selection (left button), then the
+    // sheet's handling.
+    void GridPress(int button, int x, int y) { navigator_.GridPress(button, x, y); }
+    void GridMouseUp(int button, int x, int y) { navigator_.GridMouseUp(button, x, y); }
+    void GridDblClick(int x, int y) { navigator_.GridDblClick(x, y); }
+    // Pointer movement; leftHeld drags the cursor as the grid does.
+    void GridMouseMove(int x, int y, bool leftHeld) { navigator_.GridMouseMove(x, y, leftHeld); }
+    void GridTimedScroll(int directions) { navigator_.GridTimedScroll(directions); }
 
     void FillCapsule(int column, int row, cmcCellCapsule& capsule);
     // The road of every action; text, when given, is an editor commit.
@@ -105,27 +105,10 @@ public:
     // Repaints the visible cells that match probe under the redraw flags.
     void RedrawMatching(const cmcCellObj& probe, int flags);
     void OnCommandAnswer(cmcCellCapsule& capsule, int flag);
-
+    // Moves the cursor to the cell, ends any selection and opens the editor
+    // there.
     void OpenEditor(int column, int row, const std::string& text, int selStart, int selLength);
-    void CloseEditor(bool focusBack);
-    void EditorExit();
-    // True when the key was taken.
-    bool EditorKeyDown(int key, int shift);
 
-    // Grid events.
-    bool GridSelectCell(int column, int row);
-    bool GridKeyDown(int key, int shift);
-    void GridKeyPress(int character);
-    void GridKeyUp();
-    // A button press: the grid's own cell selection (left button), then the
-    // sheet's handling.
-    void GridPress(int button, int x, int y);
-    void GridMouseDown(int button, int x, int y);
-    void GridMouseUp(int button, int x, int y);
-    void GridDblClick(int x, int y);
-    // Pointer movement; leftHeld drags the cursor as the grid does.
-    void GridMouseMove(int x, int y, bool leftHeld);
-    void GridTimedScroll(int directions);
     void GridGotFocus();
     void GridLostFocus();
     void UpdatePopup(int column, int row, bool force);
@@ -138,12 +121,7 @@ public:
     using PaintPrepare = std::function<void*(const cuiCellPaint&)>;
     cuiCellPaint PlanCell(int column, int row, bool focused, const PaintPrepare& prepare = {});
     // The cell and its "T" run to the right.
-    void InvalidateCellRun(int column, int row);
-
-    const std::string& PopupName() const { return popupName_; }
-    int EditorCol() const { return editorCol_; }
-    int EditorRow() const { return editorRow_; }
-    bool LeftHeld() const { return leftHeld_; }
+    void InvalidateCellRun(int column, int row) override;
 
     static void OnEvent(void* user, const cmcEvMsg& msg);
 
@@ -153,25 +131,15 @@ protected:
     void* GridHandle() const { return gridHandle_; }
     void SetImageList(const void* images) { imageList_ = images; }
 
-    // View operations.
+    // View operations, beside those the Host interfaces name (repaint all,
+    // scroll bars, the editor control, the popup's place and auto popup).
     virtual void CreateControls();
     virtual void InvalidateCell(int column, int row) = 0;
-    virtual void InvalidateAll() = 0;
     virtual bool GridHasFocus() const = 0;
-    virtual bool ShowsScrollBars() const = 0;
     virtual bool ShiftDown() const = 0;
     virtual void FlushPaints() = 0;
     virtual void HideParent() = 0;
     virtual void SetGridEnabled(bool enabled) = 0;
-    virtual void ShowEditor(const platform::Rect& rect, const cmcCellObj& cell, const std::string& text, int selStart,
-                            int selLength) = 0;
-    virtual void HideEditor() = 0;
-    virtual bool EditorShown() const = 0;
-    virtual bool EditorHasFocus() const = 0;
-    virtual std::string EditorText() const = 0;
-    virtual void FocusGrid() = 0;
-    virtual void ShowPopupAt(int x, int y) = 0;
-    virtual void SetAutoPopup(bool on) = 0;
     // Builds the popup menu of that name; returns its root item (or null).
     virtual void* BuildPopupMenu(const std::string& name) = 0;
     virtual void FreePopupMenu() = 0;
@@ -182,42 +150,30 @@ protected:
 
     // Puts the cells in place and the cursor near the top left.
     void BuildGrid();
-    void SendStatusClear();
+    void SendStatusClear() override;
 
 private:
+    // What the rooms ask of the sheet.
+    bool ExtendingSelection() override;
+    void CommitText(int column, int row, const std::string& text) override;
+    void CellEntering(int column, int row) override;
+    void CursorMoved(int fromCol, int fromRow, int column, int row) override;
+    void CellCommand(int column, int row, int command) override { SendCommand(column, row, command); }
+
     static void RedrawThunk(void* context, cmcCellCapsule& capsule, int flags);
     static void AnswerThunk(void* context, cmcCellCapsule& capsule, int flag);
     void HandleEvent(const cmcEvMsg& msg);
-    void MoveTo(int column, int row, bool show = true);
-    void UpdateSelectionFrom(int fromCol, int fromRow, int column, int row);
-    bool StepFind(int& column, int& row, int dc, int dr, bool wrap) const;
-    bool NearestBeyond(int& column, int& row, int dc, int dr) const;
-    void SetSelected(int column, int row, bool on);
-    void SetMarked(int column, int row, bool on);
-    bool MultiSlot(int column, int row);
-    int RowOfIndex(int cellId, int index);
-    void SelectRange(const cmcCellCapsule& capsule);
     bool PassFramed(cmcCellCapsule& capsule);
-    int CellUnderPoint(int x, int y, int& row);
     void PlaceText(cuiCellPaint& paint, const cmcCellObj& cell);
     void PlaceMark(cuiCellPaint& paint, const cmcCellCapsule& answer, const cmcCellObj& cell);
     void RepaintHighlighted();
 
+    cuiSheetSelection selection_{*this, *this};
+    cuiSheetEditing editing_{*this, *this};
+    cuiSheetNavigator navigator_{*this, *this, selection_, editing_};
     void* gridHandle_ = nullptr;
     const void* imageList_ = nullptr;
     bool building_ = false;
-    bool settingColumn_ = false;
-    bool selectionActive_ = false;
-    bool leftHeld_ = false;
-    bool holdExit_ = false;
-    int goalCol_ = 0;
-    int goalRow_ = 0;
-    int anchorCol_ = -1;
-    int anchorRow_ = -1;
-    int editorCol_ = -1;
-    int editorRow_ = -1;
-    int lastMouseX_ = -1;
-    int lastMouseY_ = -1;
     int popupCol_ = -1;
     int popupRow_ = -1;
     std::string popupName_;

@@ -353,3 +353,11 @@ bool cuiSheetLayout::IsSelectable(int column, int row) const
     return InGrid(column, row) &&
            (slots_[static_cast<size_t>(column + row * colCount_)].cell.stateFlags & cmcCellObj::kSelectable) != 0;
 }
+
+int cuiSheetLayout::RunOwner(int column, int row)
+{
+    while (column > 0 && (CellAt(column, row).stateFlags & cmcCellObj::kJoined)) {
+        --column;
+    }
+    return column;
+}

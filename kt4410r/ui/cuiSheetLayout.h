@@ -108,6 +108,9 @@ public:
     bool InGrid(int column, int row) const;
     // Whether the cell takes the cursor ("S"); false outside the grid.
     bool IsSelectable(int column, int row) const;
+    // The column of the cell a "T" run at (column, row) belongs to (the
+    // cell's own column otherwise).
+    int RunOwner(int column, int row);
 
     // The extent of a caption in the cell's font (else the basic cell's):
     // widest line and summed line heights.

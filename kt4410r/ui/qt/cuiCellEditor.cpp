@@ -1,14 +1,14 @@
 #include "ui/qt/cuiCellEditor.h"
 
 #include "ui/qt/cuiGrid.h"
-#include "ui/cuiSheetCore.h"
+#include "ui/cuiSheetEditing.h"
 
 #include <QKeyEvent>
 
 cuiCellEditor::cuiCellEditor(QWidget* parent) : QLineEdit(parent)
 {
     setFrame(false);
-    setMaxLength(cuiSheetCore::kEditorMaxLength);
+    setMaxLength(cuiSheetEditing::kEditorMaxLength);
     hide();
 }
 

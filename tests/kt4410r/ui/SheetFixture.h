@@ -150,6 +150,26 @@ public:
     int menuRoot = 0;
 };
 
+// The caption of the cursor cell.
+inline std::string At(TestSheet& s)
+{
+    return s.CellAt(s.CursorCol(), s.CursorRow()).Caption();
+}
+
+// Puts the cursor on the first cell with that caption.
+inline void Put(TestSheet& s, const std::string& caption)
+{
+    for (int r = 0; r < s.RowCount(); ++r) {
+        for (int c = 0; c < s.ColCount(); ++c) {
+            if (s.CellAt(c, r).Caption() == caption) {
+                s.SetCurrent(c, r);
+                return;
+            }
+        }
+    }
+    FAIL() << "no cell " << caption;
+}
+
 // Overlay lines for a test: each entry as its key and lines; the end marker
 // is added.
 inline std::vector<std::string> OverlayLines(const std::vector<std::pair<std::string, std::vector<std::string>>>& entries)
