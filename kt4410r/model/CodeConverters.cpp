@@ -262,7 +262,7 @@ int AbcCodeConv(ConvEnv& env, cmcCellCapsule& c, int& value, std::string_view li
             typed = "0";
         }
         const std::string digits = FilterText(typed, "");
-        if (digits.empty()) {
+        if (digits.empty() || MinusSignRefused(typed, 0)) {
             return 0;
         }
         long long n = ReadScaled(digits, 0);

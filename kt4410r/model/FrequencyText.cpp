@@ -17,7 +17,7 @@ long long ReadTypedFrequency(std::string_view text)
     if (kept.size() > 9) {
         kept.resize(9);
     }
-    if (kept.empty()) {
+    if (kept.empty() || MinusSignRefused(text, 0)) {
         return -1;
     }
     long long hz = ReadScaled(kept, 6);

@@ -9,7 +9,7 @@ constexpr int kMaxChannelFrequency = 799999950;
 std::string FrequencyText(long long hz);
 // Typed megahertz: everything but digits and "." dropped, cut to 9
 // characters, read exactly and rounded to the hertz, limited to
-// 0..799,999,999. Nothing typed reads as -1.
+// 0..799,999,999. Nothing typed, or a minus sign, reads as -1.
 long long ReadTypedFrequency(std::string_view text);
 // The raster frequency the typed digits meant: the first multiple of 2500 or
 // 3125 Hz (5000 or 6250 wide) at or above f that the typed precision still

@@ -182,7 +182,7 @@ int ListOrNumberConv(ConvEnv& env, cmcCellCapsule& c, int& value, std::string_vi
             typed = "0";
         }
         const std::string digits = FilterText(typed, "");
-        if (!digits.empty()) {
+        if (!digits.empty() && !MinusSignRefused(typed, lo)) {
             long long n = ReadScaled(digits, 0);
             if (n != 0) {
                 ClampValue(static_cast<long long>(lo), static_cast<long long>(hi), n);

@@ -45,13 +45,15 @@ int IntConv(cmcCellCapsule& c, int& value, const IntConvArgs& a)
     int result = 0;
     const int key = Key(c);
     if (IsTyped(c)) {
-        long long n = ParseRounded(c.input) - a.offset;
-        if (step != 1) {
-            n = std::llround(static_cast<double>(n) / step) * step;
+        if (!MinusSignRefused(c.input, static_cast<long long>(a.lo) + a.offset)) {
+            long long n = ParseRounded(c.input) - a.offset;
+            if (step != 1) {
+                n = std::llround(static_cast<double>(n) / step) * step;
+            }
+            ClampValue(static_cast<long long>(a.lo), static_cast<long long>(a.hi), n);
+            value = static_cast<int>(n);
+            result = FilterText(c.input, ".").empty() ? 0 : 1;
         }
-        ClampValue(static_cast<long long>(a.lo), static_cast<long long>(a.hi), n);
-        value = static_cast<int>(n);
-        result = FilterText(c.input, ".").empty() ? 0 : 1;
     } else if (key != 0) {
         if (a.clampNow && ClampValue(a.lo, a.hi, value)) {
             result = 1;
@@ -90,7 +92,7 @@ int FixedPointConv(cmcCellCapsule& c, int& value, const FixedPointArgs& a)
     const int key = Key(c);
     if (IsTyped(c)) {
         const std::string kept = Cut(FilterText(c.input, ".-"), 9);
-        if (!kept.empty()) {
+        if (!kept.empty() && !MinusSignRefused(c.input, min)) {
             long long t = ReadScaled(kept, a.storedDecimals);
             ClampValue(-1073741826LL, 1073741822LL, t);
             t -= t % step;  // toward zero
@@ -124,7 +126,7 @@ int DecimalConv(cmcCellCapsule& c, int& value, int width, int lo, int hi, bool n
     if (IsTyped(c)) {
         // Text without a single digit ("x", "-") is refused: it would read as 0.
         const long long n = ParseRounded(c.input);
-        if (!FilterText(c.input, "").empty() && n >= lo && n <= hi) {
+        if (!FilterText(c.input, "").empty() && !MinusSignRefused(c.input, lo) && n >= lo && n <= hi) {
             value = static_cast<int>(n);
             result = 1;
         }
@@ -150,7 +152,9 @@ int TimerConv(ConvEnv& env, cmcCellCapsule& c, int& value, const TimerArgs& a)
     if (IsTyped(c)) {
         const std::string kept = Cut(FilterText(c.input, "."), 9);
         std::string letters = FilterText(c.input, "ofOF");
-        if (letters.size() >= 2 && (letters[0] == 'o' || letters[0] == 'O') && (letters[1] == 'f' || letters[1] == 'F')) {
+        if (MinusSignRefused(c.input, a.lo)) {
+            // refused: the value stays
+        } else if (letters.size() >= 2 && (letters[0] == 'o' || letters[0] == 'O') && (letters[1] == 'f' || letters[1] == 'F')) {
             value = 0;
             result = 1;
         } else if (!kept.empty()) {
@@ -181,7 +185,7 @@ int MinSecConv(cmcCellCapsule& c, int& value, int lo, int hi, int stepSeconds)
     const int key = Key(c);
     if (IsTyped(c)) {
         const auto steps = ReadMinSec(FilterText(c.input, ":"), step);
-        if (steps) {
+        if (steps && !MinusSignRefused(c.input, lo)) {
             int v = *steps;
             ClampValue(lo / step, hi / step, v);
             value = v;
@@ -209,7 +213,7 @@ int ToneLengthConv(cmcCellCapsule& c, uint8_t& value)
     const int key = Key(c);
     if (IsTyped(c)) {
         const std::string kept = Cut(FilterText(c.input, ".-"), 5);
-        if (!kept.empty()) {
+        if (!kept.empty() && !MinusSignRefused(c.input, kLo)) {
             long long ms = ReadScaled(kept, 3);
             ClampValue(static_cast<long long>(kLo), static_cast<long long>(kHi), ms);
             value = static_cast<uint8_t>(ToneLengthByte(static_cast<int>(ms)));

@@ -106,6 +106,11 @@ long long ParseRounded(std::string_view text)
     return ReadScaled(kept, 0);
 }
 
+bool MinusSignRefused(std::string_view typed, long long lowest)
+{
+    return lowest >= 0 && typed.find('-') != std::string_view::npos;
+}
+
 bool ClampValue(long long lo, long long hi, long long& value)
 {
     const long long old = value;

@@ -20,6 +20,11 @@ long long ReadScaled(std::string_view text, int decimals);
 // from zero.
 long long ParseRounded(std::string_view text);
 
+// True when typed text carries a minus sign while the field's smallest value
+// is not negative. Such text is refused whole: read without its sign it would
+// store a value the user never typed.
+bool MinusSignRefused(std::string_view typed, long long lowest);
+
 // Limits value to lo..hi; true when it changed.
 bool ClampValue(long long lo, long long hi, long long& value);
 bool ClampValue(int lo, int hi, int& value);

@@ -37,6 +37,7 @@ TEST_F(ChannelConv, TypedFrequenciesSnapOrAreRefused)
     const Case cases[] = {
         {"145.1", 145100000, 1}, {"145.10312", 145103125, 1}, {"145.1031", 145103125, 1},
         {"145.10313", 150000000, 0}, {"900", 150000000, 0}, {"", 150000000, 0}, {"0", 150000000, 0},
+        {"-145.1", 150000000, 0},
     };
     for (const auto& tc : cases) {
         ch.used = true;

@@ -192,7 +192,7 @@ TEST_F(ListOrNumberTest, TypedOffZeroAndLimitedNumbers)
     };
     // The numbers run from 10 to 99.
     const Case cases[] = {{"Off", 0, 1}, {"0", 0, 1},  {"150", 99, 1}, {"42", 42, 1},
-                          {"5", 10, 1},  {"", 7, 0},   {"x", 7, 0}};
+                          {"5", 10, 1},  {"", 7, 0},   {"x", 7, 0},  {"-42", 7, 0}};
     for (const auto& tc : cases) {
         int v = 7;
         auto c = Typed(tc.typed);

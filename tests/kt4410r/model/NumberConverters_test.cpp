@@ -2,6 +2,8 @@
 
 #include "ConvFixture.h"
 
+#include <functional>
+
 namespace {
 
 using NumberConv = ConvTest;
@@ -102,8 +104,7 @@ TEST_F(NumberConv, FixedPointTypedAtAndBeyondTheLimits)
     };
     const Case cases[] = {
         {"3", 255, "  2.55"},   {"0.005", 1, "  0.01"}, {"0", 1, "  0.01"},
-        {"2.55", 255, "  2.55"}, {"1.234", 123, "  1.23"}, {"-1", 1, "  0.01"},
-        {"2.675", 255, "  2.55"},
+        {"2.55", 255, "  2.55"}, {"1.234", 123, "  1.23"}, {"2.675", 255, "  2.55"},
     };
     for (const auto& tc : cases) {
         int v = 100;
@@ -242,6 +243,60 @@ TEST_F(NumberConv, MinSecRoundsToTheNearerStepAndLimits)
     MinSecConv(on, v, 5, 600, 5);
     EXPECT_EQ(v, 1);
     EXPECT_EQ(on.output, " 0:05");
+}
+
+// Text with a minus sign typed into a field that holds no negative value is
+// refused and the value stays: read without its sign, "-10" would store 10.
+// Where the range does hold negatives the sign is taken.
+TEST_F(NumberConv, AMinusSignIsRefusedUnlessTheRangeHoldsNegatives)
+{
+    texts.entries["GI_AppInd_TimerOff"] = {"Off", "#"};
+    struct Case {
+        const char* what;
+        const char* typed;
+        std::function<int(cmcCellCapsule&, int&)> run;
+        int before;
+        int after;  // == before: refused
+    };
+    const FixedPointArgs level{.storedDecimals = 2, .shownDecimals = 2, .min = 0.01, .max = 2.55};
+    const FixedPointArgs offset{.storedDecimals = 6, .shownDecimals = 4, .min = -99.975, .max = 99.975};
+    const TimerArgs timer{.unitsPerSecond = 1, .lo = 0, .hi = 255};
+    const TimerArgs tenths{.unitsPerSecond = 10, .lo = 0, .hi = 255, .off = true};
+    const Case cases[] = {
+        {"integer", "-10", [](auto& c, int& v) { return IntConv(c, v, {.lo = 0, .hi = 255}); }, 77, 77},
+        {"integer shown from 1", "-1", [](auto& c, int& v) { return IntConv(c, v, {.lo = 0, .hi = 9, .offset = 1}); }, 4, 4},
+        {"integer 1-255", "-0", [](auto& c, int& v) { return IntConv(c, v, {.lo = 1, .hi = 255}); }, 9, 9},
+        {"signed level", "-110", [](auto& c, int& v) { return IntConv(c, v, {.lo = -115, .hi = -100}); }, -100, -110},
+        {"fixed point", "-1", [&](auto& c, int& v) { return FixedPointConv(c, v, level); }, 100, 100},
+        {"fixed point", "1-", [&](auto& c, int& v) { return FixedPointConv(c, v, level); }, 50, 50},
+        {"signed offset", "-1.5", [&](auto& c, int& v) { return FixedPointConv(c, v, offset); }, 0, -1500000},
+        {"decimal", "-0", [](auto& c, int& v) { return DecimalConv(c, v, 4, 0, 4095, false); }, 12, 12},
+        {"decimal", "-12", [](auto& c, int& v) { return DecimalConv(c, v, 4, 0, 4095, false); }, 12, 12},
+        {"signed decimal", "-12", [](auto& c, int& v) { return DecimalConv(c, v, 4, -50, 50, false); }, 3, -12},
+        {"timer", "-10", [&](auto& c, int& v) { return TimerConv(env, c, v, timer); }, 30, 30},
+        {"timer in tenths", "-1", [&](auto& c, int& v) { return TimerConv(env, c, v, tenths); }, 30, 30},
+        {"timer off", "-off", [&](auto& c, int& v) { return TimerConv(env, c, v, tenths); }, 30, 30},
+        {"minutes and seconds", "-1:00", [](auto& c, int& v) { return MinSecConv(c, v, 0, 3570, 30); }, 5, 5},
+        {"tone length", "-0.5", [](auto& c, int& v) {
+             auto b = static_cast<uint8_t>(v);
+             const int changed = ToneLengthConv(c, b);
+             v = b;
+             return changed;
+         }, 20, 20},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(std::string(tc.what) + " typed " + tc.typed);
+        int v = tc.before;
+        auto c = Typed(tc.typed);
+        const int changed = tc.run(c, v);
+        EXPECT_EQ(v, tc.after);
+        EXPECT_EQ(changed, tc.after == tc.before ? 0 : 1);
+        // The cell goes on showing what it holds.
+        int shown = tc.after;
+        auto r = Render();
+        tc.run(r, shown);
+        EXPECT_EQ(c.output, r.output);
+    }
 }
 
 TEST_F(NumberConv, ToneLengthShowsSecondsStepsByElevenAndStoresTheByte)

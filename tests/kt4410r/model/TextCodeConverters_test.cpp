@@ -256,6 +256,9 @@ TEST_F(ConvTest, AbcCodeNumbersAndOff)
         EXPECT_EQ(AbcCodeConv(env, c, v, "GI_Sheet_Sel_Test"), 1);
         EXPECT_EQ(v, tc.after) << tc.typed;
     }
+    auto negative = Typed("-12");
+    EXPECT_EQ(AbcCodeConv(env, negative, v, "GI_Sheet_Sel_Test"), 0);
+    EXPECT_EQ(v, 0) << "a code has no sign: the value stays";
     auto r = Render();
     AbcCodeConv(env, r, v, "GI_Sheet_Sel_Test");
     EXPECT_EQ(r.output, "Off");
