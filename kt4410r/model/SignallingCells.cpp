@@ -3,6 +3,8 @@
 // and the digital mode (programmed messages, status messages, timers).
 #include "core/cmcEeprom.h"
 #include "model/CodeConverters.h"
+#include "model/ConvKeys.h"
+#include "model/ImageLayout.h"
 #include "model/ListConverters.h"
 #include "model/NumberConverters.h"
 #include "model/SettingCellKit.h"
@@ -45,6 +47,34 @@ Conv Address(bool (*faulty)(const indCellRequest&, int value) = nullptr)
             r.SetError();
         }
         return changed;
+    };
+}
+
+// A call-list entry never given an address holds no decimal digits (FF FF).
+// It shows as unset, without an error mark, and keeps its bytes until an
+// address is typed or stepped in; Enter starts the editor empty.
+Conv CallListAddress(bool (*faulty)(const indCellRequest&, int value))
+{
+    return [faulty, address = Address(faulty)](indCellRequest& r, int& value) {
+        if (value != kBcdNotDecimal) {
+            return address(r, value);
+        }
+        if (ConvKeys::Key(r.c) == ConvKeys::kEnter) {
+            ConvKeys::StartEditing(r.c, std::string());
+            return 0;
+        }
+        int entered = value;
+        if (DecimalConv(r.c, entered, 4, 0, kMaxAddress, false) == 0) {
+            if (!ConvKeys::Editing(r.c)) {
+                r.SetOutput("----");
+            }
+            return 0;
+        }
+        value = entered;
+        if (faulty(r, value)) {
+            r.SetError();
+        }
+        return 1;
     };
 }
 
@@ -110,7 +140,7 @@ void IdentityGroupAndCallListCells(indCellTable& t)
     t.AddHandler(CL_Msk_CallList_Adr, [](indCellRequest& r) {
         cellkit::RecordOf(r, LK_MskCallList);
         r.c.markPosition = 1;
-        RunRecordCell(r, Field(&datCh::address), Address([](const indCellRequest& q, int v) {
+        RunRecordCell(r, Field(&datCh::address), CallListAddress([](const indCellRequest& q, int v) {
                           return q.index >= 0 && q.index < kCallListCount &&
                                  Outside(q.qros.RangeAt(kCallListRangeRow + q.index), v);
                       }));

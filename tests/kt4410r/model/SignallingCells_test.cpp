@@ -91,6 +91,45 @@ TEST_F(SignallingCellsTest, AddressesOutsideTheirRangeAreErrors)
     EXPECT_FALSE(Error());
 }
 
+// An entry never given an address (its four digit bytes FF) is unset: it
+// shows so without an error mark, text that is not an address leaves its
+// bytes as they are, and an address typed or stepped in is taken.
+TEST_F(SignallingCellsTest, AnUnsetCallListEntryShowsUnsetUntilAnAddressIsEntered)
+{
+    SetCount(100);
+    const int entry = 6;
+    const int digits = 35792 + 4 * entry;
+    const auto unset = [&] {
+        for (int i = 0; i < 4; ++i) {
+            SetByte(digits + i, 0xFF);
+        }
+    };
+    const auto bytesUnset = [&] {
+        return Byte(digits) == 0xFF && Byte(digits + 1) == 0xFF && Byte(digits + 2) == 0xFF && Byte(digits + 3) == 0xFF;
+    };
+    unset();
+    EXPECT_EQ(Render(CL_Msk_CallList_Adr, entry, CT_MSK_CallList), "----");
+    EXPECT_FALSE(Error());
+
+    Request(CL_Msk_CallList_Adr, entry, 13, CT_MSK_CallList);
+    EXPECT_EQ(capsule.resultCode, cmcCellCapsule::kOpenEditor);
+    EXPECT_EQ(capsule.output, "") << "the editor does not offer 65535";
+
+    for (const char* refused : {"", "x", "5000", "-1"}) {
+        Typed(CL_Msk_CallList_Adr, refused, entry, CT_MSK_CallList);
+        EXPECT_TRUE(bytesUnset()) << refused;
+        EXPECT_EQ(capsule.output, "----") << refused;
+        EXPECT_FALSE(Error()) << refused;
+    }
+
+    Typed(CL_Msk_CallList_Adr, "30", entry, CT_MSK_CallList);
+    EXPECT_EQ(BcdWordAt(image, digits), 30);
+    EXPECT_EQ(Render(CL_Msk_CallList_Adr, entry, CT_MSK_CallList), "0030");
+    unset();
+    Request(CL_Msk_CallList_Adr, entry, ' ', CT_MSK_CallList);
+    EXPECT_EQ(BcdWordAt(image, digits), 0) << "stepping starts at the first address";
+}
+
 TEST_F(SignallingCellsTest, RecordCellsOfGroupsCallListAndMessages)
 {
     Choose(CL_Msk_IdGroup_Bell, 2, 3, CT_MSK_IdGroup);
