@@ -93,6 +93,49 @@ uint8_t ModelTypeByte(int modelType)
     return kBits[modelType];
 }
 
+// Qros addressing of a new document: addresses 0-99 are individual ones,
+// 100-4095 group addresses. The radio's own address (identity group 1), the
+// killer address and both fixed base addresses are individual; groups 2-8
+// take the first group addresses. A new document thereby passes the data
+// check that a write to the radio asks for.
+constexpr int kQrosIndividualAddresses = 100;
+constexpr int kQrosKillerAddress = 41868;
+constexpr int kQrosStatusBase = 42222;
+constexpr int kQrosPositionBase = 42224;
+constexpr int kQrosOwnAddress = 1;
+constexpr int kQrosBaseAddress = 0;
+
+void WriteQrosAddresses(cmcEeprom& image)
+{
+    image.SetWord(addr::kQrosAddressCount, kQrosIndividualAddresses);
+    image.SetWord(kQrosKillerAddress, kQrosBaseAddress);
+    image.SetWord(kQrosStatusBase, kQrosBaseAddress);
+    image.SetWord(kQrosPositionBase, kQrosBaseAddress);
+    for (int group = 0; group <= area::kIdentityGroups.last; ++group) {
+        const int address = group == 0 ? kQrosOwnAddress : kQrosIndividualAddresses + group - 1;
+        image.SetWord(area::kIdentityGroups.At(group), static_cast<uint16_t>(address));
+    }
+}
+
+// Battery thresholds, one byte each at 10/255 V a step, from the first level
+// down; each keeps the distance to its neighbours that its cell demands.
+struct BatteryThreshold {
+    int address;
+    uint8_t value;
+};
+constexpr BatteryThreshold kBatteryThresholds[] = {
+    {48, 190}, {49, 181}, {50, 170},  // normal battery: 7.45 V, 7.10 V, 6.67 V
+    {51, 190}, {52, 163}, {53, 153},  // low battery: 7.45 V, 6.39 V, 6.00 V
+    {54, 180}, {55, 166},             // dry battery: 7.06 V, 6.51 V
+};
+
+void WriteBatteryThresholds(cmcEeprom& image)
+{
+    for (const BatteryThreshold& t : kBatteryThresholds) {
+        image.SetByte(t.address, t.value);
+    }
+}
+
 }  // namespace
 
 void InitialImage::WriteRadioHeader(cmcEeprom& image)
@@ -123,6 +166,7 @@ void InitialImage::WriteWorkingDefaults(cmcEeprom& image, int modelType)
     // the first channel record packed in it (a file without channels would
     // hand them the bytes of the next block).
     SetBankSize(image, 0, 1);
+    WriteQrosAddresses(image);
     image.SetByte(kModelTypeBits, ModelTypeByte(modelType));
 }
 
@@ -134,6 +178,7 @@ cmcEeprom InitialImage::Build(int modelType)
     cmcEeprom image;
     image.Resize(indRadioLayout::kImageSize);
     WriteRadioHeader(image);
+    WriteBatteryThresholds(image);
     WriteWorkingDefaults(image, modelType);
     // Normalised over itself, so that every derived byte agrees with the
     // defaults and the image is its own normal form; this also packs it.
