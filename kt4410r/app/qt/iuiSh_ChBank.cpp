@@ -17,8 +17,6 @@ iuiSh_ChBank::iuiSh_ChBank(QWidget* parent, const cuiSheetEnv& env, const cmcEep
     : cuiSheet(parent, env, templateCapsule, preselectCellId, preselectIndex, std::move(layoutName), images),
       image_(image)
 {
-    channelCount_ = BankSize(image_, bank_);
-    firstChannel_ = BankFirstChannel(image_, bank_);
     if (env.events != nullptr) {
         env.events->Listen(&iuiSh_ChBank::Hear, this);
     }
@@ -35,8 +33,16 @@ void iuiSh_ChBank::SetParam(std::string_view text)
 {
     cuiSheet::SetParam(text);
     bank_ = indModelSheetRules::BankFromParam(text, bank_);
-    firstChannel_ = BankFirstChannel(image_, bank_);
-    channelCount_ = BankSize(image_, bank_);
+}
+
+int iuiSh_ChBank::FirstChannel() const
+{
+    return BankFirstChannel(image_, bank_);
+}
+
+int iuiSh_ChBank::ChannelCount() const
+{
+    return BankSize(image_, bank_);
 }
 
 void iuiSh_ChBank::Build()
@@ -58,7 +64,7 @@ void iuiSh_ChBank::RowDirective(std::string_view directive)
     blockRows_ = 0;
     // One row more than the bank has on screen: the row a new channel is
     // typed in.
-    loopCount_ = Printing() ? channelCount_ : channelCount_ + 1;
+    loopCount_ = Printing() ? ChannelCount() : ChannelCount() + 1;
     if (loopStartRow_ < 0) {
         loopStartRow_ = Rows().Count();
     }
@@ -66,7 +72,7 @@ void iuiSh_ChBank::RowDirective(std::string_view directive)
 
 int iuiSh_ChBank::NewChannelRow() const
 {
-    return loopStartRow_ < 0 || Printing() ? -1 : loopStartRow_ + channelCount_;
+    return loopStartRow_ < 0 || Printing() ? -1 : loopStartRow_ + ChannelCount();
 }
 
 void iuiSh_ChBank::BuildCells()
@@ -83,7 +89,7 @@ void iuiSh_ChBank::BuildCells()
 void iuiSh_ChBank::BeforeRow(int row)
 {
     if (row == loopStartRow_) {
-        Counters()[0] = firstChannel_;
+        Counters()[0] = FirstChannel();
     }
 }
 
@@ -94,7 +100,7 @@ std::string iuiSh_ChBank::TitleString() const
 
 bool iuiSh_ChBank::IsPrintable() const
 {
-    return cuiSheet::IsPrintable() && BankSize(image_, bank_) > 0;
+    return cuiSheet::IsPrintable() && ChannelCount() > 0;
 }
 
 void iuiSh_ChBank::Hear(void* user, const cmcEvMsg& msg)
@@ -106,7 +112,7 @@ void iuiSh_ChBank::HandleEvent(const cmcEvMsg& msg)
 {
     switch (msg.code) {
     case EV_AskBank:
-        env_.events->Answer(bank_, cmcEvObject(firstChannel_));
+        env_.events->Answer(bank_, cmcEvObject(FirstChannel()));
         break;
     case EV_RefreshBankHeader:
         RefreshHeader();
@@ -164,7 +170,6 @@ void iuiSh_ChBank::AddRow()
     // new-channel row.
     SetRowSelectable(last, true);
     SetRowSelectable(last + 1, false);
-    ++channelCount_;
     ShowRows(RowCount() + 1);
     if (GridControl() != nullptr) {
         GridControl()->update();
@@ -177,7 +182,6 @@ void iuiSh_ChBank::RemoveRow()
         return;
     }
     SetRowSelectable(RowCount() - 2, false);
-    channelCount_ = std::max(channelCount_ - 1, 0);
     ShowRows(RowCount() - 1);
     SetCurrentDirect(CursorCol(), std::max(CursorRow() - 1, 0));
     if (GridControl() != nullptr) {

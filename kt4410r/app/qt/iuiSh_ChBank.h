@@ -28,8 +28,10 @@ public:
     bool IsPrintable() const override;
 
     int Bank() const { return bank_; }
-    int FirstChannel() const { return firstChannel_; }
-    int ChannelCount() const { return channelCount_; }
+    // The bank's first channel and channel count, read from the image each
+    // time: the image is the one record of them.
+    int FirstChannel() const;
+    int ChannelCount() const;
     int LoopStartRow() const { return loopStartRow_; }
     // The row after the bank's channels in which a new channel is typed; -1
     // when printing or before the layout was read.
@@ -46,6 +48,4 @@ private:
     const cmcEeprom& image_;
     int loopStartRow_ = -1;
     int bank_ = 0;
-    int channelCount_ = 0;
-    int firstChannel_ = 0;
 };

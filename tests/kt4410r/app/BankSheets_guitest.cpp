@@ -251,8 +251,14 @@ TEST_P(BankSheets, TheOpenBankSheetFollowsInsertAndDeleteAndFullBanksRefuseAnIns
     ASSERT_GE(rx, 0);
     ASSERT_NE(bank1->TitleLabel(), nullptr);
     auto header = [&] { return bank1->TitleLabel()->text().toStdString(); };
+    // The sheet's channel count is the image's, and the new-channel row stays the last row.
+    auto inStep = [&] {
+        EXPECT_EQ(bank1->ChannelCount(), BankSize(Image(), 0));
+        EXPECT_EQ(bank1->NewChannelRow(), bank1->RowCount() - 1);
+    };
     EXPECT_NE(header().find("(Left CH - 127)"), std::string::npos) << header();
     ASSERT_EQ(bank1->RowCount(), top + 2);
+    inStep();
     events.Take();
 
     // Two empty channels before bank 1's own channel (a priority channel).
@@ -261,10 +267,12 @@ TEST_P(BankSheets, TheOpenBankSheetFollowsInsertAndDeleteAndFullBanksRefuseAnIns
     EXPECT_EQ(events.Take(), (std::vector<std::string>{"30:0", "29:0"}));
     EXPECT_EQ(bank1->RowCount(), top + 3);
     EXPECT_NE(header().find("(Left CH - 126)"), std::string::npos) << header();
+    inStep();
     PopupCommand(*bank1, rx, top + 1, "Insert Channel");
     EXPECT_EQ(events.Take(), (std::vector<std::string>{"30:0", "29:0"}));
     EXPECT_EQ(bank1->RowCount(), top + 4);
     EXPECT_NE(header().find("(Left CH - 125)"), std::string::npos) << header();
+    inStep();
     const auto priority = [this](int index) {
         return Channel(index).attributes & (datCh::kAttrPrioA | datCh::kAttrPrioB);
     };
@@ -275,6 +283,7 @@ TEST_P(BankSheets, TheOpenBankSheetFollowsInsertAndDeleteAndFullBanksRefuseAnIns
     EXPECT_EQ(events.Take(), (std::vector<std::string>{"31:0", "29:0", "18:1"}));
     EXPECT_EQ(bank1->RowCount(), top + 3);
     EXPECT_NE(header().find("(Left CH - 126)"), std::string::npos) << header();
+    inStep();
     EXPECT_NE(priority(1), 0) << "bank 1's own channel moved up";
     EXPECT_TRUE(boxes.History().empty()) << "an unused channel goes without a question";
 
