@@ -3,9 +3,9 @@
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 
-int HandBackToOwner(const cuiWindowEnv& env, const cmcCellCapsule& owner, std::string result)
+int HandBackToOwner(const cuiCellHandler& dispatch, const cmcCellCapsule& owner, std::string result)
 {
-    if (!env.dispatch) {
+    if (!dispatch) {
         return 0;
     }
     cmcCellObj probe;
@@ -17,5 +17,5 @@ int HandBackToOwner(const cuiWindowEnv& env, const cmcCellCapsule& owner, std::s
     copy.mode = cmcCellCapsule::kListChoice;
     copy.command = 0;
     copy.input = std::move(result);
-    return env.dispatch(copy, true);
+    return dispatch(copy, true);
 }

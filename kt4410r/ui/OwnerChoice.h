@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/cuiWindowEnv.h"
+#include "ui/cuiSheetEnv.h"
 
 #include <string>
 
@@ -9,4 +9,4 @@ class cmcCellCapsule;
 // list-choice mode, command 0, with the result as input text and a probe cell
 // (cell id 1) as the chosen cell, goes to the cell dispatcher with
 // notification. Returns the dispatcher's answer (0 without one).
-int HandBackToOwner(const cuiWindowEnv& env, const cmcCellCapsule& owner, std::string result);
+int HandBackToOwner(const cuiCellHandler& dispatch, const cmcCellCapsule& owner, std::string result);

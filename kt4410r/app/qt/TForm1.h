@@ -5,7 +5,7 @@
 #include "ui/cuiCommandEnv.h"
 #include "ui/qt/cuiImageList.h"
 #include "ui/cuiSheetEnv.h"
-#include "ui/cuiWindowEnv.h"
+#include "ui/qt/cuiWindowEnv.h"
 
 #include <QMainWindow>
 #include <QPointer>

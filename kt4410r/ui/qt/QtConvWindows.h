@@ -1,6 +1,6 @@
 #pragma once
 #include "model/ConvWindows.h"
-#include "ui/cuiWindowEnv.h"
+#include "ui/qt/cuiWindowEnv.h"
 
 // The windows the converters open, for real: drop-down lists, the bit-field,
 // segment-text and display-character editors. Each window delivers its result

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/cuiWindowEnv.h"
+#include "ui/qt/cuiWindowEnv.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -69,7 +69,7 @@ void cuiOwnedWindow::Commit()
     if (!committed_) {
         committed_ = true;
         if (const std::optional<std::string> result = Result()) {
-            HandBackToOwner(env_, owner_, *result);
+            HandBackToOwner(env_.dispatch, owner_, *result);
         }
     }
     Release();

@@ -162,6 +162,6 @@ void cuiSegEdit::keyPressEvent(QKeyEvent* event)
 
 void cuiSegEdit::Commit()
 {
-    HandBackToOwner(env_, owner_, std::to_string(glyph_.Pattern()));
+    HandBackToOwner(env_.dispatch, owner_, std::to_string(glyph_.Pattern()));
     close();
 }

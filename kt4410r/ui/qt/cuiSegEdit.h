@@ -1,7 +1,7 @@
 #pragma once
 #include "core/cmcCellCapsule.h"
 #include "model/Segchar.h"
-#include "ui/cuiWindowEnv.h"
+#include "ui/qt/cuiWindowEnv.h"
 
 #include <QPointer>
 #include <QWidget>

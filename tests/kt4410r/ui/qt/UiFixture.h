@@ -13,7 +13,7 @@
 #include "testsupport/TempDir.h"
 #include "testsupport/VirtualClock.h"
 #include "ui/qt/QtConvWindows.h"
-#include "ui/cuiWindowEnv.h"
+#include "ui/qt/cuiWindowEnv.h"
 
 #include <fstream>
 #include <iterator>
