@@ -176,8 +176,10 @@ void cuiSheetLayout::AssignCells(const std::string& entry)
             layouttext::ForEachGroup(std::string_view(line).substr(1),
                                      [this](std::string_view d) { RowDirective(d); });
             if (loopFrom_ >= 0 && loopTo_ >= 0 && loopCount_ > 0) {
-                // A block repeated past what any sheet holds is a layout error.
-                if (static_cast<long long>(loopCount_ - 1) * blockRows_ + rows_.Count() > kMaxRows) {
+                // A block repeated past what any sheet holds is a layout error;
+                // so is a count past it, even over a block without rows.
+                if (loopCount_ > kMaxRows ||
+                    static_cast<long long>(loopCount_ - 1) * blockRows_ + rows_.Count() > kMaxRows) {
                     platform::Fatal("Illegal Cell assign");
                 }
                 // The block is the rows appended since its LoopFrom: repeat

@@ -247,19 +247,28 @@ TEST_F(Layout, EmptyLayoutsAndCellsOutsideTheGridAreFatal)
 }
 
 // A loop count no sheet could hold is a layout error, not a request for
-// gigabytes of cells.
+// gigabytes of cells, also when the block has no rows to repeat (the rows of
+// a block may all be skipped on one model, so a sensible count over an empty
+// block is no error).
 TEST_F(Layout, LoopsBeyondAnySheetAreLayoutErrors)
 {
+    const std::vector<std::string> twoRows{"{S}a|b|c", "{S}d"};
     struct Case {
         const char* loop;
-        int rows;  // 0: a layout error
+        std::vector<std::string> block;
+        int rows;  // of the sheet, its first row included; 0: a layout error
     };
-    for (const Case c : {Case{":(LoopFrom 100000000)", 0}, Case{":(LoopFrom 2147483647)", 0},
-                         Case{":(LoopFrom 20000)", 0}, Case{":(LoopFrom 1000)", 2000}}) {
-        SCOPED_TRACE(c.loop);
+    for (const Case& c : {Case{":(LoopFrom 100000000)", twoRows, 0}, Case{":(LoopFrom 2147483647)", twoRows, 0},
+                          Case{":(LoopFrom 20000)", twoRows, 0}, Case{":(LoopFrom 1000)", twoRows, 2001},
+                          Case{":(LoopFrom 2147483647)", {}, 0}, Case{":(LoopFrom 10001)", {}, 0},
+                          Case{":(LoopFrom 3)", {}, 1}, Case{":(LoopFrom 3)", {":(Only_EEDIT 1)", "{S}x"}, 1},
+                          Case{":(LoopFrom 3)", {"{S}x"}, 4}}) {
+        SCOPED_TRACE(std::string(c.loop) + " over " + std::to_string(c.block.size()) + " lines");
+        std::vector<std::string> lines{"{S}z", c.loop};
+        lines.insert(lines.end(), c.block.begin(), c.block.end());
+        lines.insert(lines.end(), {":(LoopTo)", "#"});
         cmcGTex layout;
-        layout.UseStrings(OverlayLines(
-            {{"T_Style", {""}}, {"T_BasicCell", {""}}, {"T_Cells", {c.loop, "{S}a|b|c", "{S}d", ":(LoopTo)", "#"}}}));
+        layout.UseStrings(OverlayLines({{"T_Style", {""}}, {"T_BasicCell", {""}}, {"T_Cells", lines}}));
         cmcCellMarkup m(names, layout);
         cuiSheetEnv e{layout, m, handler.AsHandler(), nullptr, {}, 100, {}};
         TestSheet sheet(e, nullptr, 0, 0, "T");
