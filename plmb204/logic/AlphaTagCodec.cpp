@@ -50,6 +50,11 @@ int HexValue(const std::string& digits)
     return value;
 }
 
+bool IsContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 bool CanEncode(unsigned char c, TagCodec codec)
 {
     if (codec == TagCodec::Vertex && c == kVertexUnderscore) {
@@ -70,6 +75,19 @@ std::string EncodeChar(unsigned char c, TagCodec codec)
     // Entry n of the comma-separated table starts at 3 * (n - 1).
     const size_t entry = static_cast<size_t>(c - kFirstPrintable);
     return std::string(kVertexEncodeTable + 3 * entry, 2);
+}
+
+// The bytes of the character that starts at text[at]: a lead byte of a
+// multi-byte character takes its continuation bytes along.
+size_t CharacterBytes(const std::string& text, size_t at)
+{
+    size_t n = 1;
+    if (static_cast<unsigned char>(text[at]) >= 0xC0) {
+        while (at + n < text.size() && IsContinuationByte(text[at + n])) {
+            ++n;
+        }
+    }
+    return n;
 }
 
 char DecodeChar(int code, TagCodec codec)
@@ -94,12 +112,24 @@ std::string TagToUpper(std::string text)
     return text;
 }
 
-std::optional<char> UnencodableTagCharacter(const std::string& text, TagCodec codec)
+size_t TagCharacterCount(const std::string& text)
 {
-    for (char c : TagToUpper(text)) {
-        if (!CanEncode(static_cast<unsigned char>(c), codec)) {
-            return c;
+    size_t count = 0;
+    for (char c : text) {
+        count += IsContinuationByte(c) ? 0 : 1;
+    }
+    return count;
+}
+
+std::optional<std::string> UnencodableTagCharacter(const std::string& text, TagCodec codec)
+{
+    const std::string upper = TagToUpper(text);
+    for (size_t at = 0; at < upper.size();) {
+        const size_t n = CharacterBytes(upper, at);
+        if (n > 1 || !CanEncode(static_cast<unsigned char>(upper[at]), codec)) {
+            return upper.substr(at, n);
         }
+        at += n;
     }
     return std::nullopt;
 }

@@ -25,10 +25,16 @@ extern const char* const kVertexEncodeTable;
 // Upper-cases a to z only; every other byte stays as it is.
 std::string TagToUpper(std::string text);
 
+// Tag texts come from the form's fields as UTF-8: a character outside ASCII
+// is several bytes, and none of them is a character a board can store.
+
+// The number of characters of text.
+size_t TagCharacterCount(const std::string& text);
+
 // The first character of text (after upper-casing) that the codec cannot
-// store, or nothing when every character can be stored. Tags longer than ten
-// characters are refused separately.
-std::optional<char> UnencodableTagCharacter(const std::string& text, TagCodec codec);
+// store, whole (all its bytes), or nothing when every character can be
+// stored. Tags longer than ten characters are refused separately.
+std::optional<std::string> UnencodableTagCharacter(const std::string& text, TagCodec codec);
 
 // Right-aligns the upper-cased text in ten blanks and encodes it; nothing when
 // the text is longer than ten characters or holds a character the codec lacks.

@@ -240,11 +240,11 @@ std::optional<std::string> FormWriter::Tag(const std::string& text, int firstWor
         return std::nullopt;
     }
     if (!words) {
-        if (text.size() > static_cast<size_t>(kTagLength)) {
+        if (TagCharacterCount(text) > static_cast<size_t>(kTagLength)) {
             return field + ": enter up to 10 characters.";
         }
-        const char bad = *UnencodableTagCharacter(text, product_.codec);
-        return field + ": the character \"" + std::string(1, bad) + "\" cannot be shown by this board.";
+        const std::string bad = UnencodableTagCharacter(text, product_.codec).value_or(std::string());
+        return field + ": the character \"" + bad + "\" cannot be shown by this board.";
     }
     for (int w = 0; w < 5; ++w) {
         image_.SetWord(firstWord + w, (*words)[static_cast<size_t>(w)]);

@@ -77,8 +77,32 @@ TEST(AlphaTagCodec, RefusesWhatTheBoardCannotShow)
     for (const Case& c : cases) {
         EXPECT_FALSE(EncodeTag(c.text, c.codec)) << c.text;
     }
-    EXPECT_EQ(UnencodableTagCharacter("ok[", TagCodec::Vertex), '[');
+    EXPECT_EQ(UnencodableTagCharacter("ok[", TagCodec::Vertex), "[");
     EXPECT_EQ(UnencodableTagCharacter("ok[", TagCodec::Ascii), std::nullopt);
+}
+
+// The fields give UTF-8: a character outside ASCII is named whole, never by
+// its first byte, and counts as one character.
+TEST(AlphaTagCodec, CharactersOutsideAsciiAreNamedWhole)
+{
+    struct Case {
+        std::string text;
+        std::string bad;
+        size_t characters;
+    };
+    const Case cases[] = {
+        {"h\xC3\xA9llo", "\xC3\xA9", 5},                    // e acute: two bytes
+        {"\xE2\x82\xAC" "5", "\xE2\x82\xAC", 2},              // euro sign: three
+        {"A\xF0\x9F\x93\xBB", "\xF0\x9F\x93\xBB", 2},         // radio emoji: four
+        {"abcdefghi\xC3\xA9", "\xC3\xA9", 10},
+    };
+    for (const Case& c : cases) {
+        for (TagCodec codec : {TagCodec::Ascii, TagCodec::Vertex}) {
+            EXPECT_EQ(UnencodableTagCharacter(c.text, codec), c.bad) << c.text;
+            EXPECT_FALSE(EncodeTag(c.text, codec)) << c.text;
+        }
+        EXPECT_EQ(TagCharacterCount(c.text), c.characters) << c.text;
+    }
 }
 
 TEST(AlphaTagCodec, UpperCasesOnlyLatinLetters)

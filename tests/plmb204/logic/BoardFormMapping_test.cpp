@@ -281,6 +281,8 @@ TEST(BoardFormMapping, RefusedFieldsLeaveTheImageAlone)
          "Group Alpha Tag 3: enter up to 10 characters."},
         {"tag character", [](BoardForm& f) { f.speedAlpha[0] = "A\x01"; },
          "Speed Dial Alpha Tag 1: the character \"\x01\" cannot be shown by this board."},
+        {"ten characters, one of them not ASCII", [](BoardForm& f) { f.groupAlpha[4] = "STATION \xC3\x9C" "1"; },
+         "Group Alpha Tag 5: the character \"\xC3\x9C\" cannot be shown by this board."},
     };
     for (const Case& c : cases) {
         BoardImage image;
