@@ -103,7 +103,7 @@ std::string FormatBoardFile(const BoardImage& image)
     return text;
 }
 
-bool WriteBoardFile(const std::string& path, const BoardImage& image)
+SaveStatus WriteBoardFile(const std::string& path, const BoardImage& image)
 {
     namespace fs = std::filesystem;
     // A link is followed, so the save reaches the file it names.
@@ -112,7 +112,7 @@ bool WriteBoardFile(const std::string& path, const BoardImage& image)
     if (fs::is_symlink(target, linkError)) {
         target = fs::weakly_canonical(target, linkError);
         if (linkError) {
-            return false;
+            return SaveStatus::Failed;
         }
     }
     // A file marked read-only is kept as it is, whoever saves; a replaced
@@ -123,7 +123,7 @@ bool WriteBoardFile(const std::string& path, const BoardImage& image)
     if (exists) {
         constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
         if ((existing.permissions() & anyWrite) == fs::perms::none || ::access(target.c_str(), W_OK) != 0) {
-            return false;
+            return SaveStatus::ReadOnly;
         }
     }
     fs::path temp = target;
@@ -131,7 +131,7 @@ bool WriteBoardFile(const std::string& path, const BoardImage& image)
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
-            return false;
+            return SaveStatus::Failed;
         }
         out << FormatBoardFile(image);
         out.flush();
@@ -139,7 +139,7 @@ bool WriteBoardFile(const std::string& path, const BoardImage& image)
             out.close();
             std::error_code ignored;
             fs::remove(temp, ignored);
-            return false;
+            return SaveStatus::Failed;
         }
     }
     std::error_code ec;
@@ -152,9 +152,9 @@ bool WriteBoardFile(const std::string& path, const BoardImage& image)
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return false;
+        return SaveStatus::Failed;
     }
-    return true;
+    return SaveStatus::Saved;
 }
 
 }  // namespace plmb204

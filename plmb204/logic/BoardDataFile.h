@@ -25,12 +25,20 @@ DataFileStatus ReadBoardFile(const std::string& path, BoardImage& image, bool re
 
 // Words 0 to 250, one quoted item a line, each line ended by CR LF.
 std::string FormatBoardFile(const BoardImage& image);
+enum class [[nodiscard]] SaveStatus {
+    Saved,
+    ReadOnly,  // the file is there and may not be written: it is left alone
+    Failed,    // the file or its temporary could not be written
+};
+
 // Writes through a temporary file in the same folder renamed over the target,
-// so a failed save leaves the old file. A file without write permission is
-// left alone. False when the file could not be written.
-bool WriteBoardFile(const std::string& path, const BoardImage& image);
+// so a failed save leaves the old file. A file without write permission (for
+// anyone, or for this user) is left alone.
+SaveStatus WriteBoardFile(const std::string& path, const BoardImage& image);
 
 constexpr const char* kDefaultBoardFile = "defaultt.qk2";
 constexpr const char* kInvalidFileText = "Invalid Corvalink File";
+constexpr const char* kSaveFailedText = "The file could not be saved.";
+constexpr const char* kSaveReadOnlyText = "The file could not be saved: it is read-only.";
 
 }  // namespace plmb204

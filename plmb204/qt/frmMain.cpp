@@ -589,8 +589,15 @@ void frmMain::mnuFileSaveAs_Click()
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".qk2";
     if (!ReadGUI()) return;
-    if (!WriteBoardFile(path.toStdString(), boardImage)) {
-        ShowError("Error Message", "The file could not be saved.", false);
+    switch (WriteBoardFile(path.toStdString(), boardImage)) {
+    case SaveStatus::Saved:
+        break;
+    case SaveStatus::ReadOnly:
+        ShowError("Error Message", kSaveReadOnlyText, false);
+        break;
+    case SaveStatus::Failed:
+        ShowError("Error Message", kSaveFailedText, false);
+        break;
     }
 }
 

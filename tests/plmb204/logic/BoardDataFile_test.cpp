@@ -54,7 +54,7 @@ TEST_F(BoardDataFileTest, SaveWrites251QuotedCrLfLines)
 {
     const BoardImage image = NumberedImage();
     const fs::path path = dir_ / "board.qk2";
-    ASSERT_TRUE(WriteBoardFile(path.string(), image));
+    ASSERT_EQ(WriteBoardFile(path.string(), image), SaveStatus::Saved);
     std::string expected;
     for (int w = 0; w < 251; ++w) expected += "\"" + image.Word(w) + "\"\r\n";
     EXPECT_EQ(Slurp(path), expected);
@@ -63,7 +63,7 @@ TEST_F(BoardDataFileTest, SaveWrites251QuotedCrLfLines)
 
 TEST_F(BoardDataFileTest, SaveIntoAMissingFolderFailsAndKeepsNothing)
 {
-    EXPECT_FALSE(WriteBoardFile((dir_ / "nowhere" / "board.qk2").string(), NumberedImage()));
+    EXPECT_EQ(WriteBoardFile((dir_ / "nowhere" / "board.qk2").string(), NumberedImage()), SaveStatus::Failed);
 }
 
 TEST_F(BoardDataFileTest, ReadOnlyFileIsKeptAndAReplacedFileKeepsItsPermissions)
@@ -71,13 +71,13 @@ TEST_F(BoardDataFileTest, ReadOnlyFileIsKeptAndAReplacedFileKeepsItsPermissions)
     const fs::path path = dir_ / "board.qk2";
     std::ofstream(path, std::ios::binary) << "\"00E5\"\r\n";
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_FALSE(WriteBoardFile(path.string(), NumberedImage()));
+    EXPECT_EQ(WriteBoardFile(path.string(), NumberedImage()), SaveStatus::ReadOnly);
     EXPECT_EQ(Slurp(path), "\"00E5\"\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 
     const fs::perms mine = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(path, mine);
-    ASSERT_TRUE(WriteBoardFile(path.string(), NumberedImage()));
+    ASSERT_EQ(WriteBoardFile(path.string(), NumberedImage()), SaveStatus::Saved);
     EXPECT_EQ(Slurp(path), FormatBoardFile(NumberedImage()));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mine);
 }
@@ -89,7 +89,7 @@ TEST_F(BoardDataFileTest, SaveThroughALinkWritesTheLinkedFile)
     std::ofstream(shared, std::ios::binary) << "\"00E5\"\r\n";
     const fs::path link = dir_ / "mine.qk2";
     fs::create_symlink(shared, link);
-    ASSERT_TRUE(WriteBoardFile(link.string(), NumberedImage()));
+    ASSERT_EQ(WriteBoardFile(link.string(), NumberedImage()), SaveStatus::Saved);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Slurp(shared), FormatBoardFile(NumberedImage()));
 }
@@ -98,7 +98,7 @@ TEST_F(BoardDataFileTest, SaveThenReadGivesTheSameFirst251Words)
 {
     const BoardImage saved = NumberedImage();
     const fs::path path = dir_ / "board.qk2";
-    ASSERT_TRUE(WriteBoardFile(path.string(), saved));
+    ASSERT_EQ(WriteBoardFile(path.string(), saved), SaveStatus::Saved);
     BoardImage read;
     ASSERT_EQ(ReadBoardFile(path.string(), read, true), DataFileStatus::Ok);
     for (int w = 0; w < 251; ++w) EXPECT_EQ(read.Word(w), saved.Word(w));

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <filesystem>
@@ -303,6 +304,53 @@ TEST_F(frmMainTest, SaveAs)
     window->mnuFileSaveAs_Click();
     EXPECT_EQ(Shown().back(), "Error Message: Primary Code - ESN: enter four digits, or leave the field empty.");
     EXPECT_EQ(ReadFile("saved.qk2"), saved);
+}
+
+// A tag character the board cannot show is named as the user typed it, also
+// when it is not ASCII; nothing is saved.
+TEST_F(frmMainTest, TagRefusalNamesTheCharacterTyped)
+{
+    WriteFile("Config.ini", "1\r\n4\r\n");
+    WriteFile("good.qk2", FileFor(4, "0815"));
+    auto window = Start();
+    chosen_ = QString::fromStdString(Path("good.qk2"));
+    window->mnuFileOpen_Click();
+    QLineEdit* tag = window->GroupAlpha[2];
+    tag->clear();
+    tag->setFocus();
+    for (QChar c : QString::fromUtf8("h\u00e9llo")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(tag, &press);
+    }
+    ASSERT_EQ(tag->text().toStdString(), "H\u00e9LLO");
+    chosen_ = QString::fromStdString(Path("tagged.qk2"));
+    window->mnuFileSaveAs_Click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{
+                           "Error Message: Group Alpha Tag 3: the character \"\u00e9\" cannot be shown by this board."});
+    EXPECT_FALSE(std::filesystem::exists(Path("tagged.qk2")));
+}
+
+// Save As over a file that may not be written keeps the file and says why.
+TEST_F(frmMainTest, SaveAsOverAReadOnlyFileSaysSo)
+{
+    namespace fs = std::filesystem;
+    WriteFile("Config.ini", "1\r\n4\r\n");
+    WriteFile("good.qk2", FileFor(4, "0815"));
+    WriteFile("locked.qk2", FileFor(4, "4711"));
+    fs::permissions(Path("locked.qk2"), fs::perms::owner_read | fs::perms::group_read);
+    const std::string locked = ReadFile("locked.qk2");
+    auto window = Start();
+    chosen_ = QString::fromStdString(Path("good.qk2"));
+    window->mnuFileOpen_Click();
+    chosen_ = QString::fromStdString(Path("locked.qk2"));
+    window->mnuFileSaveAs_Click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Error Message: The file could not be saved: it is read-only."});
+    EXPECT_EQ(ReadFile("locked.qk2"), locked);
+
+    // A folder that is not there: no file to blame, the plain message.
+    chosen_ = QString::fromStdString(Path("nowhere/board.qk2"));
+    window->mnuFileSaveAs_Click();
+    EXPECT_EQ(Shown().back(), "Error Message: The file could not be saved.");
 }
 
 TEST_F(frmMainTest, PortThatDoesNotOpen)
