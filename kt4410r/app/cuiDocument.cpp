@@ -167,6 +167,7 @@ void cuiDocument::FileOpen()
     const auto path = view->AskOpenPath(env_.texts.GetLine("GI_Sys_Dialog_FOpen", 0),
                                         env_.texts.GetLine("GI_Sys_Dialog_FOpen", 1), defaultFolder_);
     if (path) {
+        // A file that cannot be used has been explained by LoadFile.
         (void)LoadFile(*path);
     }
 }

@@ -6,6 +6,8 @@
 void cuiFrameCommands::FileNew() { m_.FileNew(); }
 void cuiFrameCommands::FileOpen() { m_.FileOpen(); }
 bool cuiFrameCommands::IsUntitled() { return m_.IsUntitled(); }
+// The document tells the user of every file that could not be read or
+// written; the menu cells that ask have nothing more to do with the answer.
 void cuiFrameCommands::FileSaveAs() { (void)m_.FileSaveAs(); }
 void cuiFrameCommands::SaveFile(const std::string& path) { (void)m_.SaveFile(path); }
 std::string cuiFrameCommands::FilePath() { return m_.FilePath(); }
@@ -24,8 +26,10 @@ void cuiFrameCommands::OpenSheet(const std::string& link) { m_.OpenSheet(link); 
 std::string cuiFrameCommands::ProgramFolder() { return m_.ProgramFolderPath(); }
 int cuiFrameCommands::HelpContextOf(const cmcCellCapsule& capsule) { return m_.HelpContextOf(capsule); }
 void cuiFrameCommands::ScheduleCheck() { m_.ScheduleCheck(); }
-void cuiFrameCommands::CheckModified() { (void)m_.CheckModified(); }
-void cuiFrameCommands::RepackPlain() { (void)m_.PackPlain(m_.Working()); }
+// Marks the document modified when the edit changed it; the flag itself is
+// for the caption and the close question.
+void cuiFrameCommands::CheckModified() { m_.CheckModified(); }
+bool cuiFrameCommands::RepackPlain(const cmcEeprom& before) { return m_.RepackAfterEdit(before); }
 
 // The window's part: nothing while the main form is not shown.
 

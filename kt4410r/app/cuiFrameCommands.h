@@ -36,7 +36,7 @@ public:
     void ShowHelp(const std::string& helpFile, int command, int context) override;
     void ScheduleCheck() override;
     void CheckModified() override;
-    void RepackPlain() override;
+    [[nodiscard]] bool RepackPlain(const cmcEeprom& before) override;
 
 private:
     cuiMain& m_;

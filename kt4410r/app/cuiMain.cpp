@@ -39,7 +39,7 @@ cuiMain::cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMa
       clone_(*this, {texts, events, working_, environ}, std::move(port)),
       markup_(names_, texts), lists_(markup_, texts),
       conv_{texts, lists_, markup_, windowsRelay_, &events, &working_, 0, nullptr},
-      edit_{conv_, template_, clipboard_, [this] { (void)PackPlain(working_); }},
+      edit_{conv_, template_, clipboard_, [this](const cmcEeprom& before) { return RepackAfterEdit(before); }},
       commands_(std::make_unique<cuiFrameCommands>(*this)),
       context_{edit_, commands_.get(), &env_, &env_.recent, &clone_.Identity()},
       task_(new cmcTask)
@@ -106,7 +106,11 @@ void cuiMain::Setup(cuiMainView& view)
     LoadInitialFile();
     indRadioLayout::UnpackRadioLayout(template_);
     working_ = template_;
-    (void)PackPlain(working_);
+    // An initial file whose channels do not fit is a damaged installation:
+    // the user hears of it now, and every save and write refuses the image.
+    if (PackFailed(PackPlain(working_))) {
+        PackFailedBox();
+    }
     view_ = &view;
     ClearModified();
     CloseSheet();
@@ -188,6 +192,20 @@ void cuiMain::BeforeCloneWrite(cmcEeprom&) {}
 PackResult cuiMain::PackPlain(cmcEeprom& image)
 {
     return indRadioLayout::PackRadioLayoutPlain(image, ModelType());
+}
+
+bool cuiMain::RepackAfterEdit(const cmcEeprom& before)
+{
+    if (!PackFailed(PackPlain(working_))) {
+        return true;
+    }
+    working_ = before;
+    PackFailedBox();
+    // Only after the box: its event loop runs the tick, and the sheet must
+    // not close under the handler that asked.
+    reloadSheet_ = true;
+    WakeTick();
+    return false;
 }
 
 bool cuiMain::CheckFileHeader(int modelCode, int subCode, int& error)
@@ -301,7 +319,7 @@ bool cuiMain::WantsReopen() const
 
 bool cuiMain::HasTickWork() const
 {
-    return print_.Running() || checkTimer_ || WantsReopen();
+    return print_.Running() || checkTimer_ || reloadSheet_ || WantsReopen();
 }
 
 void cuiMain::ReopenSelection()
@@ -364,7 +382,22 @@ void cuiMain::FormClosed()
 
 void cuiMain::OnTick()
 {
+    const bool printing = print_.Running();
     print_.Tick(view_);
+    if (printing && !print_.Running()) {
+        // Print Sheet was refused while the run went on: it follows the open
+        // sheet again.
+        events_.Send(EV_RefreshCommands, nullptr, 0);
+    }
+    if (reloadSheet_ && view_ != nullptr) {
+        reloadSheet_ = false;
+        // The same sheet, at the place it was left.
+        const std::string link = view_->HasOpenSheet() ? view_->OpenSheetLink() : std::string();
+        CloseSheet();
+        if (!link.empty()) {
+            OpenSheet(link);
+        }
+    }
     if (WantsReopen()) {
         ++reopenTries_;
         ReopenSelection();

@@ -85,6 +85,11 @@ public:
     virtual int HelpContextOf(const cmcCellCapsule& capsule);
     // The plain repack of the radio layout (system block zeroed).
     [[nodiscard]] PackResult PackPlain(cmcEeprom& image) override;
+    // The plain repack after a record command or a bank resize. When the
+    // working image no longer fits, the user is told, before (the image as it
+    // was before the change) is the working image again, and the open sheet,
+    // whose handler is still running, is opened anew on the next tick.
+    [[nodiscard]] bool RepackAfterEdit(const cmcEeprom& before);
 
     // File commands: the document's.
     std::string FilePath() const { return document_.FilePath(); }
@@ -247,6 +252,8 @@ private:
 
     cmcTaskPtr task_;
     int reopenTries_ = 0;
+    // The open sheet shows an image that was taken back: the tick reopens it.
+    bool reloadSheet_ = false;
     cuiPrintRun print_;
     cuiDebugCompare compare_;
 };

@@ -343,6 +343,8 @@ void indMain::AfterRead(cmcEeprom& image)
     indRadioLayout::UnpackRadioData(image);
     ChangeModel(ModelTypeOf(image), false);
     RepairScanLists(image);
+    // Mode 0 packs nothing, and a read or loaded image has the working size,
+    // as the template has: nothing here can fail.
     (void)NormaliseImage(image, 0);
     NormaliseKeys(image);
     Events().Send(EV_ImageChanged, nullptr, 0);

@@ -123,6 +123,7 @@ void BankSizeCell(indCellRequest& r)
         AppMessages::ErrorBox(r.Conv(), s < -d ? "GI_AppMess_ChErr_NoCh" : "GI_AppMess_ChErr_NotBlank");
         d = -emptyTail;
     }
+    const cmcEeprom before = image;
     ResizeBank(r, info, d);
     const bool wrappedStep = (r.c.command == cmcCellCapsule::kStepOn && d < 0) ||
                              (r.c.command == cmcCellCapsule::kStepBack && d > 0);
@@ -130,8 +131,10 @@ void BankSizeCell(indCellRequest& r)
         SetBankSize(image, r.index, s + d);
     }
     r.flags |= indCellRequest::kFlagRowState;
-    if (r.Frame() != nullptr) {
-        r.Frame()->RepackPlain();
+    if (r.Frame() != nullptr && !r.Frame()->RepackPlain(before)) {
+        // Taken back and said so: the bank keeps the size it had.
+        r.c.output = Number(s);
+        return;
     }
     r.c.output = Number(BankSize(image, r.index));
 }

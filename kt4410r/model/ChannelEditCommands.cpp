@@ -293,6 +293,7 @@ bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index)
     if (image == nullptr) {
         return false;
     }
+    const cmcEeprom before = *image;
     switch (InsertBankChannel(*image, env.templateImage, env.conv.modelType, category, bank, index)) {
     case BankInsert::NoRoom:
         AppMessages::ErrorBox(env.conv, "GI_AppMess_ChErr_Overflow");
@@ -303,12 +304,12 @@ bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index)
     case BankInsert::Inserted:
         break;
     }
+    if (env.repack && !env.repack(before)) {
+        return false;
+    }
     // The open bank sheet shows one row more and rewrites its header.
     Send(env, EV_AddBankRow, 0);
     Send(env, EV_RefreshBankHeader, 0);
-    if (env.repack) {
-        env.repack();
-    }
     return true;
 }
 

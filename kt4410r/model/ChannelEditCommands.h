@@ -14,7 +14,10 @@ struct ChannelEditEnv {
     ConvEnv& conv;                // texts, event bus, model type
     cmcEeprom& templateImage;     // where cleared and inserted records come from
     datClipCh& clipboard;         // the program's channel clipboard
-    std::function<void()> repack; // packs the working image into the radio layout again
+    // Packs the working image into the radio layout again; false when it no
+    // longer fits, which puts back the image it is given (see
+    // indFrameCommands::RepackPlain).
+    std::function<bool(const cmcEeprom& before)> repack;
     bool deleting = false;        // on while the channel deletes of one command run
 };
 
@@ -43,7 +46,8 @@ bool MoveRecordRun(datCh& record, int first, int last, int step, int lo, int hi)
 
 // Opens a channel at index of bank (typing into the row just after a bank, or
 // the insert command) through InsertBankChannel: refused with the overflow
-// message when RoomForChannels says no. Once the channel is in, the bus
-// carries EV_AddBankRow and EV_RefreshBankHeader to the open bank sheet and
-// the layout is repacked. True when the channel was opened.
+// message when RoomForChannels says no. Once the channel is in, the layout is
+// repacked, and when it fits the bus carries EV_AddBankRow and
+// EV_RefreshBankHeader to the open bank sheet. True when the channel was
+// opened; a layout that does not fit takes the channel back.
 bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index);

@@ -137,9 +137,11 @@ bool indActiveCell::EditEvent(indCellRequest& r)
             lo = 0;
             hi = kLastBank;
         }
+        const cmcEeprom before = r.Image();
         ChannelEditCommand(context_.edit, c, r.record, lo, hi, r.bank.bank);
-        if (r.Frame() != nullptr) {
-            r.Frame()->RepackPlain();
+        if (r.Frame() != nullptr && !r.Frame()->RepackPlain(before)) {
+            // Taken back: nothing of the command is left to show as selected.
+            c.multiSelection &= ~cmcCellCapsule::kSelectRange;
         }
         return true;
     }

@@ -2,6 +2,7 @@
 #include <string>
 
 class cmcCellCapsule;
+class cmcEeprom;
 
 // What menu and command cells ask of the application frame and the main
 // logic. The frame implements it; the cells never see the frame itself.
@@ -54,10 +55,13 @@ public:
     virtual void ShowHelp(const std::string& helpFile, int command, int context) = 0;
 
     // After every edit: the warning recount 250 ms later, the modified flag,
-    // and (after record commands) the plain repack of the radio layout.
+    // and (after record commands and bank resizes) the plain repack of the
+    // radio layout. The repack is false when the channels no longer fit: the
+    // user has been told, the working image is before again (the image as it
+    // was before the change) and the open sheet is shown anew from it.
     virtual void ScheduleCheck() = 0;
     virtual void CheckModified() = 0;
-    virtual void RepackPlain() = 0;
+    [[nodiscard]] virtual bool RepackPlain(const cmcEeprom& before) = 0;
 };
 
 // The program settings that menu cells read and write.

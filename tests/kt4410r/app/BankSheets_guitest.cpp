@@ -310,8 +310,10 @@ TEST_P(BankSheets, TheOpenBankSheetFollowsInsertAndDeleteAndFullBanksRefuseAnIns
     EXPECT_TRUE(events.Take().empty());
     EXPECT_EQ(bank2->RowCount(), top + 1);
 
-    // 128 channels in the banks: the insert command says so and changes nothing.
-    SetBankSize(Image(), 1, 127);
+    // 128 channels in the banks (bank 0 holds two): the insert command says so
+    // and changes nothing.
+    SetBankSize(Image(), 1, kChannelCount - BankSize(Image(), 0));
+    ASSERT_EQ(context->Main().PackPlain(Image()), PackResult::Packed);
     iuiSh_ChBank* full = OpenBank(0);
     ASSERT_NE(full, nullptr);
     const int rows = full->RowCount();
@@ -324,6 +326,37 @@ TEST_P(BankSheets, TheOpenBankSheetFollowsInsertAndDeleteAndFullBanksRefuseAnIns
     EXPECT_TRUE(Image().Equals(packed));
     EXPECT_TRUE(events.Take().empty());
     EXPECT_EQ(full->RowCount(), rows);
+}
+
+// Banks that add up to more channels than the radio holds cannot be packed
+// (here set straight into the image, as no command makes them): a delete that
+// leaves them so is taken back with the pack message, and the sheet shows the
+// channels that are still there.
+TEST_P(BankSheets, AChannelDeleteWhoseLayoutDoesNotFitIsTakenBackAndSaysSo)
+{
+    ShowModel(Type());
+    SetBankSize(Image(), 0, 3);
+    SetBankSize(Image(), 1, kChannelCount - 1);
+    iuiSh_ChBank* bank1 = OpenBank(0);
+    ASSERT_NE(bank1, nullptr);
+    const int top = bank1->LoopStartRow();
+    const int rx = ColumnOf(*bank1, top, RxCell());
+    ASSERT_GE(rx, 0);
+    ASSERT_EQ(bank1->RowCount(), top + 4);
+    boxes.ClearHistory();
+    const cmcEeprom before = Image();
+
+    PopupCommand(*bank1, rx, top + 1, "Delete Channels");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("does not fit the radio's memory"), std::string::npos) << Messages()[0];
+    EXPECT_TRUE(Image().Equals(before));
+    EXPECT_EQ(BankSize(Image(), 0), 3);
+    Settle();
+    auto* shown = dynamic_cast<iuiSh_ChBank*>(form->Sheet());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Bank(), 0);
+    EXPECT_EQ(shown->RowCount(), top + 4);
+    EXPECT_EQ(shown->CursorRow(), top + 1) << "the reopened sheet keeps its place";
 }
 
 // Move Up, Move Down and Clear from a channel row's popup menu act on the

@@ -25,6 +25,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QDialog>
+#include <QFileDialog>
+#include <QPrinterInfo>
+#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -32,6 +35,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -272,6 +276,55 @@ TEST_F(MainFormTest, PrintingWalksEveryTreeNodeInTreeOrder)
 }  // namespace
 
 namespace {
+
+// The next file dialog that comes up is answered with path, as a user types
+// it and presses Save.
+void AnswerNextFileDialog(QObject* owner, const QString& path)
+{
+    auto* poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
+}
+
+// Print Sheet follows the open sheet, not a print that is over: a second
+// print of the same sheet goes from the menu and from Ctrl+P at once.
+TEST_F(MainFormTest, PrintSheetStaysOfferedAfterAPrint)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+        GTEST_SKIP() << "a printer exists; not printing on it from a test";
+    }
+    Show();
+    ASSERT_TRUE(ClickTreeNodeByLink("[St_Common]GI_Sheet_Common"));
+    ASSERT_NE(form->Sheet(), nullptr);
+    cuiMenuItem* print = form->Menu()->FindItem(nullptr, CL_Menu_File_Print_Current);
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(print->isEnabled());
+
+    const auto printAndWait = [&](const std::string& name, const std::function<void()>& command) {
+        AnswerNextFileDialog(form.get(), QString::fromStdString(dir.File(name)));
+        command();
+        for (int i = 0; i < 500 && (context->Main().Printing() || !form->isEnabled()); ++i) {
+            QTest::qWait(10);
+        }
+        Settle();
+        EXPECT_FALSE(context->Main().Printing());
+        EXPECT_TRUE(std::filesystem::exists(dir.File(name)));
+    };
+    printAndWait("first.pdf", [&] { print->trigger(); });
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_NE(form->Sheet(), nullptr);
+
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    printAndWait("second.pdf", [&] { QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier); });
+    EXPECT_TRUE(print->isEnabled());
+}
 
 TEST_F(MainFormTest, ThePrintProgressWindowCancelsWhileTheFormIsDisabled)
 {

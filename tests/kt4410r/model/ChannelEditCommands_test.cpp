@@ -271,6 +271,31 @@ TEST_F(EditTest, InsertRepacksAfterEachChannelAndStopsWhenTheBanksAreFull)
     EXPECT_EQ(capsule.rangeLast, 4);
 }
 
+// A channel whose layout does not fit is taken back before any bank sheet
+// hears of it; an insert command stops there and keeps the channels opened
+// before it.
+TEST_F(EditTest, AChannelWhoseLayoutDoesNotFitIsTakenBack)
+{
+    Banks({6, 2});
+    layoutFits = false;
+    const cmcEeprom before = image;
+    EXPECT_FALSE(OpenChannelRow(edit, CT_Mch, 0, 6));
+    EXPECT_TRUE(image.Equals(before));
+    EXPECT_TRUE(TakeEvents().empty());
+
+    layoutFits = true;
+    Run(87, 2, 0, 5, 0, 2, 4);
+    ASSERT_EQ(BankSize(image, 0), 9);
+    TakeEvents();
+    const cmcEeprom three = image;
+    repacks = 0;
+    layoutFits = false;
+    Run(87, 2, 0, 8, 0, 2, 4);
+    EXPECT_EQ(repacks, 1) << "the command stops at the first channel that does not fit";
+    EXPECT_TRUE(image.Equals(three));
+    EXPECT_EQ(TakeEvents(), (S{"4:S_Insert"})) << "no bank sheet grows a row";
+}
+
 TEST_F(EditTest, InsertWithoutRoomInTheRadioShowsOverflow)
 {
     Banks({6});

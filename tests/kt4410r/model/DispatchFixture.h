@@ -43,7 +43,15 @@ public:
     }
     void ScheduleCheck() override { ++checks; }
     void CheckModified() override { ++modifiedChecks; }
-    void RepackPlain() override { ++repacks; }
+    // As the frame does: a layout that does not fit puts before back.
+    bool RepackPlain(const cmcEeprom& before) override
+    {
+        ++repacks;
+        if (!layoutFits && image != nullptr) {
+            *image = before;
+        }
+        return layoutFits;
+    }
 
     std::vector<std::string> calls;
     bool untitled = false;
@@ -53,6 +61,9 @@ public:
     int checks = 0;
     int modifiedChecks = 0;
     int repacks = 0;
+    bool layoutFits = true;
+    // The working image the repack puts back.
+    cmcEeprom* image = nullptr;
 };
 
 // The dispatcher over the edit fixture's image, bus and clipboard, with a
@@ -63,6 +74,7 @@ protected:
     DispatchTest()
     {
         bus.Listen(&DispatchTest::AnswerBank, this);
+        frame.image = &image;
         texts.entries["GI_Sys_MyHelpFile"] = {"kt.hlp"};
     }
 

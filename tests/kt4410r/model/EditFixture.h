@@ -147,7 +147,16 @@ protected:
     cmcEeprom templateImage;
     datClipCh clipboard;
     int repacks = 0;
-    ChannelEditEnv edit{env, templateImage, clipboard, [this] { ++repacks; }};
+    // False: the layout does not fit, and the repack puts the image back as
+    // the frame does.
+    bool layoutFits = true;
+    ChannelEditEnv edit{env, templateImage, clipboard, [this](const cmcEeprom& before) {
+                            ++repacks;
+                            if (!layoutFits) {
+                                image = before;
+                            }
+                            return layoutFits;
+                        }};
     cmcCellObj cell;
     cmcCellCapsule capsule;
     std::vector<std::string> events;
