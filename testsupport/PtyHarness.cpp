@@ -1,5 +1,6 @@
 #include "testsupport/PtyHarness.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -100,17 +101,44 @@ void PtyHarness::Start(SerialPeer& peer)
 {
     Stop();
     peer_ = &peer;
+    {
+        std::lock_guard<std::mutex> lock(lineMutex_);
+        lineMs_ = NowMs();
+    }
     running_ = true;
     pump_ = std::thread([this] { Pump(); });
 }
 
 void PtyHarness::Stop()
 {
-    running_ = false;
+    {
+        std::lock_guard<std::mutex> lock(lineMutex_);
+        running_ = false;
+    }
+    lineMoved_.notify_all();
     if (pump_.joinable()) {
         pump_.join();
     }
     peer_ = nullptr;
+}
+
+uint32_t PtyHarness::LineMs() const
+{
+    std::lock_guard<std::mutex> lock(lineMutex_);
+    return running_ ? lineMs_ : NowMs();
+}
+
+void PtyHarness::WaitLineMs(uint32_t targetMs)
+{
+    std::unique_lock<std::mutex> lock(lineMutex_);
+    // Tick arithmetic wraps: the target is reached when it is not ahead.
+    const auto reached = [&] { return static_cast<int32_t>(lineMs_ - targetMs) >= 0; };
+    lineMoved_.wait(lock, [&] { return !running_ || reached(); });
+    if (!running_) {
+        lock.unlock();
+        const int32_t left = static_cast<int32_t>(targetMs - NowMs());
+        if (left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    }
 }
 
 uint32_t PtyHarness::NowMs()
@@ -125,6 +153,11 @@ void PtyHarness::Pump()
     std::vector<uint8_t> out;
     size_t outDone = 0;
     uint8_t buffer[4096];
+    uint32_t now = 0;
+    {
+        std::lock_guard<std::mutex> lock(lineMutex_);
+        now = lineMs_;
+    }
     while (running_) {
         pollfd pfd{master_, POLLIN, 0};
         ::poll(&pfd, 1, 1);
@@ -135,7 +168,7 @@ void PtyHarness::Pump()
             lastSettings = settings;
             peer_->HostSettings(*settings);
         }
-        const uint32_t now = NowMs();
+        now += std::min(NowMs() - now, kLineStepMs);
         if (got > 0) {
             peer_->FromHost(now, buffer, static_cast<int>(got));
         }
@@ -151,6 +184,11 @@ void PtyHarness::Pump()
             }
             outDone += static_cast<size_t>(put);
         }
+        {
+            std::lock_guard<std::mutex> lineLock(lineMutex_);
+            lineMs_ = now;
+        }
+        lineMoved_.notify_all();
     }
 }
 

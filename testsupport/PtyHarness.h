@@ -3,6 +3,7 @@
 #include "testsupport/SerialPeer.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,13 @@ namespace testsupport {
 // program may close and reopen the slave as often as it likes without the
 // master seeing a hang-up, and the harness can see the line speed the program
 // set, which the peer uses to pace its bytes.
+//
+// The peer runs on the line's time: real time, as long as the pump runs every
+// few milliseconds. When a busy machine leaves the pump waiting longer, the
+// line's time moves on by at most kLineStepMs a round, so that the peer
+// answers as promptly, in the line's time, as it would have on an idle
+// machine. A test whose program reads its clock from the line (LineClock)
+// then sees the peer's answers in time however late the pump runs.
 class PtyHarness {
 public:
     PtyHarness();
@@ -48,6 +56,14 @@ public:
         fn();
     }
 
+    // The line's time in milliseconds: the time of the pump's last whole
+    // round while it runs, real time otherwise.
+    uint32_t LineMs() const;
+    // Waits until the line's time has reached targetMs (a pump's round at that
+    // time or later is over: what the peer had to send by then is sent).
+    void WaitLineMs(uint32_t targetMs);
+    static constexpr uint32_t kLineStepMs = 20;
+
     // The far end driven by hand (only while no pump runs).
     bool WriteMaster(const std::vector<uint8_t>& bytes);
     // Reads until count bytes came or timeoutMs passed.
@@ -72,6 +88,10 @@ private:
     std::mutex peerMutex_;
     std::thread pump_;
     std::atomic<bool> running_{false};
+
+    mutable std::mutex lineMutex_;
+    std::condition_variable lineMoved_;
+    uint32_t lineMs_ = 0;
 };
 
 }  // namespace testsupport

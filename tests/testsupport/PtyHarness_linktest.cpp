@@ -1,6 +1,7 @@
 #include "testsupport/PtyHarness.h"
 
 #include "platform/TermiosSerialPort.h"
+#include "testsupport/LineClock.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,14 @@ public:
     void HostSettings(const SerialSettings& settings) override { bauds.push_back(settings.baud); }
     std::vector<uint8_t> pending;
     std::vector<int> bauds;
+};
+
+// Remembers the times the pump gives it.
+class TimeKeeper : public testsupport::SerialPeer {
+public:
+    void FromHost(uint32_t, const uint8_t*, int) override {}
+    void ToHost(uint32_t nowMs, std::vector<uint8_t>&) override { times.push_back(nowMs); }
+    std::vector<uint32_t> times;
 };
 
 // Reads until count bytes came; gives up after ten seconds, a limit only a
@@ -76,4 +85,35 @@ TEST(PtyHarness, PumpsBytesToAPeerAcrossReopensAndReportsTheHostSpeed)
     // The first entry is the raw state the harness itself put the line in.
     ASSERT_GE(peer.bauds.size(), 3u);
     EXPECT_EQ(std::vector<int>(peer.bauds.end() - 3, peer.bauds.end()), (std::vector<int>{9600, 38400, 9600}));
+}
+
+// The peer and a program on the line's clock share one time, which a stalled
+// pump does not let jump: after the stall it moves on by one step a round, so
+// the peer answers what came before the stall as if there had been none.
+TEST(PtyHarness, TheLinesTimeStepsOverAStalledPumpAndALineClockSleepsInIt)
+{
+    PtyHarness pty;
+    ASSERT_TRUE(pty.Ok()) << pty.Error();
+    TimeKeeper peer;
+    pty.Start(peer);
+    testsupport::LineClock clock(pty);
+
+    const uint32_t before = clock.TickMs();
+    clock.SleepMs(100);
+    EXPECT_GE(clock.TickMs() - before, 100u);
+
+    // While the test holds the peer, the pump stands still between rounds.
+    uint32_t stalledAt = 0;
+    pty.WithPeer([&] {
+        stalledAt = pty.LineMs();
+        peer.times.clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    pty.WaitLineMs(stalledAt + 1);
+    pty.Stop();
+    ASSERT_FALSE(peer.times.empty());
+    EXPECT_EQ(peer.times.front(), stalledAt + PtyHarness::kLineStepMs);
+    for (size_t i = 1; i < peer.times.size(); ++i) {
+        EXPECT_LE(peer.times[i] - peer.times[i - 1], PtyHarness::kLineStepMs) << i;
+    }
 }

@@ -1,5 +1,6 @@
 #include "core/cmcCloneDrv.h"
 #include "platform/qt/QtTimerHost.h"
+#include "testsupport/LineClock.h"
 #include "testsupport/PtyHarness.h"
 #include "testsupport/SimulatedRadio.h"
 
@@ -14,7 +15,8 @@
 
 // The engine against the simulated radio over a real pseudo-terminal, on the
 // program's own timers (a Qt timer stepping the engine every 10 ms, input
-// waking it at once) and the system clock. The radio paces its bytes at the
+// waking it at once) and the line's clock (real time that waits for the radio
+// on a busy machine). The radio paces its bytes at the
 // line rate the engine set. One run of each kind at each line speed proves the
 // real port; faults, timeouts and full-size runs are on the virtual clock
 // (cmcCloneDrv_test).
@@ -128,6 +130,9 @@ protected:
     platform::TimerHost* previousHost_ = nullptr;
     testsupport::PtyHarness pty_;
     testsupport::SimulatedRadio radio_;
+    // The engine's timeouts in the radio's time.
+    testsupport::LineClock clock_{pty_};
+    platform::ScopedClock scopedClock_{clock_};
     std::unique_ptr<cmcCloneDrv> drv_;
     int calls_ = 0;
     cmcEeprom image_;

@@ -1,6 +1,7 @@
 #include "platform/qt/QtTimerHost.h"
 #include "qt/AdjustProgram.h"
 #include "testsupport/AdjustRadioSim.h"
+#include "testsupport/LineClock.h"
 #include "testsupport/PtyHarness.h"
 #include "testsupport/ScriptedMessageBox.h"
 
@@ -86,6 +87,9 @@ protected:
 
     testsupport::PtyHarness pty;
     testsupport::AdjustRadioSim radio;
+    // The program's echo and answer timeouts in the radio's time.
+    testsupport::LineClock clock{pty};
+    platform::ScopedClock scopedClock{clock};
     testsupport::ScriptedMessageBox boxes;
     platform::QtTimerHost timers;
     platform::TimerHost* previousHost = nullptr;

@@ -41,15 +41,14 @@ protected:
     int Product() const { return GetParam(); }
     int LastWord() const { return plmb204::Product(GetParam()).lastWord; }
 
-    // The board gets every wait for its answer whole (250 ms for the ASCII
-    // boards, 200 and 100 ms for the framed ones): only pacing and display
-    // pauses run faster.
-    static_assert(testsupport::BriskClock::Brisk(250) == 250 && testsupport::BriskClock::Brisk(200) == 200 &&
-                  testsupport::BriskClock::Brisk(100) == 100);
-    testsupport::BriskClock clock_;
-    platform::ScopedClock scoped_{clock_};
+    // The board gets every wait for its answer (250 ms for the ASCII boards,
+    // 200 and 100 ms for the framed ones) whole, and its answer.
+    static_assert(testsupport::BriskClock::IsAnswerWait(250) && testsupport::BriskClock::IsAnswerWait(200) &&
+                  testsupport::BriskClock::IsAnswerWait(100));
     testsupport::SimBoard board_{GetParam()};
     testsupport::PtyHarness pty_;
+    testsupport::BriskClock clock_{pty_};
+    platform::ScopedClock scoped_{clock_};
     platform::TermiosSerialPort port_;
     CountingHost host_;
 };

@@ -50,15 +50,12 @@ protected:
         return memory;
     }
 
-    // The board gets every wait for its answer whole (250 ms for the ASCII
-    // boards, 200 and 100 ms for the framed ones): only pacing and display
-    // pauses run faster.
-    static_assert(testsupport::BriskClock::Brisk(250) == 250 && testsupport::BriskClock::Brisk(200) == 200 &&
-                  testsupport::BriskClock::Brisk(100) == 100);
-    testsupport::BriskClock clock_;
-    platform::ScopedClock scoped_{clock_};
+    // The board gets every wait for its answer (250 ms) whole, and its answer.
+    static_assert(testsupport::BriskClock::IsAnswerWait(250));
     testsupport::SimBoard board_{4};
     testsupport::PtyHarness pty_;
+    testsupport::BriskClock clock_{pty_};
+    platform::ScopedClock scoped_{clock_};
 };
 
 TEST_F(ProgramOverPty, EstablishReadSaveEditWriteAndChangeProduct)
