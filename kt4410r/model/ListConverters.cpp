@@ -8,6 +8,8 @@
 #include "model/ConvWindows.h"
 #include "model/NumberText.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cstdlib>
 
@@ -47,6 +49,15 @@ std::optional<int> MatchNearest(const std::vector<LayoutCell>& items, std::strin
 {
     // Four decimals are plenty for the numbers of these lists.
     const long long wanted = ReadScaled(TrimmedCopy(typed), 4);
+    // A negative number typed into a list without one would pick the lowest
+    // item (often "Off"), a choice nobody typed.
+    long long lowest = 0;
+    for (const auto& item : items) {
+        lowest = std::min(lowest, ReadScaled(TrimmedCopy(item.text), 4));
+    }
+    if (MinusSignRefused(typed, lowest)) {
+        return std::nullopt;
+    }
     std::optional<int> best;
     long long bestDistance = 0;
     for (const auto& item : items) {

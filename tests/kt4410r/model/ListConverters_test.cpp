@@ -126,6 +126,8 @@ TEST_F(ListTextTest, TypedLookupByMatchKind)
         {"10", ListMatch::Prefix, 3},     {"Oth", ListMatch::Prefix, 5},    {"9", ListMatch::Prefix, -1},
         {" 103 ", ListMatch::Prefix, 4},  {"10", ListMatch::PrefixThenNumber, 3},
         {"72", ListMatch::PrefixThenNumber, 2}, {"7", ListMatch::PrefixThenNumber, -1},
+        // No item is negative: a minus sign matches nothing rather than the lowest item.
+        {"-67", ListMatch::Number, -1},   {"-72", ListMatch::PrefixThenNumber, -1},
     };
     for (const auto& tc : cases) {
         int v = 99;
