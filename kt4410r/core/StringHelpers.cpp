@@ -113,6 +113,33 @@ void HexToBuff(cmcBuff& out, std::string_view text)
     }
 }
 
+int LeadingInteger(std::string_view text, bool* overflow)
+{
+    constexpr long long kLargest = 0x7FFFFFFF;
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    bool past = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kLargest) {
+            value = kLargest;
+            past = true;
+        }
+    }
+    if (overflow) {
+        *overflow = past;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
 int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';

@@ -31,6 +31,11 @@ std::string CopyBytes(const uint8_t* bytes, int n);
 // first; other characters are skipped; a lone last digit is its byte's high nibble.
 void HexToBuff(cmcBuff& out, std::string_view text);
 
+// The decimal integer at the start of text: blanks and tabs, an optional sign,
+// digits; 0 without digits. A number past the int range reads as the largest
+// int of its sign and sets overflow (when given).
+int LeadingInteger(std::string_view text, bool* overflow = nullptr);
+
 // 0-15 for a hexadecimal digit (either case), -1 for any other character.
 int HexDigitValue(char c);
 

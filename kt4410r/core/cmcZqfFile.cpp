@@ -46,26 +46,6 @@ int HexNumber(const std::string& text, size_t at, size_t digits)
     return value;
 }
 
-// The leading decimal number of text (blanks, an optional sign, digits), 0
-// when there is none; saturates instead of overflowing.
-int LeadingNumber(const std::string& text, size_t at)
-{
-    size_t i = at;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = std::min<long long>(value * 10 + (text[i] - '0'), 0x7FFFFFFF);
-    }
-    return static_cast<int>(negative ? -value : value);
-}
-
 // One line without its line end (LF, or CR LF from files made elsewhere); a
 // last line without a line feed is read whole. Lines longer than the limit
 // are cut, the rest skipped. False at the end of the file.
@@ -271,7 +251,7 @@ int cmcZqfFile::CheckHeader(const std::string& line)
 void cmcZqfFile::ReadCommentLine(const std::string& line)
 {
     if (line.find(kMapRevTag, 1) != std::string::npos) {
-        mapRev_ = LeadingNumber(line, kMapRevNumberAt);
+        mapRev_ = LeadingInteger(std::string_view(line).substr(std::min(kMapRevNumberAt, line.size())));
     }
     if (line.compare(1, std::strlen(kCommentTag), kCommentTag) == 0) {
         comment_ = line.substr(1 + std::strlen(kCommentTag));

@@ -1,7 +1,6 @@
 #include "ui/LayoutText.h"
 
-#include <cctype>
-#include <climits>
+#include "core/StringHelpers.h"
 
 namespace layouttext {
 
@@ -24,26 +23,12 @@ void ForEachGroup(std::string_view line, const std::function<void(std::string_vi
 
 namespace {
 
+// A malformed number (past the int range) reads as 0.
 int ReadInt(std::string_view text)
 {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX) {
-            return 0;
-        }
-        ++i;
-    }
-    return static_cast<int>(negative ? -value : value);
+    bool overflow = false;
+    const int value = LeadingInteger(text, &overflow);
+    return overflow ? 0 : value;
 }
 
 }  // namespace

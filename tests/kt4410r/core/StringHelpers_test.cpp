@@ -45,6 +45,34 @@ TEST(StringHelpers, Blanks)
     EXPECT_EQ(CopyBytes(nullptr, 3), "");
 }
 
+TEST(StringHelpers, LeadingIntegerReadsSignAndDigitsAndSaturatesPastTheIntRange)
+{
+    struct Case {
+        const char* text;
+        int value;
+        bool overflow;
+    };
+    const Case cases[] = {
+        {"42", 42, false},
+        {" \t-17 rest", -17, false},
+        {"+8x", 8, false},
+        {"", 0, false},
+        {"x12", 0, false},
+        {"- 5", 0, false},
+        {"\xE3\x80\x80" "7", 0, false},  // an ideographic space is no blank
+        {"2147483647", 2147483647, false},
+        {"2147483648", 2147483647, true},
+        {"-2147483648", -2147483647, true},
+        {"99999999999999999999999", 2147483647, true},
+    };
+    for (const auto& c : cases) {
+        bool overflow = !c.overflow;
+        EXPECT_EQ(LeadingInteger(c.text, &overflow), c.value) << c.text;
+        EXPECT_EQ(overflow, c.overflow) << c.text;
+    }
+    EXPECT_EQ(LeadingInteger("12"), 12) << "overflow is optional";
+}
+
 TEST(StringHelpers, HexToBuff)
 {
     struct Case {
