@@ -15,7 +15,8 @@ iuiSh_ChBank::iuiSh_ChBank(QWidget* parent, const cuiSheetEnv& env, const cmcEep
                            const cmcCellCapsule* templateCapsule, int preselectCellId, int preselectIndex,
                            std::string layoutName, const cuiImageList* images)
     : cuiSheet(parent, env, templateCapsule, preselectCellId, preselectIndex, std::move(layoutName), images),
-      image_(image)
+      image_(image),
+      bankAnswer_(env.events, image, 0)
 {
     if (env.events != nullptr) {
         env.events->Listen(&iuiSh_ChBank::Hear, this);
@@ -32,17 +33,7 @@ iuiSh_ChBank::~iuiSh_ChBank()
 void iuiSh_ChBank::SetParam(std::string_view text)
 {
     cuiSheet::SetParam(text);
-    bank_ = indModelSheetRules::BankFromParam(text, bank_);
-}
-
-int iuiSh_ChBank::FirstChannel() const
-{
-    return BankFirstChannel(image_, bank_);
-}
-
-int iuiSh_ChBank::ChannelCount() const
-{
-    return BankSize(image_, bank_);
+    bankAnswer_.SetBank(indModelSheetRules::BankFromParam(text, Bank()));
 }
 
 void iuiSh_ChBank::Build()
@@ -95,7 +86,7 @@ void iuiSh_ChBank::BeforeRow(int row)
 
 std::string iuiSh_ChBank::TitleString() const
 {
-    return indModelSheetRules::BankTitle(env_.texts, image_, bank_);
+    return indModelSheetRules::BankTitle(env_.texts, image_, Bank());
 }
 
 bool iuiSh_ChBank::IsPrintable() const
@@ -111,9 +102,6 @@ void iuiSh_ChBank::Hear(void* user, const cmcEvMsg& msg)
 void iuiSh_ChBank::HandleEvent(const cmcEvMsg& msg)
 {
     switch (msg.code) {
-    case EV_AskBank:
-        env_.events->Answer(bank_, cmcEvObject(FirstChannel()));
-        break;
     case EV_RefreshBankHeader:
         RefreshHeader();
         break;
@@ -135,9 +123,9 @@ void iuiSh_ChBank::RefreshHeader()
         return;
     }
     const std::string base = cuiSheet::TitleString();
-    label->setText(QString::fromStdString(indModelSheetRules::BankHeader(env_.texts, image_, bank_, base)));
+    label->setText(QString::fromStdString(indModelSheetRules::BankHeader(env_.texts, image_, Bank(), base)));
     QPalette pal = label->palette();
-    const bool trunking = indModelSheetRules::IsTrunkingBank(image_, bank_);
+    const bool trunking = indModelSheetRules::IsTrunkingBank(image_, Bank());
     // Cyan heads a trunking bank, yellow any other.
     pal.setColor(QPalette::WindowText, trunking ? QColor(0, 0xFF, 0xFF) : QColor(0xFF, 0xFF, 0));
     label->setPalette(pal);

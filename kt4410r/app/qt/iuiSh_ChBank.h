@@ -1,4 +1,5 @@
 #pragma once
+#include "app/indBankAnswer.h"
 #include "ui/qt/cuiSheet.h"
 
 class cmcEeprom;
@@ -27,11 +28,11 @@ public:
     std::string TitleString() const override;
     bool IsPrintable() const override;
 
-    int Bank() const { return bank_; }
+    int Bank() const { return bankAnswer_.Bank(); }
     // The bank's first channel and channel count, read from the image each
     // time: the image is the one record of them.
-    int FirstChannel() const;
-    int ChannelCount() const;
+    int FirstChannel() const { return bankAnswer_.FirstChannel(); }
+    int ChannelCount() const { return bankAnswer_.ChannelCount(); }
     int LoopStartRow() const { return loopStartRow_; }
     // The row after the bank's channels in which a new channel is typed; -1
     // when printing or before the layout was read.
@@ -46,6 +47,6 @@ private:
     void SetRowSelectable(int row, bool on);
 
     const cmcEeprom& image_;
+    indBankAnswer bankAnswer_;
     int loopStartRow_ = -1;
-    int bank_ = 0;
 };

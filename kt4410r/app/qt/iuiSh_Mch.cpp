@@ -11,30 +11,12 @@ iuiSh_Mch::iuiSh_Mch(QWidget* parent, const cuiSheetEnv& env, const cmcEeprom& i
                      const cmcCellCapsule* templateCapsule, int preselectCellId, int preselectIndex,
                      std::string layoutName, const cuiImageList* images)
     : cuiSheet(parent, env, templateCapsule, preselectCellId, preselectIndex, std::move(layoutName), images),
-      image_(image),
-      bank_(IsBankIndex(bank) ? bank : 0)
+      bankAnswer_(env.events, image, IsBankIndex(bank) ? bank : 0),
+      loopChannels_(bankAnswer_.ChannelCount())
 {
-    loopChannels_ = BankSize(image_, bank_);
-    firstChannel_ = BankFirstChannel(image_, bank_);
-    if (env.events != nullptr) {
-        env.events->Listen(&iuiSh_Mch::Hear, this);
-    }
 }
 
-iuiSh_Mch::~iuiSh_Mch()
-{
-    if (env_.events != nullptr) {
-        env_.events->Unlisten(&iuiSh_Mch::Hear, this);
-    }
-}
-
-void iuiSh_Mch::Hear(void* user, const cmcEvMsg& msg)
-{
-    auto* self = static_cast<iuiSh_Mch*>(user);
-    if (msg.code == EV_AskBank && self->env_.events != nullptr) {
-        self->env_.events->Answer(self->bank_, cmcEvObject(self->firstChannel_));
-    }
-}
+iuiSh_Mch::~iuiSh_Mch() = default;
 
 void iuiSh_Mch::RowDirective(std::string_view directive)
 {
@@ -70,7 +52,7 @@ void iuiSh_Mch::RowDirective(std::string_view directive)
         loopCount_ = loopChannels_;
     }
     if (how != 'C') {
-        loopFirst_ = firstChannel_;
+        loopFirst_ = bankAnswer_.FirstChannel();
     }
     if (loopStartRow_ < 0) {
         loopStartRow_ = Rows().Count();
@@ -102,6 +84,6 @@ void iuiSh_Mch::BeforeRow(int row)
 {
     if (row == loopStartRow_) {
         Counters()[0] = loopFirst_;
-        Counters()[1] = firstChannel_;
+        Counters()[1] = bankAnswer_.FirstChannel();
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
+#include "app/indBankAnswer.h"
 #include "ui/qt/cuiSheet.h"
 
 class cmcEeprom;
-struct cmcEvMsg;
 
 // The channel list shown in a drop-down: the layout's count-less ":(LoopFrom)"
 // repeats its row once per channel of one bank. The link parameter says how:
@@ -30,17 +30,13 @@ public:
     // Shown only in its drop-down, never printed.
     bool IsPrintable() const override { return false; }
 
-    int Bank() const { return bank_; }
+    int Bank() const { return bankAnswer_.Bank(); }
     int LoopStartRow() const { return loopStartRow_; }
     int LoopChannelCount() const { return loopChannels_; }
 
 private:
-    static void Hear(void* user, const cmcEvMsg& msg);
-
-    const cmcEeprom& image_;
-    int bank_ = 0;
+    indBankAnswer bankAnswer_;
     int loopStartRow_ = -1;
     int loopChannels_ = 0;  // channels the loop repeats its row for
     int loopFirst_ = 0;     // the first counter at the loop's first row
-    int firstChannel_ = 0;  // list index of the bank's first channel
 };
