@@ -26,8 +26,7 @@ using Handler = indCellTable::Handler;
 
 constexpr int kScanListSwitchByte = 40520;  // bit 2: channels carry a scan list
 constexpr int kDigitalMode = 3;             // channel mode of a digital channel
-constexpr int kQrosBit = 0x01;              // signalling bits
-constexpr int kQrosOptionBit = 0x04;
+constexpr int kQrosOptionBit = 0x04;        // signalling bits
 constexpr int kSigBit4 = 0x10;
 constexpr int kSigBit6 = 0x40;
 

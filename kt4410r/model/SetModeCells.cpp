@@ -77,7 +77,7 @@ void RegisterUserEnables(indCellTable& t)
         {CL_USetM_CodeDisp, 10}, {CL_USetM_Psave, 11},      {CL_USetM_LoneWorker, 14},
     }};
     for (const auto& [id, bit] : enableBits) {
-        t.AddHandler(id, [bit](indCellRequest& r) {
+        t.AddHandler(id, [bit = bit](indCellRequest& r) {
             cmcEeprom& image = r.Image();
             std::array<uint8_t, 2> field{};
             image.ReadBlock(kUserEnableField, field.data(), 2);

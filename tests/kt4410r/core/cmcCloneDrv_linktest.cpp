@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kPort = 4;
 constexpr int kModel = 0x2926;
-constexpr int kImageSize = 0x7D80;
 // The longest a run may take before the test gives up on its callback. The
 // runs here take a few seconds; only a failing run (a lost callback) waits
 // this long, so a busy machine that slows every step cannot trip it. The

@@ -9,7 +9,7 @@
 namespace {
 
 using TextConv_ = ConvTest;
-constexpr int kEnter = 13, kBlank = 32, kBack = 8;
+constexpr int kEnter = 13, kBlank = 32;
 
 std::vector<uint8_t> Bytes(std::string_view s)
 {
