@@ -61,6 +61,9 @@ public:
     virtual std::string SelectedNodeLink() const { return {}; }
     // Deletes every node whose cell has one of the state bits of mask.
     virtual void RemoveFlaggedNodes(uint8_t /*mask*/) {}
+    // Deletes the node that opens the sheet of layout name, and its parent
+    // when that is left without children.
+    virtual void RemoveSheetNode(const std::string& /*name*/) {}
     // True when a node's link opens the sheet of layout name.
     virtual bool HasSheetNode(const std::string& /*name*/) const { return false; }
     // Adds the node of a tree body line as the last child of the node before

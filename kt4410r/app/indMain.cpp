@@ -46,6 +46,7 @@ constexpr uint8_t kNodeDigitalTimers = 0x80;  // Flag5
 constexpr char kMemoryTop[] = "GI_Sheet_Memory_CH_Top";
 constexpr char kDigitalTimers[] = "GI_Sheet_Dig_Tim";
 constexpr char kDigitalMessages[] = "GI_Sheet_Dig_ProgMes";
+constexpr char kDigitalStatus[] = "GI_Sheet_Dig_Status";
 
 constexpr char kMakerWord[] = "plintor";
 constexpr char kExtendedWord[] = "vultares";
@@ -191,6 +192,13 @@ void indMain::RebuildModelBranches()
         remove |= kNodeNotDPmr446;
     }
     view->RemoveFlaggedNodes(remove);
+    if (type != 3) {
+        // The digital blocks are packed for the digital model type only: on
+        // the others these sheets would take values that no save keeps.
+        for (const char* name : {kDigitalTimers, kDigitalMessages, kDigitalStatus}) {
+            view->RemoveSheetNode(name);
+        }
+    }
 
     std::vector<std::string> lines{Line("GI_Tree_Branch_Mch_BankOperation")};
     const std::string bankLine = Line("GI_Tree_Branch_Mch_Bank");

@@ -28,6 +28,9 @@ public:
     static constexpr int kExecute = 13;
     static constexpr int kStepOn = 32;
     static constexpr int kDoubleClick = 256;  // taken as kExecute
+    // Asks a cell marked cmcCellObj::kDisabled to say in the status line why
+    // it takes no input; it changes nothing.
+    static constexpr int kExplainDisabled = 0x7F00;
     // Modes.
     static constexpr uint8_t kDisplay = 0;
     static constexpr uint8_t kTyped = 1;

@@ -6,6 +6,7 @@
 #include "model/CodeConverters.h"
 #include "model/ConvEnv.h"
 #include "model/ListConverters.h"
+#include "model/ReadOnlyCells.h"
 #include "model/SettingCellKit.h"
 #include "model/TextConverters.h"
 
@@ -55,7 +56,6 @@ constexpr ListPlace kLists[] = {
     {CL_Comm_Strv_Beep_ON, "GI_Sheet_Sel_Misc_OnOff", 44466, 1, 1},
     {CL_Comm_Strv_DecAll, "GI_Sheet_Sel_Misc_Enable_I", 44466, 3, 1},
     {CL_Comm_Strv_RevAll, "GI_Sheet_Sel_Misc_Enable_I", 44466, 2, 1},
-    {CL_Emer_Setting_MicGain, "GI_Sheet_Sel_SetM_MicGain", 40430, 0, 8},
     {CL_Emer_Setting_Silent, "GI_Sheet_Sel_Comm_Silent", 40446, 7, 1},
     {CL_Emer_Signal_2TDec, "GI_Sheet_Sel_Misc_Enable4", 40521, 2, 1},
     {CL_Emer_Signal_5TDec, "GI_Sheet_Sel_Misc_Enable4", 40521, 2, 1},
@@ -90,7 +90,7 @@ constexpr TimerPlace kTimers[] = {
     {CL_Comm_PwrSave_Timer1, 40484, 10, false},  {CL_Comm_PwrSave_Timer2, 40485, 1, false},
     {CL_Emer_LoneWorker_Timeout, 40522, 1, false}, {CL_Emer_LoneWorker_PreAlarm, 40523, 1, false},
     {CL_Emer_LoneWorker_RepeatAlarm, 40524, 1, false}, {CL_Emer_LoneWorker_Pttdelay, 40525, 10, false},
-    {CL_Emer_Timer_Start, 40437, 1, false},      {CL_Exp_Emer_SwOnTimer, 40469, 10, false},
+    {CL_Exp_Emer_SwOnTimer, 40469, 10, false},
     {CL_Exp_Emer_SwOffTimer, 40470, 10, false},  {CL_Exp_Emer_StartRepeat, 40471, 1, false},
 };
 
@@ -206,21 +206,47 @@ void RegisterTimeOutAndMisc(indCellTable& t)
     t.AddHandler(CL_Comm_Strv_Text, SegTextField(44458, 8));
 }
 
+// A beep level: the low nibble plus 100 for the "maximum" range of bit 6.
+void BeepLevelCell(indCellRequest& r, int address)
+{
+    cmcEeprom& image = r.Image();
+    const uint8_t byte = image.GetByte(address);
+    int value = (byte & 0x0F) + 100 * ((byte >> 6) & 1);
+    if (ListConv(r.Conv(), r.c, value, "GI_Sheet_Sel_SetM_BeepLev", Flex0) == 0 || r.Rendering()) {
+        return;
+    }
+    const int high = (value / 100) & 1;
+    const int low = (value % 100) & 0x0F;
+    image.SetByte(address, static_cast<uint8_t>((byte & 0xB0) | (high << 6) | low));
+}
+
+// Radios of the older level have no emergency value of their own for these:
+// the save copies the followed setting's byte over the cell's. There the
+// cell shows the followed value, so the sheet shows what is saved, and the
+// sheet sends it no input (see ReadOnlyCells). Anything else reaches the
+// cell's own byte.
+indCellTable::Handler FollowsOnOlderRadio(CellRecipe recipe, int followedAddress)
+{
+    return [recipe = std::move(recipe), followedAddress](indCellRequest& r) {
+        if (r.Rendering() && !readonly::NewerRadioLevel(r.Image())) {
+            CellRecipe shown = recipe;
+            shown.place.address = followedAddress;
+            indCellTable::RunRecipe(shown, r);
+        } else {
+            indCellTable::RunRecipe(recipe, r);
+        }
+    };
+}
+
 void RegisterEmergency(indCellTable& t)
 {
-    // The level is the low nibble plus 100 for the "maximum" range of bit 6.
     t.AddHandler(CL_Emer_Setting_MaxAlert, [](indCellRequest& r) {
-        cmcEeprom& image = r.Image();
-        const uint8_t byte = image.GetByte(40433);
-        int value = (byte & 0x0F) + 100 * ((byte >> 6) & 1);
-        if (ListConv(r.Conv(), r.c, value, "GI_Sheet_Sel_SetM_BeepLev", Flex0) == 0 || r.Rendering()) {
-            return;
-        }
-        const int high = (value / 100) & 1;
-        const int low = (value % 100) & 0x0F;
-        image.SetByte(40433, static_cast<uint8_t>((byte & 0xB0) | (high << 6) | low));
+        BeepLevelCell(r, r.Rendering() && !readonly::NewerRadioLevel(r.Image()) ? 304 : 40433);
     });
-    t.AddRecipe(CL_Emer_Setting_Sql, NumberCell({40431, 0, 8}, IntConvArgs{}));
+    t.AddHandler(CL_Emer_Setting_Sql, FollowsOnOlderRadio(NumberCell({40431, 0, 8}, IntConvArgs{}), 305));
+    t.AddHandler(CL_Emer_Setting_MicGain,
+                 FollowsOnOlderRadio(ListCell({40430, 0, 8}, "GI_Sheet_Sel_SetM_MicGain"), 307));
+    t.AddHandler(CL_Emer_Timer_Start, FollowsOnOlderRadio(TimerByteCell({40437, 0, 8}, 1), 40471));
     t.AddRecipe(CL_Emer_Setting_RptCycle, [] {
         CellRecipe recipe = NumberCell({40432, 0, 8}, IntConvArgs{});
         recipe.convert = [inner = std::move(recipe.convert)](indCellRequest& r, int& value) {

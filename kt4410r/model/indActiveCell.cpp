@@ -4,21 +4,27 @@
 #include "core/cmcCellObj.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcTextSource.h"
+#include "model/AppMessages.h"
 #include "model/CellVocabulary.h"
 #include "model/ChannelEditCommands.h"
 #include "model/ConvEnv.h"
 #include "model/ImageLayout.h"
+#include "model/ReadOnlyCells.h"
 #include "model/TextConverters.h"
 #include "model/indCellRequest.h"
 #include "model/indCellTable.h"
 #include "model/indFrameCommands.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
 constexpr int kLastBank = kBankCount - 1;
 constexpr int kMaxKeyCommand = 127;
+constexpr int kHelpKeyCommand = 0x70 * 256;  // F1
+constexpr intptr_t kWindowTextColour = 0x80000008;
+constexpr intptr_t kButtonFaceColour = 0x8000000F;
 
 bool IsChannelCategory(int category)
 {
@@ -110,10 +116,6 @@ void indActiveCell::MoveBanks(indCellRequest& r, int step)
     r.flags |= indCellRequest::kFlagEverything;
 }
 
-namespace {
-constexpr int kHelpKeyCommand = 0x70 * 256;  // F1
-}  // namespace
-
 // True when the edit event took the request over.
 bool indActiveCell::EditEvent(indCellRequest& r)
 {
@@ -183,6 +185,32 @@ bool indActiveCell::ChannelRowRedirect(indCellRequest& r)
     return true;
 }
 
+// Marks a cell that takes no input now as disabled (and clears the mark once
+// it takes input again), so the sheet sends it none. True when the request
+// asked why (cmcCellCapsule::kExplainDisabled): the status line says it.
+bool indActiveCell::MarkReadOnly(indCellRequest& r)
+{
+    cmcCellCapsule& c = r.c;
+    if (!readonly::HasRule(r.cellId)) {
+        return false;
+    }
+    const char* reason = readonly::ReadOnlyReason(r);
+    c.cell->stateFlags = static_cast<uint8_t>(reason != nullptr ? c.cell->stateFlags | cmcCellObj::kDisabled
+                                                                : c.cell->stateFlags & ~cmcCellObj::kDisabled);
+    if (c.command != cmcCellCapsule::kExplainDisabled) {
+        return false;
+    }
+    if (reason != nullptr) {
+        if (cmcEvMan* bus = r.Conv().events) {
+            bus->SendText(EV_StatusText, cmcEvObject(kWindowTextColour), kButtonFaceColour,
+                          AppMessages::EntryText(r.Conv(), reason));
+        }
+    }
+    c.output.clear();
+    c.resultCode = cmcCellCapsule::kNothingFurther;
+    return true;
+}
+
 uint8_t indActiveCell::Handle(cmcCellCapsule& capsule, bool notify)
 {
     if (capsule.cell == nullptr) {
@@ -190,6 +218,9 @@ uint8_t indActiveCell::Handle(cmcCellCapsule& capsule, bool notify)
     }
     indCellRequest r(context_, capsule);
     Prepare(r);
+    if (MarkReadOnly(r)) {
+        return capsule.resultCode;
+    }
 
     bool handled = EditEvent(r);
     if (!handled && r.category == CT_PopupMenu && capsule.parent != nullptr && capsule.parent->cell != nullptr) {

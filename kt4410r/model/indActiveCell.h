@@ -25,6 +25,7 @@ public:
     CellHandler AsHandler();
 
 private:
+    bool MarkReadOnly(indCellRequest& r);
     bool EditEvent(indCellRequest& r);
     void MoveBanks(indCellRequest& r, int step);
     bool ChannelRowRedirect(indCellRequest& r);

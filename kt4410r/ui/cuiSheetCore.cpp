@@ -2,6 +2,7 @@
 
 #include "core/CellMarkupTables.h"
 #include "core/cmcEvMan.h"
+#include "model/CellId.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -142,9 +143,46 @@ bool cuiSheetCore::PassFramed(cmcCellCapsule& capsule)
     return true;
 }
 
+// Whether the request would change the cell's value: typed keys, Enter, a
+// double click, an editor's text, and the popup's commands but copy and help.
+bool cuiSheetCore::IsInput(int command, int editEvent, const std::string* text)
+{
+    if (text != nullptr) {
+        return true;
+    }
+    if (editEvent != 0) {
+        return editEvent != CL_PMenu_Copy && editEvent != CL_PMenu_Help;
+    }
+    return command > cmcCellCapsule::kRender && command <= cmcCellCapsule::kDoubleClick;
+}
+
+// A cell the handler marks disabled when it draws takes no input: the
+// request goes no further, and the handler is asked to say why.
+bool cuiSheetCore::RefusesInput(int column, int row)
+{
+    if (!handler_) {
+        return false;
+    }
+    cmcCellCapsule capsule;
+    FillCapsule(column, row, capsule);
+    capsule.command = cmcCellCapsule::kRender;
+    handler_(capsule, false);
+    if ((CellAt(column, row).stateFlags & cmcCellObj::kDisabled) == 0) {
+        return false;
+    }
+    cmcCellCapsule explain;
+    FillCapsule(column, row, explain);
+    explain.command = cmcCellCapsule::kExplainDisabled;
+    handler_(explain, false);
+    return true;
+}
+
 void cuiSheetCore::SendCommand(int column, int row, int command, int editEvent, const std::string* text)
 {
     if (!InGrid(column, row)) {
+        return;
+    }
+    if (!Framed() && IsInput(command, editEvent, text) && RefusesInput(column, row)) {
         return;
     }
     cmcCellCapsule capsule;
@@ -553,6 +591,9 @@ cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, const Pai
         cmcFont font = cell.font ? *cell.font : (BasicCell().font ? *BasicCell().font : cmcFont{});
         if (paint.background == kHighlight) {
             font.colour = kHighlightText;
+        } else if (cell.stateFlags & cmcCellObj::kDisabled) {
+            // A cell that takes no input reads grey, as a disabled control does.
+            font.colour = kGrayText;
         }
         if (Printing()) {
             font.colour = textColour;

@@ -164,6 +164,8 @@ private:
     static void AnswerThunk(void* context, cmcCellCapsule& capsule, int flag);
     void HandleEvent(const cmcEvMsg& msg);
     bool PassFramed(cmcCellCapsule& capsule);
+    static bool IsInput(int command, int editEvent, const std::string* text);
+    bool RefusesInput(int column, int row);
     void PlaceText(cuiCellPaint& paint, const cmcCellObj& cell);
     void PlaceMark(cuiCellPaint& paint, const cmcCellCapsule& answer, const cmcCellObj& cell);
     void RepaintHighlighted();

@@ -419,6 +419,13 @@ void TForm1::RemoveFlaggedNodes(uint8_t mask)
     }
 }
 
+void TForm1::RemoveSheetNode(const std::string& name)
+{
+    if (tree_) {
+        tree_->RemoveSheetNode(name);
+    }
+}
+
 bool TForm1::HasSheetNode(const std::string& name) const
 {
     return tree_ && tree_->FindSheetNode(name) != nullptr;

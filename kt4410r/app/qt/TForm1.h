@@ -76,6 +76,7 @@ public:
     void EndTreeRebuild() override;
     std::string SelectedNodeLink() const override;
     void RemoveFlaggedNodes(uint8_t mask) override;
+    void RemoveSheetNode(const std::string& name) override;
     bool HasSheetNode(const std::string& name) const override;
     void InsertNodeBefore(const std::string& line, const std::string& beforeName) override;
     void ReplaceChildren(const std::string& name, const std::vector<std::string>& lines) override;

@@ -140,6 +140,23 @@ int cuiTree::RemoveFlaggedNodes(uint8_t mask)
     return static_cast<int>(flagged.size());
 }
 
+void cuiTree::RemoveSheetNode(std::string_view name)
+{
+    QTreeWidgetItem* node = FindSheetNode(name);
+    if (node == nullptr) {
+        return;
+    }
+    QTreeWidgetItem* parent = node->parent();
+    delete node;
+    if (parent != nullptr && parent->childCount() == 0) {
+        const cmcCellObj* cell = NodeCell(parent);
+        if (cell == nullptr || !cell->linkText || cell->linkText->empty()) {
+            delete parent;
+        }
+    }
+    PurgeCells();
+}
+
 QTreeWidgetItem* cuiTree::FindSheetNode(std::string_view name) const
 {
     if (view_ == nullptr) {

@@ -61,6 +61,9 @@ public:
     // Deletes every node whose cell has one of the state bits of mask, with
     // its subtree, then purges the cells no node uses; returns how many.
     int RemoveFlaggedNodes(uint8_t mask);
+    // Deletes the node of the sheet name (see FindSheetNode), and its parent
+    // when that has no sheet of its own and is left without children.
+    void RemoveSheetNode(std::string_view name);
 
     // The first node, top to bottom through every level, whose cell's link
     // text is exactly link; none when there is no such node.

@@ -57,8 +57,8 @@ const FastCase kCases[] = {
     {"[St_Common]GI_Sheet_BankOperation", CL_Mch_BankText, 5, "Q9 X-2",
      [](const cmcEeprom& image) { return BankName(image, 5); }, "Q9 X-2  "},
     {"[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0", CL_Mch_FreqR, -1, "145.5", FirstChannelRx, "145500000"},
-    {"[St_Common]GI_Sheet_Common", CL_Comm_InactiveTimer, 0, "45",
-     [](const cmcEeprom& image) { return std::to_string(image.GetByte(40478)); }, "45"},
+    {"[St_Common]GI_Sheet_Common", CL_Comm_Tot_PenaltyTimer, 0, "45",
+     [](const cmcEeprom& image) { return std::to_string(image.GetByte(40473)); }, "45"},
 };
 
 template <class W>

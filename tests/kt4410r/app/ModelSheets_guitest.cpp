@@ -304,7 +304,7 @@ TEST_F(ModelSheetsTest, EditingACommonSettingThroughTheSheetWritesTheImage)
     LoadInitialImage(0);
     auto sheet = Open("[St_Common]GI_Sheet_Common");
     int row = 0;
-    while (row < sheet->RowCount() && sheet->CellAt(1, row).cellId != CL_Comm_InactiveTimer) {
+    while (row < sheet->RowCount() && sheet->CellAt(1, row).cellId != CL_Comm_Tot_PenaltyTimer) {
         ++row;
     }
     ASSERT_LT(row, sheet->RowCount());
@@ -314,8 +314,8 @@ TEST_F(ModelSheetsTest, EditingACommonSettingThroughTheSheetWritesTheImage)
     sheet->SetCurrent(1, row);
     sheet->SendCommand(1, row, 0, 0, &typed);
     host.Advance(20);
-    ASSERT_EQ(Shown(*sheet, 0, row), "Inactivity timer (s)");
-    EXPECT_EQ(image.GetByte(40478), 30);
+    ASSERT_EQ(Shown(*sheet, 0, row), "Penalty time (s)");
+    EXPECT_EQ(image.GetByte(40473), 30);
     EXPECT_NE(Shown(*sheet, 1, row), before);
     EXPECT_NE(Shown(*sheet, 1, row).find("30"), std::string::npos) << Shown(*sheet, 1, row);
     EXPECT_EQ(Shown(*sheet, 1, row - 1), neighbour);

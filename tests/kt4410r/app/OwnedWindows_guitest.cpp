@@ -60,8 +60,8 @@ const std::vector<WindowKind>& Kinds()
          }},
         {"bit-field editor", "GI_Sheet_5Tone_Tx", CL_5TTx_InputDigit, 0, RecordBytes(LK_TxCode, 0), false,
          [](QWidget& focus) { QTest::keyClick(&focus, Qt::Key_Space); }},
-        {"segment-text editor", "GI_Sheet_Common", CL_Comm_Strv_Text, 0, {44458, 44459, 44460, 44461, 44462, 44463,
-                                                                          44464, 44465},
+        {"segment-text editor", "GI_Sheet_KeyDisp", CL_KDisp_OpeningText, 0, {41710, 41711, 41712, 41713, 41714,
+                                                                              41715, 41716, 41717},
          false, [](QWidget& focus) {
              // Another text each time, so that every commit changes the bytes.
              static int n = 0;

@@ -56,10 +56,10 @@ std::vector<int> RecordOf(int kind, int index)
 const std::vector<EditCase>& Cases()
 {
     static const std::vector<EditCase> cases = {
-        {"GI_Sheet_Common", CL_Comm_InactiveTimer, 0, Action::Type, "45", {40478}},
-        {"GI_Sheet_KeyDisp", CL_KDisp_MrCode, 0, Action::Choose, "", {40445}},
+        {"GI_Sheet_Common", CL_Comm_Tot_PenaltyTimer, 0, Action::Type, "45", {40473}},
+        {"GI_Sheet_KeyDisp", CL_KDisp_PrioA_SwOn, 0, Action::Choose, "", {40447}},
         {"GI_Sheet_SetMode", CL_SetM_SqlLev, 0, Action::Type, "7", {305}},
-        {"GI_Sheet_Emergency", CL_Emer_Setting_Sql, 0, Action::Type, "12", {40431}},
+        {"GI_Sheet_Emergency", CL_Emer_LoneWorker_Timeout, 0, Action::Type, "45", {40522}},
         {"GI_Sheet_Extended", CL_Exp_BeepFreq_Low, 0, Action::Type, "1000", {40422, 40423}},
         {"GI_Sheet_CEdit", CL_CEdit, 3, Action::Draw, "", RecordOf(LK_CEdit, 3)},
         {"GI_Sheet_Dtmf", CL_Dtmf_Code, 1, Action::Type, "1234", RecordOf(LK_Dtmf, 1)},

@@ -22,8 +22,10 @@ struct Range {
 };
 
 // One edit: the sheet, the cell, what the user types ("" takes the next
-// choice with the space bar), the image bytes the cell owns, and the model
-// types whose tree offers the sheet.
+// choice with the space bar), the image bytes the cell owns, the model
+// types whose tree offers the sheet, and whether the data must come from a
+// radio with the digital unit or of the newer level (elsewhere the save keeps
+// the defaults of those cells, and they take no input).
 struct EditCase {
     const char* layout;
     int column;
@@ -32,6 +34,7 @@ struct EditCase {
     std::vector<Range> owned;
     unsigned models;
     bool digitalUnit = false;
+    bool newerRadio = false;
 };
 
 const std::vector<EditCase>& Cases()
@@ -42,7 +45,7 @@ const std::vector<EditCase>& Cases()
         {"GI_Sheet_5Tone_Rx", 1, 2, "12345", {{41522, 41534}}, kPmr | kQros},
         {"GI_Sheet_5Tone_Tx", 1, 1, "12345", {{35664, 35667}}, kPmr | kQros},
         {"GI_Sheet_SigTimer", 1, 2, "0.1", {{40689, 40689}}, kLmr},
-        {"GI_Sheet_SigTimer", 1, 2, "5", {{40480, 40480}}, kPmr | kQros},
+        {"GI_Sheet_SigTimer", 1, 3, "5", {{40475, 40475}}, kPmr | kQros},
         {"GI_Sheet_UserTone", 1, 1, "1000", {{40590, 40591}, {40620, 40623}}, kAll},
         {"GI_Sheet_Msk_IdRange", 1, 3, "100", {{41866, 41867}}, kQros},
         {"GI_Sheet_Msk_IdGroup", 1, 1, "20", {{41736, 41737}}, kQros},
@@ -52,15 +55,15 @@ const std::vector<EditCase>& Cases()
         {"GI_Sheet_Msk_Timing", 1, 1, "3", {{42198, 42198}}, kQros},
         {"GI_Sheet_Msk_Config", 1, 7, "10", {{42229, 42229}}, kQros},
         {"GI_Sheet_Msk_Preset", 1, 1, "5", {{41726, 41727}}, kQros},
-        {"GI_Sheet_Mdc_System", 1, 1, "", {{44470, 44470}}, kAll},
-        {"GI_Sheet_Mdc_General", 4, 1, "1234", {{44473, 44474}}, kAll},
-        {"GI_Sheet_Mdc_PttId", 7, 1, "2.5", {{44481, 44481}}, kAll},
-        {"GI_Sheet_Mdc_Emg", 5, 1, "3", {{44488, 44488}}, kAll},
-        {"GI_Sheet_Mdc_Remote", 2, 1, "1.5", {{44489, 44489}}, kAll},
-        {"GI_Sheet_Mdc_Alias", 1, 1, "12AB", {{44608, 44609}}, kAll},
-        {"GI_Sheet_Dig_ProgMes", 1, 1, "BUSY", {{44130, 44137}}, kAll},
-        {"GI_Sheet_Dig_Status", 3, 1, "", {{43486, 43486}}, kAll},
-        {"GI_Sheet_Dig_Tim", 1, 6, "4", {{44119, 44119}}, kAll, true},
+        {"GI_Sheet_Mdc_System", 1, 1, "", {{44470, 44470}}, kAll, false, true},
+        {"GI_Sheet_Mdc_General", 4, 1, "1234", {{44473, 44474}}, kAll, false, true},
+        {"GI_Sheet_Mdc_PttId", 7, 1, "2.5", {{44481, 44481}}, kAll, false, true},
+        {"GI_Sheet_Mdc_Emg", 5, 1, "3", {{44488, 44488}}, kAll, false, true},
+        {"GI_Sheet_Mdc_Remote", 2, 1, "1.5", {{44489, 44489}}, kAll, false, true},
+        {"GI_Sheet_Mdc_Alias", 1, 1, "12AB", {{44608, 44609}}, kAll, false, true},
+        {"GI_Sheet_Dig_ProgMes", 1, 1, "BUSY", {{44130, 44137}}, kDPmr446},
+        {"GI_Sheet_Dig_Status", 3, 1, "", {{43486, 43486}}, kDPmr446},
+        {"GI_Sheet_Dig_Tim", 1, 6, "4", {{44119, 44119}}, kDPmr446, true},
     };
     return cases;
 }
@@ -144,6 +147,12 @@ TEST_P(SignallingSheetEdits, AValueTypedIntoEachSheetChangesOnlyTheBytesItsCellO
         if (c.digitalUnit) {
             // A file from a radio with the digital unit.
             Working().SetByte(11, static_cast<uint8_t>(Working().GetByte(11) | 0x10));
+            context->Events().Send(EV_ImageChanged, nullptr, 0);
+            Settle();
+        }
+        if (c.newerRadio) {
+            // Data read from a radio of the newer level.
+            Working().SetByte(40521, static_cast<uint8_t>(Working().GetByte(40521) | 0x10));
             context->Events().Send(EV_ImageChanged, nullptr, 0);
             Settle();
         }

@@ -141,7 +141,7 @@ TEST_F(TreeBranchesTest, MakerNodesShowOnlyInTheMakerMode)
 
 TEST_F(TreeBranchesTest, TheDigitalTimersComeAndGoWithTheirOptionOnOpenAndNew)
 {
-    Show();
+    ShowModel(3);
     cuiMain& main = context->Main();
     ASSERT_EQ(main.Template().GetByte(11) & 0x10, 0) << "the initial file has no digital timers";
     EXPECT_EQ(Count(kDigitalTimers), 0);

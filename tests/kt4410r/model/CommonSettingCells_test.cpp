@@ -151,6 +151,7 @@ TEST_F(CommonSettingCellsTest, CommentsKeepOnlyPrintableCharacters)
 
 TEST_F(CommonSettingCellsTest, MaxAlertLevelSpansTheNibbleAndBitSix)
 {
+    image.SetByte(40521, 0x10);  // a radio with an alert level of its own
     image.SetByte(40433, 0x45);  // level 105
     EXPECT_EQ(Choose(CT_Null, CL_Emer_Setting_MaxAlert, 0, 3), "3");
     EXPECT_EQ(image.GetByte(40433), 0x03);

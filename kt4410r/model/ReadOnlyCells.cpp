@@ -1,0 +1,122 @@
+#include "model/ReadOnlyCells.h"
+
+#include "core/cmcEeprom.h"
+#include "model/CellId.h"
+#include "model/indCellRequest.h"
+
+namespace readonly {
+
+namespace {
+
+constexpr int kLevelFlags = 40521;
+constexpr uint8_t kNewerLevelBit = 0x10;
+// Bit 3: the two low-battery pairs keep their own copies; while it is clear
+// the save makes the switches, the end-of-transmit bits and the periods
+// again from the radio's hidden pair.
+constexpr int kLowBatteryFlags = 40520;
+constexpr uint8_t kLowBatteryOwnCopies = 0x08;
+
+using Condition = bool (*)(const indCellRequest& r);
+
+bool Always(const indCellRequest&)
+{
+    return true;
+}
+
+bool OlderLevel(const indCellRequest& r)
+{
+    return !NewerRadioLevel(r.Image());
+}
+
+bool LandMobileLayout(const indCellRequest& r)
+{
+    return r.modelType == 0 || r.modelType == 3;
+}
+
+bool OlderLevelLandMobile(const indCellRequest& r)
+{
+    return OlderLevel(r) && LandMobileLayout(r);
+}
+
+bool NotQros(const indCellRequest& r)
+{
+    return r.modelType != 2;
+}
+
+bool LowBatteryDerived(const indCellRequest& r)
+{
+    return (r.Image().GetByte(kLowBatteryFlags) & kLowBatteryOwnCopies) == 0;
+}
+
+struct Rule {
+    int first;  // cell identifiers first..last
+    int last;
+    Condition applies;
+    const char* reason;  // overlay entry
+};
+
+constexpr char kModelDefault[] = "GI_AppMess_ReadOnly_ModelDefault";
+constexpr char kFixed[] = "GI_AppMess_ReadOnly_Fixed";
+constexpr char kOlderRadio[] = "GI_AppMess_ReadOnly_OlderRadio";
+constexpr char kFollowsSetMode[] = "GI_AppMess_ReadOnly_FollowsSetMode";
+constexpr char kFollowsRepeat[] = "GI_AppMess_ReadOnly_FollowsRepeat";
+
+// What the save puts back, cell by cell. The bytes stay as they are in the
+// image; only input is refused.
+constexpr Rule kRules[] = {
+    // The model's default image, whatever the radio.
+    {CL_Comm_InactiveTimer, CL_Comm_InactiveTimer, LandMobileLayout, kModelDefault},
+    {CL_Comm_Wide, CL_Comm_Wide, LandMobileLayout, kModelDefault},
+    {CL_KDisp_MrCode, CL_KDisp_MrCode, LandMobileLayout, kModelDefault},
+    {CL_ScanComm_AutoChCall_PmrOnly, CL_ScanComm_AutoChCall_PmrOnly, LandMobileLayout, kModelDefault},
+    {CL_5TTx_PTTCallIna, CL_5TTx_PTTCallIna, LandMobileLayout, kModelDefault},
+    {CL_5TTx_LeadOutDelayTimer, CL_5TTx_LeadOutDelayTimer, LandMobileLayout, kModelDefault},
+    {CL_2T_GroupTimer, CL_2T_GroupTimer, [](const indCellRequest& r) { return !LandMobileLayout(r); }, kModelDefault},
+    {CL_Comm_RS232C_SPPED, CL_Comm_RS232C_SPPED, NotQros, kModelDefault},
+    {CL_Comm_RS232C_Mode, CL_Comm_RS232C_Mode, NotQros, kModelDefault},
+    {CL_KDisp_HangAct_Moni, CL_KDisp_HangAct_PrioA, Always, kFixed},
+    {CL_Comm_Ctcss_RxAfFilt, CL_Comm_Ctcss_RxAfFilt, Always, kFixed},
+    {CL_2T_ExoTimer, CL_2T_ExoTimer, Always, kFixed},
+    {CL_5TRx_ExoTimer, CL_5TRx_ExoTimer, Always, kFixed},
+    {CL_Comm_LowBatt1_Periods, CL_Comm_LowBatt2, LowBatteryDerived, kFixed},
+    // Kept only by radios of the newer level.
+    {CL_Mdc_System_List_Text, CL_Mdc_General_Log_Action_Type, OlderLevel, kOlderRadio},
+    {CL_Comm_Strv_Stun_Type, CL_Comm_Strv_RevAll, OlderLevel, kOlderRadio},
+    {CL_Comm_Msk_Mdc_SelfID, CL_Comm_Msk_Mdc_SelfID, OlderLevel, kOlderRadio},
+    {CL_Exp_Emer_Text, CL_Exp_Emer_Text, OlderLevel, kOlderRadio},
+    {CL_KDisp_Key_Conv_Opf1, CL_KDisp_Key_Conv_Opf1, OlderLevel, kOlderRadio},
+    {CL_KDisp_Key_CvLk_Opf1, CL_KDisp_Key_CvLk_Opf1, OlderLevel, kOlderRadio},
+    {CL_2T_CompareTone, CL_2T_CompareTone, OlderLevelLandMobile, kOlderRadio},
+    // Older radios take these from the value they follow; the cells show it.
+    {CL_Emer_Setting_MaxAlert, CL_Emer_Setting_MicGain, OlderLevel, kFollowsSetMode},
+    {CL_Emer_Timer_Start, CL_Emer_Timer_Start, OlderLevel, kFollowsRepeat},
+};
+
+}  // namespace
+
+bool NewerRadioLevel(const cmcEeprom& image)
+{
+    return (image.GetByte(kLevelFlags) & kNewerLevelBit) != 0;
+}
+
+bool HasRule(int cellId)
+{
+    for (const Rule& rule : kRules) {
+        if (cellId >= rule.first && cellId <= rule.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* ReadOnlyReason(const indCellRequest& r)
+{
+    for (const Rule& rule : kRules) {
+        if (r.cellId >= rule.first && r.cellId <= rule.last && rule.applies(r)) {
+            return rule.reason;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace readonly
