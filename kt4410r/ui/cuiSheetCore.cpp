@@ -591,14 +591,16 @@ cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, const Pai
         cmcFont font = cell.font ? *cell.font : (BasicCell().font ? *BasicCell().font : cmcFont{});
         if (paint.background == kHighlight) {
             font.colour = kHighlightText;
-        } else if (cell.stateFlags & cmcCellObj::kDisabled) {
-            // A cell that takes no input reads grey, as a disabled control does.
-            font.colour = kGrayText;
         }
         if (Printing()) {
             font.colour = textColour;
         } else if (btnFaceHighlight && (font.colour == kBtnFace || font.colour == kLtGray || font.colour == kGrayText)) {
             font.colour = clWindow;
+        }
+        if (!Printing() && paint.background != kHighlight && (cell.stateFlags & cmcCellObj::kDisabled)) {
+            // A cell that takes no input reads grey, as a disabled control
+            // does, also under the cursor of an unfocused sheet.
+            font.colour = kGrayText;
         }
         return font;
     };
