@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -37,9 +38,11 @@ public:
 
 struct Timing {
     double wallMs = 0;
-    double wireMs = 0;     // every byte sent and received
-    double oneWireMs = 0;  // what the radio put on the line: echoes and answers
-    double settleMs = 0;   // the protocol's pauses: one settle after each opening of the port
+    // The line time: what the radio itself puts on the one wire, the echo of
+    // every byte sent and its answers. What the program sends is not added:
+    // it is the same line time as its echo.
+    double lineMs = 0;
+    double settleMs = 0;  // the protocol's pauses: one settle after each opening of the port
     int error = -1;
 };
 
@@ -86,8 +89,7 @@ public:
         }
         loop.exec();
         t.wallMs = std::chrono::duration<double, std::milli>(end - begin).count();
-        t.wireMs = port_->SentMs() + port_->ReceivedMs();
-        t.oneWireMs = port_->ReceivedMs();
+        t.lineMs = port_->ReceivedMs();
         t.settleMs = port_->Openings() * static_cast<double>(cmcCloneDrv::kSettleMs);
         // Let the radio finish its last answer before the next run.
         QEventLoop settle;
@@ -108,27 +110,36 @@ private:
 
 // The limit a run can reach is its line time plus the pauses the protocol
 // itself prescribes (the line settles after every opening of the port); the
-// ratio against the line time alone is printed beside it.
-void Print(const char* what, const Timing& t, double line, const char* lineName)
+// ratio against the line time alone is printed beside it. A figure is the
+// median of the runs, each run's own limit with it.
+void Print(const std::string& what, const std::vector<Timing>& runs)
 {
-    if (t.error != 0) {
-        std::printf("%-22s failed with code %d\n", what, t.error);
-        return;
+    std::vector<Timing> good;
+    for (const Timing& t : runs) {
+        if (t.error != 0) {
+            std::printf("%-22s failed with code %d\n", what.c_str(), t.error);
+            return;
+        }
+        good.push_back(t);
     }
-    const double limit = line + t.settleMs;
-    std::printf("%-22s %8.0f ms wall %8.0f ms %-8s + %4.0f ms settle  ratio %.3f  (%.3f x %s alone)\n", what,
-                t.wallMs, line, lineName, t.settleMs, t.wallMs / limit, t.wallMs / line, lineName);
+    std::sort(good.begin(), good.end(), [](const Timing& a, const Timing& b) { return a.wallMs < b.wallMs; });
+    const Timing& t = good[good.size() / 2];
+    const double limit = t.lineMs + t.settleMs;
+    char label[80];
+    std::snprintf(label, sizeof label, "%s (%s)", what.c_str(),
+                  runs.size() == 1 ? "one run" : ("median of " + std::to_string(runs.size())).c_str());
+    std::printf("%-36s %8.0f ms wall %8.0f ms line + %4.0f ms settle  ratio %.3f  (%.3f x line alone)\n", label,
+                t.wallMs, t.lineMs, t.settleMs, t.wallMs / limit, t.wallMs / t.lineMs);
 }
 
-Timing Median(std::vector<Timing> runs)
+int Failures(const std::vector<Timing>& runs)
 {
-    std::sort(runs.begin(), runs.end(), [](const Timing& a, const Timing& b) { return a.wallMs < b.wallMs; });
-    return runs[runs.size() / 2];
+    return static_cast<int>(std::count_if(runs.begin(), runs.end(), [](const Timing& t) { return t.error != 0; }));
 }
 
 }  // namespace
 
-int RunCloneBench(int memorySize, int identifyRuns)
+int RunCloneBench(int memorySize, int identifyRuns, int fullRuns)
 {
     platform::QtTimerHost timers;
     platform::TimerHost* previous = platform::SetCurrentTimerHost(&timers);
@@ -147,27 +158,28 @@ int RunCloneBench(int memorySize, int identifyRuns)
         for (int a = 0; a < memorySize; ++a) {
             image.SetByte(a, static_cast<uint8_t>(0xFF - a * 3));
         }
-        std::printf("clone runs, %d bytes of memory: wall against line time plus the protocol's %u ms settle after "
-                    "each opening of the port\n(goal: read <= 1.02, write <= 1.03 against one-wire, identify <= 1.3)\n",
+        std::printf("clone runs, %d bytes of memory: wall against the line time (what the radio sends: the echo of "
+                    "every byte and its answers)\nplus the protocol's %u ms settle after each opening of the port "
+                    "(goal: read <= 1.02, write <= 1.03, identify <= 1.3)\n",
                     memorySize, static_cast<unsigned>(cmcCloneDrv::kSettleMs));
         std::vector<Timing> identifies;
         rig.SetSpeed(9600);
         for (int i = 0; i < identifyRuns; ++i) {
             identifies.push_back(rig.Run([&](auto done) { return rig.Manager().Identify(done, nullptr); }));
         }
-        const Timing identify = Median(identifies);
-        Print("identify (median)", identify, identify.wireMs, "wire");
-        failures += identify.error != 0;
+        Print("identify", identifies);
+        failures += Failures(identifies);
         for (int baud : {38400, 9600}) {
             rig.SetSpeed(baud);
-            char name[64];
-            const Timing read = rig.Run([&](auto done) { return rig.Manager().Read(&all, done, nullptr); });
-            std::snprintf(name, sizeof name, "full read at %d", baud);
-            Print(name, read, read.wireMs, "wire");
-            const Timing write = rig.Run([&](auto done) { return rig.Manager().Write(image, all, done, nullptr); });
-            std::snprintf(name, sizeof name, "full write at %d", baud);
-            Print(name, write, write.oneWireMs, "one-wire");
-            failures += (read.error != 0) + (write.error != 0);
+            std::vector<Timing> reads;
+            std::vector<Timing> writes;
+            for (int i = 0; i < fullRuns; ++i) {
+                reads.push_back(rig.Run([&](auto done) { return rig.Manager().Read(&all, done, nullptr); }));
+                writes.push_back(rig.Run([&](auto done) { return rig.Manager().Write(image, all, done, nullptr); }));
+            }
+            Print("full read at " + std::to_string(baud), reads);
+            Print("full write at " + std::to_string(baud), writes);
+            failures += Failures(reads) + Failures(writes);
         }
     }
     platform::SetCurrentTimerHost(previous);

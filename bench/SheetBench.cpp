@@ -112,6 +112,12 @@ int PdfPages(const std::string& path)
     return static_cast<int>(QString::fromLatin1(file.readAll()).count(page));
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 long FileSize(const std::string& path)
 {
     std::error_code error;
@@ -134,7 +140,7 @@ int RunSheetBench()
         TForm1 form(context.Main(), context.Environ(), {});
         QApplication::processEvents();
 
-        std::printf("bank sheet of n channels, best of seven (goal: print time and PDF size linear in n)\n");
+        std::printf("bank sheet of n channels, median of seven (goal: print time and PDF size linear in n)\n");
         // One print of a full bank first, so that no figure carries the
         // printer's first-use costs (fonts, the glyphs of every column's texts).
         SetBankSize(context.Main().Working(), 0, 128);
@@ -165,15 +171,17 @@ int RunSheetBench()
                 ++failures;
                 break;
             }
-            // The best of seven: the work itself, without the machine's noise.
+            // The median of seven: one lucky or one slow run does not move it.
             QImage canvas(sheet->size(), QImage::Format_ARGB32);
-            double paint = 1e9;
-            double print = 1e9;
+            std::vector<double> paints;
+            std::vector<double> prints;
             const std::string pdf = dir.File("bank" + std::to_string(n) + ".pdf");
             for (int i = 0; i < 7; ++i) {
-                paint = std::min(paint, Ms([&] { sheet->render(&canvas); }));
-                print = std::min(print, PrintThroughTheFrame(context, form, 0, pdf));
+                paints.push_back(Ms([&] { sheet->render(&canvas); }));
+                prints.push_back(PrintThroughTheFrame(context, form, 0, pdf));
             }
+            const double paint = Median(paints);
+            const double print = Median(prints);
             const long size = FileSize(pdf);
             const int pages = PdfPages(pdf);
             failures += size <= 0;
