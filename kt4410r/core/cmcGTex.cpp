@@ -70,7 +70,7 @@ bool cmcGTex::ReadRawLine(std::string& line)
     }
     bool ended = false;
     while (static_cast<int>(line.size()) < kMaxLine) {
-        const int c = std::getc(file_.get());
+        const int c = getc_unlocked(file_.get());  // the file is this reader's alone
         if (c == EOF) {
             break;
         }

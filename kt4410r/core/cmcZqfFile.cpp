@@ -49,14 +49,17 @@ int HexNumber(const std::string& text, size_t at, size_t digits)
 // One line without its line end (LF, or CR LF from files made elsewhere); a
 // last line without a line feed is read whole. Lines longer than the limit
 // are cut, the rest skipped. False at the end of the file.
+// The file is this reader's alone, so its characters are taken without the
+// stream's lock: a file of a whole image is some 80,000 of them, read at
+// every start of the program.
 bool ReadTextLine(std::FILE* file, std::string& line)
 {
     line.clear();
-    int c = std::getc(file);
+    int c = getc_unlocked(file);
     if (c == EOF) {
         return false;
     }
-    for (; c != EOF && c != '\n'; c = std::getc(file)) {
+    for (; c != EOF && c != '\n'; c = getc_unlocked(file)) {
         if (line.size() < cmcZqfFile::kMaxKeptLine) {
             line.push_back(static_cast<char>(c));
         }
