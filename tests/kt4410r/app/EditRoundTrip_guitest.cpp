@@ -64,6 +64,12 @@ std::string ModeName(const Mode& m)
     return "ModelType" + std::to_string(m.modelType) + (m.maker ? "Maker" : "");
 }
 
+// The test's name in the listings, not the structure's bytes.
+void PrintTo(const Mode& m, std::ostream* out)
+{
+    *out << ModeName(m);
+}
+
 // ---- what one cell shows ----
 
 // Where a cell sits: the sheet's link and its place on the sheet. A bank
@@ -562,21 +568,10 @@ protected:
         }
     }
 
-    // ---- files ----
-
-    void SaveAndOpen(const std::string& path)
+    // Edits, saves and opens again the sheets of links inScope takes, one
+    // after another, and compares every offered sheet each time.
+    void RoundTrip(const std::function<bool(const std::string&)>& inScope)
     {
-        const std::string name = path;
-        ASSERT_EQ(Main().SaveFile(path), FileResult::Done) << name;
-        Main().FileNew();
-        Settle();
-        ASSERT_EQ(Main().LoadFile(path), FileResult::Done) << name;
-        Settle();
-    }
-};
-
-TEST_P(EditRoundTrip, EveryEditableMemoryCellKeepsItsValueThroughSaveAndOpenAndChangesNoOtherCell)
-{
     const Mode mode = GetParam();
     StartAs(mode.modelType, mode.maker);
     ASSERT_EQ(Main().ModelType(), mode.modelType);
@@ -595,7 +590,7 @@ TEST_P(EditRoundTrip, EveryEditableMemoryCellKeepsItsValueThroughSaveAndOpenAndC
     for (;;) {
         std::string link;
         for (const std::string& l : OfferedSheetLinks()) {
-            if (done.count(l) == 0 && MemorySheet(l)) {
+            if (done.count(l) == 0 && inScope(l)) {
                 link = l;
                 break;
             }
@@ -647,8 +642,26 @@ TEST_P(EditRoundTrip, EveryEditableMemoryCellKeepsItsValueThroughSaveAndOpenAndC
         before = reopened;
         links = offered;
     }
-    EXPECT_GT(edited, 20);
+    EXPECT_GT(edited, 20);    }
+
+    // ---- files ----
+
+    void SaveAndOpen(const std::string& path)
+    {
+        const std::string name = path;
+        ASSERT_EQ(Main().SaveFile(path), FileResult::Done) << name;
+        Main().FileNew();
+        Settle();
+        ASSERT_EQ(Main().LoadFile(path), FileResult::Done) << name;
+        Settle();
+    }
+};
+
+TEST_P(EditRoundTrip, EveryEditableMemoryCellKeepsItsValueThroughSaveAndOpenAndChangesNoOtherCell)
+{
+    RoundTrip(MemorySheet);
 }
+
 
 // A value from each memory sheet goes to the radio with Clone Write and comes back
 // with Clone Read: after the read every sheet shows what it showed before
