@@ -123,6 +123,10 @@ TEST_F(SavedAsShown, AValueTheSaveReplacesTakesNoInputAndSaysWhy)
         EXPECT_EQ(OpenWindow<cuiFlector>(), nullptr) << "a list opened";
         const std::string typed = "2";
         sheet->SendCommand(col, row, 0, 0, &typed);
+        // The popup menu's record commands, on a row of such cells.
+        for (const int command : {CL_PMenu_Clear, CL_PMenu_Paste, CL_PMenu_Delete}) {
+            sheet->SendCommand(col, row, 0, command);
+        }
         Settle();
         EXPECT_TRUE(std::equal(image.Data(), image.Data() + image.Size(), Working().Data())) << "the image changed";
         EXPECT_EQ(Shown(*sheet, col, row), before);
