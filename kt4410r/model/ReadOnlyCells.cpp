@@ -43,6 +43,11 @@ bool NotQros(const indCellRequest& r)
     return r.modelType != 2;
 }
 
+bool NotDigital(const indCellRequest& r)
+{
+    return r.modelType != 3;
+}
+
 bool LowBatteryDerived(const indCellRequest& r)
 {
     return (r.Image().GetByte(kLowBatteryFlags) & kLowBatteryOwnCopies) == 0;
@@ -90,6 +95,20 @@ constexpr Rule kRules[] = {
     // Older radios take these from the value they follow; the cells show it.
     {CL_Emer_Setting_MaxAlert, CL_Emer_Setting_MicGain, OlderLevel, kFollowsSetMode},
     {CL_Emer_Timer_Start, CL_Emer_Timer_Start, OlderLevel, kFollowsRepeat},
+    // The scan lists' own switch comes from the model's default image at
+    // every save.
+    {CL_ScanComm_ModeType_Sel, CL_ScanComm_ModeType_Sel, Always, kFixed},
+    {CL_KDisp_PrioA_ClearDown, CL_KDisp_PrioA_ClearDown, NotQros, kModelDefault},
+    // Blocks the save packs for one model type only: the man-down timers and
+    // the scroll timer for the Qros model, the digital model's channel and
+    // set-mode texts for that model; in the others they keep the default.
+    {CL_Comm_ManDown_TS1, CL_Comm_ManDown_TS3, NotQros, kModelDefault},
+    {CL_Comm_ManDown_ReCycle, CL_Comm_ManDown_ReCycle, NotQros, kModelDefault},
+    {CL_KDisp_ScrollTimer, CL_KDisp_ScrollTimer, NotQros, kModelDefault},
+    {CL_Comm_LockoutAna, CL_Comm_LockoutDig, NotDigital, kModelDefault},
+    {CL_Comm_PTTSide, CL_Comm_PTTwithRinger, NotDigital, kModelDefault},
+    {CL_TSetM_Backlight, CL_TSetM_Psave, NotDigital, kModelDefault},
+    {CL_TSetI_OFF, CL_TSetI_Both, NotDigital, kModelDefault},
 };
 
 }  // namespace

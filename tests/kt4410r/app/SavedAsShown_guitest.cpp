@@ -82,6 +82,13 @@ struct LockedCase {
 
 // Cells whose value the save replaces, one per reason and sheet.
 const LockedCase kLocked[] = {
+    {0, "GI_Sheet_ScanList", CL_ScanComm_ModeType_Sel, 0, "GI_AppMess_ReadOnly_Fixed"},
+    {0, "GI_Sheet_KeyDisp", CL_KDisp_PrioA_ClearDown, 0, "GI_AppMess_ReadOnly_ModelDefault"},
+    {1, "GI_Sheet_KeyDisp", CL_KDisp_ScrollTimer, 0, "GI_AppMess_ReadOnly_ModelDefault"},
+    {0, "GI_Sheet_Common", CL_Comm_ManDown_TS1, 0, "GI_AppMess_ReadOnly_ModelDefault"},
+    {1, "GI_Sheet_Common", CL_Comm_LockoutAna, 0, "GI_AppMess_ReadOnly_ModelDefault"},
+    {2, "GI_Sheet_Common", CL_Comm_PTTSide, 0, "GI_AppMess_ReadOnly_ModelDefault"},
+    {0, "GI_Sheet_SetMode", CL_TSetM_Backlight, 0, "GI_AppMess_ReadOnly_ModelDefault"},
     {0, "GI_Sheet_Common", CL_Comm_InactiveTimer, 0, "GI_AppMess_ReadOnly_ModelDefault"},
     {3, "GI_Sheet_Common", CL_Comm_InactiveTimer, 0, "GI_AppMess_ReadOnly_ModelDefault"},
     {0, "GI_Sheet_Common", CL_Comm_Wide, 0, "GI_AppMess_ReadOnly_ModelDefault"},
