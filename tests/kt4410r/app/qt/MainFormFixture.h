@@ -9,7 +9,7 @@
 //     ShowModel(2);
 //     ASSERT_TRUE(ClickTreeNodeByLink("[St_Common]GI_Sheet_Common"));
 //     cuiSheet* sheet = form->Sheet();
-#include "MemorySettingsStore.h"
+#include "../MemorySettingsStore.h"
 #include "app/indProgramContext.h"
 #include "app/qt/TForm1.h"
 #include "core/cmcCellObj.h"

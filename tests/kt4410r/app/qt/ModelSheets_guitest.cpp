@@ -1,6 +1,6 @@
 // The model's sheets and tree over the shipped layouts, a shipped initial
 // image and the real cell dispatcher.
-#include "../model/DispatchFixture.h"
+#include "../../model/DispatchFixture.h"
 #include "app/indRadioLayout.h"
 #include "app/qt/iuiSh_ChBank.h"
 #include "app/qt/iuiSh_Common.h"

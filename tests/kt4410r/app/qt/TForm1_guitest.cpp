@@ -1,5 +1,5 @@
 #include "MainFormFixture.h"
-#include "MemorySettingsStore.h"
+#include "../MemorySettingsStore.h"
 #include "app/indProgramContext.h"
 #include "app/qt/TForm1.h"
 #include "app/qt/iuiAboutBox.h"
