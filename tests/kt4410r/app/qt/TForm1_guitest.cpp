@@ -278,15 +278,20 @@ TEST_F(MainFormTest, PrintingWalksEveryTreeNodeInTreeOrder)
 namespace {
 
 // The next file dialog that comes up is answered with path, as a user types
-// it and presses Save.
+// it and presses Save. The dialog is closed as accepted whatever it thinks of
+// a folder it is still reading, so that a busy machine cannot leave it open.
 void AnswerNextFileDialog(QObject* owner, const QString& path)
 {
     auto* poll = new QTimer(owner);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-            poll->deleteLater();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (dialog != nullptr && dialog->isVisible()) {
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+                poll->deleteLater();
+                return;
+            }
         }
     });
     poll->start(10);
