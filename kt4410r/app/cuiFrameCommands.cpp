@@ -3,24 +3,24 @@
 #include "app/cuiMain.h"
 #include "app/indEnviron.h"
 
-void cuiFrameCommands::FileNew() { m_.FileNew(); }
-void cuiFrameCommands::FileOpen() { m_.FileOpen(); }
-bool cuiFrameCommands::IsUntitled() { return m_.IsUntitled(); }
+void cuiFrameCommands::FileNew() { m_.Document().FileNew(); }
+void cuiFrameCommands::FileOpen() { m_.Document().FileOpen(); }
+bool cuiFrameCommands::IsUntitled() { return m_.Document().IsUntitled(); }
 // The document tells the user of every file that could not be read or
 // written; the menu cells that ask have nothing more to do with the answer.
-void cuiFrameCommands::FileSaveAs() { (void)m_.FileSaveAs(); }
-void cuiFrameCommands::SaveFile(const std::string& path) { (void)m_.SaveFile(path); }
-std::string cuiFrameCommands::FilePath() { return m_.FilePath(); }
-void cuiFrameCommands::LoadFile(const std::string& path) { (void)m_.LoadFile(path); }
+void cuiFrameCommands::FileSaveAs() { (void)m_.Document().FileSaveAs(); }
+void cuiFrameCommands::SaveFile(const std::string& path) { (void)m_.Document().SaveFile(path); }
+std::string cuiFrameCommands::FilePath() { return m_.Document().FilePath(); }
+void cuiFrameCommands::LoadFile(const std::string& path) { (void)m_.Document().LoadFile(path); }
 void cuiFrameCommands::StartPrint(int which) { m_.StartPrint(which); }
 bool cuiFrameCommands::CanPrintCurrent() { return m_.CanPrintCurrent(); }
-std::string cuiFrameCommands::CurrentFolder() { return m_.DefaultFolder(); }
+std::string cuiFrameCommands::CurrentFolder() { return m_.Document().DefaultFolder(); }
 void cuiFrameCommands::RefreshView() { m_.RefreshView(); }
 void cuiFrameCommands::ToggleToolBar() { m_.ToggleToolBar(); }
 bool cuiFrameCommands::ToolBarVisible() { return m_.Environ().toolbarVisible != 0; }
-void cuiFrameCommands::CloneRead() { m_.CloneRead(); }
+void cuiFrameCommands::CloneRead() { m_.Clone().CloneRead(); }
 void cuiFrameCommands::CloneWrite() { m_.CloneWrite(); }
-void cuiFrameCommands::CloneInfo() { m_.CloneInfo(); }
+void cuiFrameCommands::CloneInfo() { m_.Clone().CloneInfo(); }
 void cuiFrameCommands::ChangeModel(int modelType) { m_.ChangeModel(modelType, true); }
 void cuiFrameCommands::OpenSheet(const std::string& link) { m_.OpenSheet(link); }
 std::string cuiFrameCommands::ProgramFolder() { return m_.ProgramFolderPath(); }
@@ -28,7 +28,7 @@ int cuiFrameCommands::HelpContextOf(const cmcCellCapsule& capsule) { return m_.H
 void cuiFrameCommands::ScheduleCheck() { m_.ScheduleCheck(); }
 // Marks the document modified when the edit changed it; the flag itself is
 // for the caption and the close question.
-void cuiFrameCommands::CheckModified() { m_.CheckModified(); }
+void cuiFrameCommands::CheckModified() { m_.Document().CheckModified(); }
 bool cuiFrameCommands::RepackPlain(const cmcEeprom& before) { return m_.RepackAfterEdit(before); }
 
 // The window's part: nothing while the main form is not shown.

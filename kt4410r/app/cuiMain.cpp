@@ -1,5 +1,6 @@
 #include "app/cuiMain.h"
 
+#include "app/OverlayMessage.h"
 #include "app/cuiDataCheck.h"
 #include "app/cuiFrameCommands.h"
 #include "app/indEnviron.h"
@@ -29,46 +30,100 @@ bool BytesAre(const cmcEeprom& image, int address, const char* text, int n)
     return true;
 }
 
+// A clone file's map revision is one this program reads.
+bool MapRevisionReadable(int revision)
+{
+    return revision < 7;
+}
+
+void Hear(void* user, const cmcEvMsg& msg)
+{
+    static_cast<cuiMain*>(user)->OnEvent(msg);
+}
+
 }  // namespace
+
+// What the document and the clone commands ask of the frame: its windows, the
+// edit and sheet it closes, and the radio family's rules, which are cuiMain's
+// virtual operations (indMain's overrides).
+class cuiMain::Hosts : public cuiDocumentHost, public cuiCloneCommandsHost {
+public:
+    explicit Hosts(cuiMain& frame) : m_(frame) {}
+
+    // Both hosts.
+    void FlushEdits() override { m_.FlushEdits(); }
+    void CloseSheet() override { m_.CloseSheet(); }
+    int ModelCode() const override { return m_.ModelCode(); }
+    int CheckImage(const cmcEeprom& image, bool full) override { return m_.CheckImage(image, full); }
+    bool IsNewerDataLocked(const cmcEeprom& image) override { return m_.IsNewerDataLocked(image); }
+    PackResult NormaliseImage(cmcEeprom& image, int mode) override { return m_.NormaliseImage(image, mode); }
+    cmcRangeList RangeList(int mode) override { return m_.RangeList(mode); }
+
+    // cuiDocumentHost
+    cuiDocumentView* DocumentView() override { return m_.view_; }
+    int SubCode() const override { return m_.SubCode(); }
+    void PrepareFileReader(cmcZqfFile& file, cmcEeprom& target) override { m_.PrepareFileReader(file, target); }
+    void AfterRead(cmcEeprom& image) override { m_.AfterRead(image); }
+    PackResult PackPlain(cmcEeprom& image) override { return m_.PackPlain(image); }
+
+    // cuiCloneCommandsHost
+    void SetMainFormEnabled(bool enabled) override
+    {
+        if (m_.view_ != nullptr) {
+            m_.view_->SetFormEnabled(enabled);
+        }
+    }
+    std::unique_ptr<indProgressView> OpenProgressWindow(indCloneMan& manager) override
+    {
+        return m_.view_ != nullptr ? m_.view_->OpenProgressWindow(manager) : nullptr;
+    }
+    SaveAnswer ConfirmSave(bool another) override { return m_.document_.ConfirmSave(another); }
+    int RadioLastAddress() const override { return m_.RadioLastAddress(); }
+    bool MakerMode() const override { return m_.MakerMode(); }
+    void ConfirmCloneWrite(dst_CDrv_Result& answer) override { m_.ConfirmCloneWrite(answer); }
+    void TakeReadImage(const cmcEeprom& image) override { m_.document_.TakeReadImage(image); }
+    void ShowCloneInfo() override
+    {
+        if (m_.view_ != nullptr) {
+            m_.view_->ShowCloneInfo();
+        }
+    }
+
+private:
+    cuiMain& m_;
+};
 
 cuiMain::cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMan& events,
                  const std::string& dataId, int imageSize, std::unique_ptr<platform::SerialPort> port)
     : env_(environ), texts_(texts), help_(help), events_(events), imageSize_(imageSize),
       programFolder_(platform::ProgramFolder()),
-      document_(*this, {texts, events, working_, template_, environ.recent, environ.currentDirectory}),
-      clone_(*this, {texts, events, working_, environ}, std::move(port)),
-      markup_(names_, texts), lists_(markup_, texts),
-      conv_{texts, lists_, markup_, windowsRelay_, &events, &working_, 0, nullptr},
-      edit_{conv_, template_, clipboard_, [this](const cmcEeprom& before) { return RepackAfterEdit(before); }},
-      commands_(std::make_unique<cuiFrameCommands>(*this)),
-      context_{edit_, commands_.get(), &env_, &env_.recent, &clone_.Identity()},
+      hosts_(std::make_unique<Hosts>(*this)),
+      document_(*hosts_, {texts, events, working_, template_, environ.recent, environ.currentDirectory}),
+      clone_(*hosts_, {texts, events, working_, environ}, std::move(port)),
+      cells_({texts, events, working_, template_, environ, environ.recent, clone_.Identity()},
+             std::make_unique<cuiFrameCommands>(*this),
+             [this](const cmcEeprom& before) { return RepackAfterEdit(before); }),
       task_(new cmcTask)
 {
     // Bound already when the caller opened them itself.
     texts_.Open(texts::OverlayPath(programFolder_, dataId));
     help_.Open(texts::HelpOverlayPath(programFolder_, dataId));
-    glyphs_ = std::make_unique<Segchar>(texts_);
-    conv_.glyphs = glyphs_.get();
-    conv_.modelType = env_.modelType;
+    cells_.LoadGlyphs();
+    cells_.SetModelType(env_.modelType);
 
     working_.Resize(imageSize_);
     template_ = working_;
 
     task_->SetCallback([this](void*, cmcTask*) { OnTick(); }, nullptr);
     task_->SetInterval(-1);
-    events_.Listen(&cuiMain::Hear, this);
+    events_.Listen(&Hear, this);
     cuiMain::InitModelParameters();
 }
 
 cuiMain::~cuiMain()
 {
     task_.reset();
-    events_.Unlisten(&cuiMain::Hear, this);
-}
-
-void cuiMain::Hear(void* user, const cmcEvMsg& msg)
-{
-    static_cast<cuiMain*>(user)->OnEvent(msg);
+    events_.Unlisten(&Hear, this);
 }
 
 void cuiMain::SetModelParameters(int lastAddress, int sizeValue, int modelCode, int subCode)
@@ -92,7 +147,7 @@ int cuiMain::ModelType() const
 void cuiMain::SetModelType(int modelType)
 {
     env_.modelType = static_cast<uint8_t>(modelType);
-    conv_.modelType = modelType;
+    cells_.SetModelType(modelType);
 }
 
 // ---- set-up ----
@@ -109,10 +164,10 @@ void cuiMain::Setup(cuiMainView& view)
     // An initial file whose channels do not fit is a damaged installation:
     // the user hears of it now, and every save and write refuses the image.
     if (PackFailed(PackPlain(working_))) {
-        PackFailedBox();
+        ShowOverlayMessage(texts_, "GI_AppMess_PackFailed", platform::MsgIcon::Error);
     }
     view_ = &view;
-    ClearModified();
+    document_.ClearModified();
     CloseSheet();
     compare_.TakeSnapshot(template_);
 
@@ -125,7 +180,7 @@ void cuiMain::Setup(cuiMainView& view)
     }
     WakeTick();
     view.ShowForm();
-    RefreshCaption();
+    document_.RefreshCaption();
 }
 
 void cuiMain::CreateTree()
@@ -142,7 +197,7 @@ void cuiMain::CreateTree()
 
 void cuiMain::LoadInitialFile()
 {
-    const std::string path = programFolder_ + Line("GI_App_InitialFile", ModelType());
+    const std::string path = programFolder_ + texts_.GetLine("GI_App_InitialFile", ModelType());
     cmcEeprom image;
     image.Resize(imageSize_);
     cmcZqfFile file;
@@ -200,7 +255,7 @@ bool cuiMain::RepackAfterEdit(const cmcEeprom& before)
         return true;
     }
     working_ = before;
-    PackFailedBox();
+    ShowOverlayMessage(texts_, "GI_AppMess_PackFailed", platform::MsgIcon::Error);
     // Only after the box: its event loop runs the tick, and the sheet must
     // not close under the handler that asked.
     reloadSheet_ = true;
@@ -241,7 +296,7 @@ void cuiMain::CountDataErrors(int* errors, int* warnings)
 {
     cuiDataCheck::Result result;
     if (view_ != nullptr) {
-        result = cuiDataCheck::Run(texts_, markup_, Dispatcher(), ModelWord(), view_);
+        result = cuiDataCheck::Run(texts_, cells_.Markup(), cells_.Dispatcher(), ModelWord(), view_);
     }
     if (errors != nullptr) {
         *errors = result.errors;
@@ -251,27 +306,6 @@ void cuiMain::CountDataErrors(int* errors, int* warnings)
     }
     if (view_ != nullptr && result.marksTree) {
         view_->MarkTree(result.errorLinks, result.warningLinks);
-    }
-}
-
-// ---- the clone commands' windows ----
-
-void cuiMain::SetMainFormEnabled(bool enabled)
-{
-    if (view_ != nullptr) {
-        view_->SetFormEnabled(enabled);
-    }
-}
-
-std::unique_ptr<indProgressView> cuiMain::OpenProgressWindow(indCloneMan& manager)
-{
-    return view_ != nullptr ? view_->OpenProgressWindow(manager) : nullptr;
-}
-
-void cuiMain::ShowCloneInfo()
-{
-    if (view_ != nullptr) {
-        view_->ShowCloneInfo();
     }
 }
 
@@ -322,13 +356,6 @@ bool cuiMain::HasTickWork() const
     return print_.Running() || checkTimer_ || reloadSheet_ || WantsReopen();
 }
 
-void cuiMain::ReopenSelection()
-{
-    if (view_ != nullptr) {
-        view_->ReopenSelection();
-    }
-}
-
 void cuiMain::RefreshView()
 {
     CloseSheet();
@@ -361,7 +388,7 @@ bool cuiMain::QueryClose()
     if (view_ == nullptr) {
         return true;
     }
-    if (!view_->FormEnabled() || ConfirmSave(false) == SaveAnswer::Cancelled) {
+    if (!view_->FormEnabled() || document_.ConfirmSave(false) == SaveAnswer::Cancelled) {
         return false;
     }
     const platform::Rect placement = view_->Placement();
@@ -400,7 +427,7 @@ void cuiMain::OnTick()
     }
     if (WantsReopen()) {
         ++reopenTries_;
-        ReopenSelection();
+        view_->ReopenSelection();
     }
     if (checkTimer_ && checkTimer_->Remaining() == 0) {
         checkTimer_.reset();
@@ -440,9 +467,9 @@ void cuiMain::OnEvent(const cmcEvMsg& msg)
         }
         break;
     case EV_StatusText:
-        statusColour_ = msg.ObjectValue();
-        statusBack_ = msg.value;
-        statusText_ = std::string(msg.Text());
+        status_.colour = msg.ObjectValue();
+        status_.back = msg.value;
+        status_.text = std::string(msg.Text());
         if (view_ != nullptr) {
             view_->RepaintStatusBar();
         }
@@ -466,24 +493,6 @@ void cuiMain::OnEvent(const cmcEvMsg& msg)
     }
 }
 
-// ---- the dispatcher ----
-
-uint8_t cuiMain::Dispatch(cmcCellCapsule& capsule, bool notify)
-{
-    indActiveCell dispatcher(context_, indCellTable::Standard());
-    return dispatcher.Handle(capsule, notify);
-}
-
-CellHandler cuiMain::Dispatcher()
-{
-    return [this](cmcCellCapsule& capsule) { return Dispatch(capsule, false); };
-}
-
-indFrameCommands& cuiMain::Commands()
-{
-    return *commands_;
-}
-
 void cuiMain::SetMakerModeFlag(bool on)
 {
     makerMode_ = on;
@@ -496,7 +505,7 @@ void cuiMain::PrepareFileReader(cmcZqfFile& file, cmcEeprom& target)
     file.AttachImage(target);
     file.SetModelId(modelCode_);
     file.SetSubId(subCode_);
-    file.SetMapRevCallback([this](void*, int rev) { return CheckMapRevision(rev); }, nullptr);
+    file.SetMapRevCallback([this](void*, int rev) { return MapRevisionReadable(rev); }, nullptr);
     file.SetHeaderCallback([this](void*, int model, int sub, int& code) { return CheckFileHeader(model, sub, code); },
                            nullptr);
 }

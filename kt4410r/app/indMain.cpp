@@ -1,5 +1,6 @@
 #include "app/indMain.h"
 
+#include "app/OverlayMessage.h"
 #include "app/indEnviron.h"
 #include "app/indImageNormaliser.h"
 #include "app/indRadioLayout.h"
@@ -22,6 +23,18 @@
 #include <optional>
 
 namespace {
+
+void ErrorBox(cmcGTex& texts, const char* key)
+{
+    ShowOverlayMessage(texts, key, platform::MsgIcon::Error);
+}
+
+// A warning box with OK and Cancel over the whole entry; true on OK.
+bool ConfirmBox(cmcGTex& texts, const char* key)
+{
+    return ShowOverlayMessage(texts, key, platform::MsgIcon::Warning, platform::MsgButtons::OkCancel) ==
+           platform::MsgResult::Ok;
+}
 
 constexpr int kModelBits = 40508;
 constexpr int kScanLists = 40826;
@@ -166,7 +179,7 @@ void indMain::RebuildModelBranches()
         // keeps the node it has.
         if (!view->HasSheetNode(kDigitalTimers)) {
             for (int n = 0;; ++n) {
-                const std::string line = Line("GI_Tree_Main_Body", n);
+                const std::string line = Texts().GetLine("GI_Tree_Main_Body", n);
                 if (!line.empty() && line[0] == '#') {
                     break;
                 }
@@ -200,8 +213,8 @@ void indMain::RebuildModelBranches()
         }
     }
 
-    std::vector<std::string> lines{Line("GI_Tree_Branch_Mch_BankOperation")};
-    const std::string bankLine = Line("GI_Tree_Branch_Mch_Bank");
+    std::vector<std::string> lines{Texts().GetLine("GI_Tree_Branch_Mch_BankOperation", 0)};
+    const std::string bankLine = Texts().GetLine("GI_Tree_Branch_Mch_Bank", 0);
     for (int bank = 0; bank < BankNodeCount(); ++bank) {
         lines.push_back(texts::FillFirst(texts::FillFirst(bankLine, "%s", ModelWord()), "%d", std::to_string(bank)));
     }
@@ -248,9 +261,10 @@ void indMain::CreateTree()
     }
 }
 
-int indMain::IdentityLevel() const
+int indMain::IdentityLevel()
 {
-    return Identity().size() > 34 ? Identity()[34] : 0;
+    const std::vector<uint8_t>& identity = Clone().Identity();
+    return identity.size() > 34 ? identity[34] : 0;
 }
 
 bool indMain::IsNewerDataLocked(const cmcEeprom& image)
@@ -259,7 +273,7 @@ bool indMain::IsNewerDataLocked(const cmcEeprom& image)
     copy.Resize(kImageSize);
     copy.WriteBlock(0, image.Data(), std::min(kImageSize, image.Size()));
     indRadioLayout::UnpackRadioData(copy);
-    return std::atoi(Line("GI_Sys_LockoutNewerData").c_str()) != 0 && copy.GetByte(kDataLevel) > 1;
+    return std::atoi(Texts().GetLine("GI_Sys_LockoutNewerData", 0).c_str()) != 0 && copy.GetByte(kDataLevel) > 1;
 }
 
 int indMain::ModelTypeOf(const cmcEeprom& image)
@@ -375,14 +389,14 @@ void indMain::CloneWrite()
     // The checks judge what the user sees, the cell being edited included.
     FlushEdits();
     if (CountActualChannels(working_) == 0) {
-        ErrorBox("GI_AppMess_CloneErr_NoActualCh");
+        ErrorBox(Texts(), "GI_AppMess_CloneErr_NoActualCh");
         return;
     }
     int errors = 0;
     int warnings = 0;
     CountDataErrors(&errors, &warnings);
     if (errors > 0) {
-        ErrorBox("GI_Mess_DataError");
+        ErrorBox(Texts(), "GI_Mess_DataError");
         return;
     }
     writeConfirmed_ = false;
@@ -391,23 +405,23 @@ void indMain::CloneWrite()
 
 void indMain::ConfirmCloneWrite(dst_CDrv_Result& answer)
 {
-    if (answer.error != 0 || CloneMan().IsBusy()) {
+    if (answer.error != 0 || Clone().Manager().IsBusy()) {
         return;
     }
     if (!writeConfirmed_) {
-        if (MakerMode() && !ConfirmBox("GI_Mess_Maker_Caution")) {
+        if (MakerMode() && !ConfirmBox(Texts(), "GI_Mess_Maker_Caution")) {
             return;
         }
-        if (!ConfirmBox("GI_Mess_Confirm_CloneWrite")) {
+        if (!ConfirmBox(Texts(), "GI_Mess_Confirm_CloneWrite")) {
             return;
         }
         writeConfirmed_ = true;
-        StartIdentify([this](void*, dst_CDrv_Result& r) { ConfirmCloneWrite(r); });
+        Clone().StartIdentify([this](void*, dst_CDrv_Result& r) { ConfirmCloneWrite(r); });
         return;
     }
     writeConfirmed_ = false;
     cmcEeprom copy = working_;
-    CloneMan().SetImageSize(copy.Size());
+    Clone().Manager().SetImageSize(copy.Size());
     cmcRangeList ranges = RangeList(MakerMode() ? 1 : 0);
     BeforeCloneWrite(copy);
     const int level = IdentityLevel();
@@ -421,12 +435,13 @@ void indMain::ConfirmCloneWrite(dst_CDrv_Result& answer)
     SetBit(copy, kNewerFlags, 0x10, level > kNewerIdentityLevel);
     // A half-packed image must never reach the radio.
     if (PackFailed(NormaliseImage(copy, 2))) {
-        PackFailedBox();
+        ErrorBox(Texts(), "GI_AppMess_PackFailed");
         return;
     }
     ranges[0].last = indRadioLayout::WriteRangeLast(copy);
-    copy.SetByte(kMapRevision, Identity().size() > 35 ? Identity()[35] : 0);
-    WriteImage(copy, ranges);
+    const std::vector<uint8_t>& identity = Clone().Identity();
+    copy.SetByte(kMapRevision, identity.size() > 35 ? identity[35] : 0);
+    Clone().WriteImage(copy, ranges);
 }
 
 bool indMain::CheckFileHeader(int modelCode, int subCode, int& error)
@@ -459,12 +474,12 @@ void indMain::KeyListener(char typed)
 
 void indMain::EnterMakerMode()
 {
-    if (MakerMode() || !ConfirmBox("GI_Mess_Maker_Caution")) {
+    if (MakerMode() || !ConfirmBox(Texts(), "GI_Mess_Maker_Caution")) {
         return;
     }
     SetMakerModeFlag(true);
     CreateTree();
-    makerStatus_ = Line("GI_StatusPanel_Maker");
+    makerStatus_ = Texts().GetLine("GI_StatusPanel_Maker", 0);
     if (View() != nullptr) {
         View()->ShowMakerPanel(makerStatus_);
     }
@@ -472,7 +487,7 @@ void indMain::EnterMakerMode()
 
 void indMain::EnterExtendedMode()
 {
-    if (ExtendedMode() || !ConfirmBox("GI_Mess_Extended_Caution")) {
+    if (ExtendedMode() || !ConfirmBox(Texts(), "GI_Mess_Extended_Caution")) {
         return;
     }
     SetExtendedModeFlag(true);
@@ -484,7 +499,7 @@ void indMain::ChangeModel(int modelType, bool confirm)
     if (modelType == ModelType()) {
         return;
     }
-    if (confirm && !ConfirmBox("GI_AppMess_ChangeModel")) {
+    if (confirm && !ConfirmBox(Texts(), "GI_AppMess_ChangeModel")) {
         return;
     }
     SetModelType(modelType);
@@ -493,10 +508,10 @@ void indMain::ChangeModel(int modelType, bool confirm)
     if (confirm) {
         working_ = template_;
         if (PackFailed(PackPlain(working_))) {
-            PackFailedBox();
+            ErrorBox(Texts(), "GI_AppMess_PackFailed");
         }
-        ClearModified();
-        SetFileName("");
+        Document().ClearModified();
+        Document().SetFileName("");
     }
     CreateTree();
 }
@@ -513,10 +528,10 @@ int indMain::HelpContextOf(const cmcCellCapsule& capsule)
         // A function the help's list lacks (the group call of the Qros keys)
         // is named as the sheet names it.
         const int function = working_.GetByte(key->address);
-        const auto& known = Conv().lists.List(key->list, Flex0).byValue;
+        const auto& known = Cells().Conv().lists.List(key->list, Flex0).byValue;
         const bool inHelpList = std::any_of(known.begin(), known.end(),
                                             [function](const cmcFCache::Entry& e) { return e.value == function; });
-        value = Conv().lists.Text(inHelpList ? key->list : key->shownList, Flex0, function);
+        value = Cells().Conv().lists.Text(inHelpList ? key->list : key->shownList, Flex0, function);
         topicKey = "GI_AppItem_Key_Assign_Topic_ID";
     } else {
         value = std::string(CellNameOf(capsule.cell->cellId));

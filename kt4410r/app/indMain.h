@@ -60,7 +60,7 @@ public:
 
 private:
     static void Hear(void* user, const cmcEvMsg& msg);
-    int IdentityLevel() const;
+    int IdentityLevel();
 
     std::string makerStatus_;
     bool writeConfirmed_ = false;

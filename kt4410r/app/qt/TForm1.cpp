@@ -112,18 +112,18 @@ QPixmap Mark(const QColor& colour, const QString& letter)
 
 TForm1::TForm1(indMain& main, indEnviron& environ, const std::vector<std::string>& arguments)
     : main_(main), environ_(environ), texts_(main.Texts()), cloneHost_(*this),
-      commandEnv_{main.Texts(), main.Markup(), main.Dispatcher(), &main.Events()},
-      windowEnv_{main.Texts(), main.Markup(),
-                 [&main](cmcCellCapsule& capsule, bool notify) { return main.Dispatch(capsule, notify); },
-                 &main.Events(), &desktop_, main.Glyphs(), this},
-      sheetEnv_{main.Texts(), main.Markup(),
-                [&main](cmcCellCapsule& capsule, bool notify) { return main.Dispatch(capsule, notify); },
+      commandEnv_{main.Texts(), main.Cells().Markup(), main.Cells().Dispatcher(), &main.Events()},
+      windowEnv_{main.Texts(), main.Cells().Markup(),
+                 [&main](cmcCellCapsule& capsule, bool notify) { return main.Cells().Dispatch(capsule, notify); },
+                 &main.Events(), &desktop_, main.Cells().Glyphs(), this},
+      sheetEnv_{main.Texts(), main.Cells().Markup(),
+                [&main](cmcCellCapsule& capsule, bool notify) { return main.Cells().Dispatch(capsule, notify); },
                 &main.Events(), [&main] { return main.ModelType(); }, 100,
-                [&main] { return main.DeletingChannels(); }, &commandEnv_}
+                [&main] { return main.Cells().DeletingChannels(); }, &commandEnv_}
 {
     MakeImages();
     convWindows_ = std::make_unique<iuiConvWindows>(windowEnv_, sheetEnv_, main_.Working());
-    main_.SetConvWindows(convWindows_.get());
+    main_.Cells().SetConvWindows(convWindows_.get());
     setWindowTitle(Q(texts_.GetLine("GI_Sys_AppTitle", 0)));
     QApplication::setApplicationDisplayName(QString());
     ApplyFont();
@@ -159,7 +159,7 @@ TForm1::TForm1(indMain& main, indEnviron& environ, const std::vector<std::string
 
 TForm1::~TForm1()
 {
-    main_.SetConvWindows(nullptr);
+    main_.Cells().SetConvWindows(nullptr);
     // The sheet, menus and tree leave before the panels they live in.
     sheet_.reset();
     tree_.reset();
@@ -198,7 +198,7 @@ void TForm1::MakeImages()
 void TForm1::ApplyFont()
 {
     cmcCellObj cell;
-    main_.Markup().Parse(cell, texts_.GetLine("GI_Form_Main_BasicCell", 0), nullptr, nullptr, false);
+    main_.Cells().Markup().Parse(cell, texts_.GetLine("GI_Form_Main_BasicCell", 0), nullptr, nullptr, false);
     if (cell.font) {
         QFont f = font();
         if (!cell.font->face.empty()) {
@@ -279,7 +279,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    main_.RefreshCaption();
+    main_.Document().RefreshCaption();
 }
 
 // ---- menus, tool bar and status bar ----
@@ -320,10 +320,10 @@ void TForm1::ShowToolBar(bool visible)
 
 void TForm1::RepaintStatusBar()
 {
-    messagePanel_->setText(Q(main_.StatusText()));
+    messagePanel_->setText(Q(main_.Status().text));
     messagePanel_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
-                                     .arg(CssColour(main_.StatusTextColour(), QStringLiteral("palette(window-text)")),
-                                          CssColour(main_.StatusBackColour(), QStringLiteral("palette(button)"))));
+                                     .arg(CssColour(main_.Status().colour, QStringLiteral("palette(window-text)")),
+                                          CssColour(main_.Status().back, QStringLiteral("palette(button)"))));
 }
 
 void TForm1::ShowMakerPanel(const std::string& text)
@@ -502,7 +502,7 @@ void TForm1::TreeChange()
     capsule.cell = cell;
     capsule.command = cmcCellCapsule::kExecute;
     capsule.owner = this;
-    main_.Dispatch(capsule, false);
+    main_.Cells().Dispatch(capsule, false);
 }
 
 void TForm1::MarkTree(const std::vector<std::string>& errorLinks, const std::vector<std::string>& warningLinks)
@@ -589,7 +589,7 @@ void TForm1::ReopenSelection()
             capsule.cell = cell;
             capsule.command = cmcCellCapsule::kExecute;
             capsule.owner = this;
-            main_.Dispatch(capsule, false);
+            main_.Cells().Dispatch(capsule, false);
         }
     } else if (!history_.empty()) {
         OpenSheet(history_.front().layoutName);
@@ -627,7 +627,7 @@ std::optional<std::string> TForm1::AskSavePath(const std::string& extension, con
 void TForm1::ShowPortDialog()
 {
     iuiPortDialog dialog(
-        texts_, environ_.comPort, [this](const std::string& text) { return main_.AcceptPortText(text); }, this);
+        texts_, environ_.comPort, [this](const std::string& text) { return main_.Clone().AcceptPortText(text); }, this);
     dialog.exec();
 }
 

@@ -111,28 +111,28 @@ TEST_F(FrameTest, DamagedShippedFilesNeverHurtTheOpenDocument)
         ASSERT_FALSE(good.empty());
         const std::string path = dir.Write("damaged.zqf", damage.Apply(good));
         const cmcEeprom before = Main().Working();
-        const std::string nameBefore = Main().FilePath();
-        const bool modifiedBefore = Main().IsModified();
+        const std::string nameBefore = Main().Document().FilePath();
+        const bool modifiedBefore = Main().Document().IsModified();
         boxes.ClearHistory();
 
-        const FileResult result = Main().LoadFile(path);
+        const FileResult result = Main().Document().LoadFile(path);
         ASSERT_NE(result, FileResult::Cancelled) << "round " << round;
         if (result == FileResult::Failed) {
             ++refused;
             EXPECT_FALSE(boxes.History().empty()) << "round " << round << ": refused without a word";
             EXPECT_TRUE(Main().Working().Equals(before)) << "round " << round;
-            EXPECT_EQ(Main().FilePath(), nameBefore) << "round " << round;
-            EXPECT_EQ(Main().IsModified(), modifiedBefore) << "round " << round;
+            EXPECT_EQ(Main().Document().FilePath(), nameBefore) << "round " << round;
+            EXPECT_EQ(Main().Document().IsModified(), modifiedBefore) << "round " << round;
             continue;
         }
         ++accepted;
-        EXPECT_EQ(Main().FilePath(), path);
-        EXPECT_FALSE(Main().IsModified());
+        EXPECT_EQ(Main().Document().FilePath(), path);
+        EXPECT_FALSE(Main().Document().IsModified());
         if (accepted % 4 == 1) {
             const std::string copy = dir.File("copy.zqf");
-            if (Main().SaveFile(copy) == FileResult::Done) {
+            if (Main().Document().SaveFile(copy) == FileResult::Done) {
                 const cmcEeprom saved = Main().Working();
-                EXPECT_EQ(Main().LoadFile(copy), FileResult::Done) << "round " << round;
+                EXPECT_EQ(Main().Document().LoadFile(copy), FileResult::Done) << "round " << round;
                 // Every byte but the working copy of the system block, which
                 // only a clone write fills, comes back.
                 for (int a = 0; a < indRadioLayout::kSystemBlock; ++a) {

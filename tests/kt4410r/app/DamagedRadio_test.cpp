@@ -47,24 +47,24 @@ TEST_F(FrameTest, ACloneReadOfAGarbledRadioTakesAGoodImageOrChangesNothing)
         radio.SetIdentity(identity);
 
         const cmcEeprom before = Main().Working();
-        const std::string nameBefore = Main().FilePath();
-        const bool modifiedBefore = Main().IsModified();
+        const std::string nameBefore = Main().Document().FilePath();
+        const bool modifiedBefore = Main().Document().IsModified();
         if (modifiedBefore) {
             boxes.Answer(MsgResult::No);  // the changes of the last read are not kept
         }
-        Main().CloneRead();
+        Main().Clone().CloneRead();
         boxes.ClearHistory();
         RunUntilIdle();
         if (!boxes.History().empty()) {
             ++refused;
             EXPECT_TRUE(Main().Working().Equals(before));
-            EXPECT_EQ(Main().FilePath(), nameBefore);
-            EXPECT_EQ(Main().IsModified(), modifiedBefore);
+            EXPECT_EQ(Main().Document().FilePath(), nameBefore);
+            EXPECT_EQ(Main().Document().IsModified(), modifiedBefore);
             continue;
         }
         ++taken;
-        EXPECT_TRUE(Main().IsModified());
-        EXPECT_TRUE(Main().IsUntitled());
+        EXPECT_TRUE(Main().Document().IsModified());
+        EXPECT_TRUE(Main().Document().IsUntitled());
         EXPECT_EQ(Main().CheckImage(Main().Working(), true), 0);
     }
     EXPECT_GT(taken, 0);

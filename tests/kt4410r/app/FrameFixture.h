@@ -174,7 +174,7 @@ protected:
 
     void RunUntilIdle()
     {
-        ASSERT_TRUE(timers.RunUntil([this] { return !Main().CloneMan().IsBusy(); }, 600000));
+        ASSERT_TRUE(timers.RunUntil([this] { return !Main().Clone().Manager().IsBusy(); }, 600000));
         timers.Advance(200);
     }
 

@@ -14,7 +14,7 @@ std::string RenderDecodeCode(indMain& main)
     cell.cellId = CL_Maker_Dtcs_Decode;
     cmcCellCapsule capsule;
     capsule.cell = &cell;
-    main.Dispatch(capsule, false);
+    main.Cells().Dispatch(capsule, false);
     return capsule.output;
 }
 

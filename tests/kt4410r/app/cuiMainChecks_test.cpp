@@ -133,9 +133,9 @@ TEST_F(FrameTest, TheStatusMessageTakesItsColoursAndText)
 {
     Start();
     Main().Events().SendText(EV_StatusText, cmcEvObject(0x0000FF), 0x00FFFF, "Pasted.");
-    EXPECT_EQ(Main().StatusText(), "Pasted.");
-    EXPECT_EQ(Main().StatusTextColour(), 0x0000FF);
-    EXPECT_EQ(Main().StatusBackColour(), 0x00FFFF);
+    EXPECT_EQ(Main().Status().text, "Pasted.");
+    EXPECT_EQ(Main().Status().colour, 0x0000FF);
+    EXPECT_EQ(Main().Status().back, 0x00FFFF);
     EXPECT_EQ(view.statusRepaints, 1);
 }
 
@@ -192,7 +192,7 @@ protected:
         cell.cellId = cellId;
         cmcCellCapsule capsule;
         capsule.cell = &cell;
-        Main().Dispatch(capsule, false);
+        Main().Cells().Dispatch(capsule, false);
         return capsule.output;
     }
 };

@@ -24,8 +24,8 @@ TEST_F(FrameTest, SetupLeavesAnUntitledUnmodifiedPackedTemplate)
     EXPECT_EQ(view.treesBuilt, 1);
     EXPECT_FALSE(view.toolBar);
     EXPECT_EQ(view.caption, "Untitled - KT4410R Cloning Software");
-    EXPECT_FALSE(Main().IsModified());
-    EXPECT_TRUE(Main().IsUntitled());
+    EXPECT_FALSE(Main().Document().IsModified());
+    EXPECT_TRUE(Main().Document().IsUntitled());
     EXPECT_EQ(Main().CheckImage(Main().Working(), true), 0);
     EXPECT_TRUE(Main().Compare().Equals(Main().Template()));
 }
@@ -43,7 +43,7 @@ TEST_F(FrameTest, ASavedFileLoadsBackToTheSameImage)
     Start();
     Main().Working().WriteBlock(cuiDocument::kCommentAddress, reinterpret_cast<const uint8_t*>("Hill site   A   "), 16);
     const std::string path = dir.File("site.zqf");
-    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
+    ASSERT_EQ(Main().Document().SaveFile(path), FileResult::Done);
     const cmcEeprom saved = Main().Working();
     EXPECT_NE(testsupport::TempDir::Read(path).find("#Comment=Hill site   A"), std::string::npos);
     // The program's settings and the window follow the document.
@@ -51,11 +51,11 @@ TEST_F(FrameTest, ASavedFileLoadsBackToTheSameImage)
     EXPECT_EQ(Env().recent.Entry(0), path);
     EXPECT_EQ(Env().currentDirectory, dir.Path().string() + "/");
 
-    Main().FileNew();
-    EXPECT_TRUE(Main().IsUntitled());
-    ASSERT_EQ(Main().LoadFile(path), FileResult::Done);
-    EXPECT_EQ(Main().FilePath(), path);
-    EXPECT_FALSE(Main().IsModified());
+    Main().Document().FileNew();
+    EXPECT_TRUE(Main().Document().IsUntitled());
+    ASSERT_EQ(Main().Document().LoadFile(path), FileResult::Done);
+    EXPECT_EQ(Main().Document().FilePath(), path);
+    EXPECT_FALSE(Main().Document().IsModified());
     // Every byte but the working copy of the system block, which only the
     // clone write fills, comes back.
     for (int a = 0; a < indRadioLayout::kImageSize; ++a) {
@@ -94,12 +94,12 @@ TEST_F(FrameTest, AFileOfAnotherSubCodeIsRefusedUnlessItFitsEverySubCode)
 
     for (const std::string& refused : {other, model, newer}) {
         boxes.ClearHistory();
-        EXPECT_EQ(Main().LoadFile(refused), FileResult::Failed) << refused;
+        EXPECT_EQ(Main().Document().LoadFile(refused), FileResult::Failed) << refused;
         EXPECT_EQ(boxes.History().size(), 1u) << refused;
-        EXPECT_TRUE(Main().IsUntitled());
+        EXPECT_TRUE(Main().Document().IsUntitled());
     }
-    EXPECT_EQ(Main().LoadFile(any), FileResult::Done);
-    EXPECT_EQ(Main().FilePath(), any);
+    EXPECT_EQ(Main().Document().LoadFile(any), FileResult::Done);
+    EXPECT_EQ(Main().Document().FilePath(), any);
 }
 
 TEST_F(FrameTest, ANonsenseImageInAFileIsRefusedAndChangesNothing)
@@ -110,9 +110,9 @@ TEST_F(FrameTest, ANonsenseImageInAFileIsRefusedAndChangesNothing)
     junk.Fill(0xFF);
     const std::string path = dir.Write("junk.zqf", CloneFileText(junk, "29260000"));
     const cmcEeprom before = Main().Working();
-    EXPECT_EQ(Main().LoadFile(path), FileResult::Failed);
+    EXPECT_EQ(Main().Document().LoadFile(path), FileResult::Failed);
     EXPECT_TRUE(Main().Working().Equals(before));
-    EXPECT_TRUE(Main().IsUntitled());
+    EXPECT_TRUE(Main().Document().IsUntitled());
     EXPECT_EQ(boxes.History().size(), 1u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(FrameTest, TheCloseQueryStoresThePlacementUnlessTheFormIsBusyOrTheUserCan
     EXPECT_FALSE(Main().QueryClose());
     view.enabled = true;
     Edit(Main());
-    Main().CheckModified();
+    Main().Document().CheckModified();
     boxes.Answer(MsgResult::Cancel);
     EXPECT_FALSE(Main().QueryClose());
     boxes.Answer(MsgResult::No);

@@ -31,7 +31,7 @@ void ChooseRecent(indMain& m, int index)
     cmcCellCapsule capsule;
     capsule.cell = &cell;
     capsule.command = 13;
-    m.Dispatch(capsule, false);
+    m.Cells().Dispatch(capsule, false);
 }
 
 TEST_F(FrameTest, ARecentEntryOpensThatFileAndASaveGoesBackToIt)
@@ -41,21 +41,21 @@ TEST_F(FrameTest, ARecentEntryOpensThatFileAndASaveGoesBackToIt)
     const std::string one = dir.File("one.zqf");
     const std::string two = dir.File("two.zqf");
     SetComment(Main(), "zero            ");
-    ASSERT_EQ(Main().SaveFile(zero), FileResult::Done);
+    ASSERT_EQ(Main().Document().SaveFile(zero), FileResult::Done);
     SetComment(Main(), "one             ");
-    ASSERT_EQ(Main().SaveFile(one), FileResult::Done);
+    ASSERT_EQ(Main().Document().SaveFile(one), FileResult::Done);
     SetComment(Main(), "two             ");
-    ASSERT_EQ(Main().SaveFile(two), FileResult::Done);
+    ASSERT_EQ(Main().Document().SaveFile(two), FileResult::Done);
     const std::string twoBefore = testsupport::TempDir::Read(two);
 
     // two, one, zero: "one" is the second entry.
     ASSERT_EQ(Env().recent.Entry(1), one);
     ChooseRecent(Main(), 1);
-    EXPECT_EQ(Main().FilePath(), one);
+    EXPECT_EQ(Main().Document().FilePath(), one);
     EXPECT_EQ(view.caption, "one.zqf - KT4410R Cloning Software");
     EXPECT_EQ(cuiDocument::CommentOf(Main().Working()), "one");
 
-    ASSERT_EQ(Main().SaveFile(Main().FilePath()), FileResult::Done);
+    ASSERT_EQ(Main().Document().SaveFile(Main().Document().FilePath()), FileResult::Done);
     EXPECT_TRUE(testsupport::TempDir::Read(two) == twoBefore) << "another file was overwritten";
     EXPECT_NE(testsupport::TempDir::Read(one).find("#Comment=one"), std::string::npos);
 
@@ -78,17 +78,17 @@ TEST_F(FrameTest, ASaveNeverReplacesAProtectedFileAndKeepsPermissions)
                                 fs::perms::group_write);
 
     boxes.ClearHistory();
-    EXPECT_EQ(Main().SaveFile(locked), FileResult::Failed);
+    EXPECT_EQ(Main().Document().SaveFile(locked), FileResult::Failed);
     EXPECT_TRUE(testsupport::TempDir::Read(locked) == "kept as it is\n");
     EXPECT_EQ(fs::status(locked).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ASSERT_EQ(boxes.History().size(), 1u);
     EXPECT_NE(boxes.History()[0].text.find(Main().Texts().Get("GI_Mess_FileErr_FileOpen")), std::string::npos);
-    EXPECT_TRUE(Main().IsUntitled());
+    EXPECT_TRUE(Main().Document().IsUntitled());
     // The two files and the program's lock file: no temporary left.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 3);
 
-    ASSERT_EQ(Main().SaveFile(shared), FileResult::Done);
+    ASSERT_EQ(Main().Document().SaveFile(shared), FileResult::Done);
     EXPECT_TRUE(testsupport::TempDir::Read(shared) != "old\n");
     EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
@@ -100,14 +100,14 @@ TEST_F(FrameTest, TheSaveQuestionShowsTheWholeMessage)
 {
     Start();
     const std::string path = dir.File("depot.zqf");
-    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
+    ASSERT_EQ(Main().Document().SaveFile(path), FileResult::Done);
     SetComment(Main(), "changed         ");
-    Main().CheckModified();
+    Main().Document().CheckModified();
 
     boxes.Answer(MsgResult::Cancel);
-    EXPECT_EQ(Main().ConfirmSave(false), SaveAnswer::Cancelled);
+    EXPECT_EQ(Main().Document().ConfirmSave(false), SaveAnswer::Cancelled);
     boxes.Answer(MsgResult::Cancel);
-    EXPECT_EQ(Main().ConfirmSave(true), SaveAnswer::Cancelled);
+    EXPECT_EQ(Main().Document().ConfirmSave(true), SaveAnswer::Cancelled);
     ASSERT_EQ(boxes.History().size(), 2u);
     EXPECT_EQ(boxes.History()[0].text, "The data of \"depot.zqf\" has been changed.\nDo you want to save it?");
     EXPECT_EQ(boxes.History()[1].text, "The data has been changed.\nDo you want to save it under another name?");

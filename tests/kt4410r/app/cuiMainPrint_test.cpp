@@ -79,11 +79,11 @@ protected:
 TEST_F(FramePrint, PrintAllTakesOneTreeNodePerTickWithTheFormDisabled)
 {
     StartPrinting();
-    ASSERT_TRUE(Main().Commands().CanPrintCurrent());
-    Main().Commands().StartPrint(1);
+    ASSERT_TRUE(Main().Cells().Commands().CanPrintCurrent());
+    Main().Cells().Commands().StartPrint(1);
     EXPECT_TRUE(Main().Printing());
     EXPECT_FALSE(printView.enabled);
-    EXPECT_FALSE(Main().Commands().CanPrintCurrent());
+    EXPECT_FALSE(Main().Cells().Commands().CanPrintCurrent());
     EXPECT_FALSE(printView.log.texts.margins.empty());
 
     Main().OnTick();
@@ -100,7 +100,7 @@ TEST_F(FramePrint, PrintingTicksAsSoonAsTheWindowHadItsTurnThenTheTickStops)
 {
     StartPrinting();
     timers.Advance(cuiMain::kTickMs);
-    Main().Commands().StartPrint(1);
+    Main().Cells().Commands().StartPrint(1);
     // The job takes four ticks (the first also begins, the last also ends);
     // six print ticks are plenty, where the frame tick would need 200 ms.
     timers.Advance(6 * cuiMain::kPrintTickMs);
@@ -114,12 +114,12 @@ TEST_F(FramePrint, PrintingTicksAsSoonAsTheWindowHadItsTurnThenTheTickStops)
 TEST_F(FramePrint, PrintCurrentPrintsTheOpenSheetAndCancelSkipsTheRest)
 {
     StartPrinting();
-    Main().Commands().StartPrint(0);
+    Main().Cells().Commands().StartPrint(0);
     Main().OnTick();
     EXPECT_EQ(printView.log.calls, (std::vector<std::string>{"begin", "Channels", "end"}));
 
     printView.log.calls.clear();
-    Main().Commands().StartPrint(1);
+    Main().Cells().Commands().StartPrint(1);
     EXPECT_EQ(printView.progress, (std::vector<std::string>{"Printing", "Printing the sheets...", "Cancel"}));
     Main().OnTick();
     ASSERT_TRUE(printView.cancel);
@@ -138,14 +138,14 @@ TEST_F(FramePrint, NothingStartsWithoutAnOpenSheetOrWhenSetUpIsCancelled)
 {
     StartPrinting();
     printView.confirm = false;
-    Main().Commands().StartPrint(1);
+    Main().Cells().Commands().StartPrint(1);
     EXPECT_FALSE(Main().Printing());
     EXPECT_TRUE(printView.enabled);
 
     printView.confirm = true;
     printView.sheet.clear();
-    EXPECT_FALSE(Main().Commands().CanPrintCurrent());
-    Main().Commands().StartPrint(0);
+    EXPECT_FALSE(Main().Cells().Commands().CanPrintCurrent());
+    Main().Cells().Commands().StartPrint(0);
     EXPECT_FALSE(Main().Printing());
     EXPECT_TRUE(printView.log.calls.empty());
 }

@@ -25,7 +25,7 @@ protected:
 TEST_F(CloneTest, AReadTakesTheRadiosImageAndModelTypeAsAnUntitledChangedDocument)
 {
     ASSERT_EQ(Main().ModelType(), 0);
-    Main().CloneRead();
+    Main().Clone().CloneRead();
     RunUntilIdle();
     EXPECT_TRUE(boxes.History().empty()) << BoxTexts().front();
     EXPECT_EQ(radio.History().identifies, 1);
@@ -34,26 +34,26 @@ TEST_F(CloneTest, AReadTakesTheRadiosImageAndModelTypeAsAnUntitledChangedDocumen
     EXPECT_TRUE(view.enabled);
     EXPECT_EQ(Main().ModelType(), 1);
     EXPECT_EQ(Env().modelType, 1);
-    EXPECT_TRUE(Main().IsModified());
-    EXPECT_TRUE(Main().IsUntitled());
+    EXPECT_TRUE(Main().Document().IsModified());
+    EXPECT_TRUE(Main().Document().IsUntitled());
     EXPECT_EQ(Main().CheckImage(Main().Working(), true), 0);
-    EXPECT_EQ(Main().Identity().size(), 80u);
-    EXPECT_EQ(Main().IdentityModelCode(), kModel);
+    EXPECT_EQ(Main().Clone().Identity().size(), 80u);
+    EXPECT_EQ(Main().Clone().IdentityModelCode(), kModel);
 }
 
 TEST_F(CloneTest, AReadStartsOnlyAfterTheSaveQuestionAndNotWhileARunIsUnderWay)
 {
     Main().Working().SetByte(cuiDocument::kCommentAddress, 'Z');
-    Main().CheckModified();
+    Main().Document().CheckModified();
     boxes.Answer(MsgResult::Cancel);
-    Main().CloneRead();
+    Main().Clone().CloneRead();
     RunUntilIdle();
     EXPECT_EQ(radio.History().identifies, 0);
 
     boxes.Answer(MsgResult::No);
-    Main().CloneRead();
-    Main().CloneRead();
-    Main().CloneInfo();
+    Main().Clone().CloneRead();
+    Main().Clone().CloneRead();
+    Main().Clone().CloneInfo();
     RunUntilIdle();
     EXPECT_EQ(radio.History().identifies, 1);
     EXPECT_EQ(radio.History().reads, 1);
@@ -204,17 +204,17 @@ TEST_F(FrameTest, AModelChangeAsksAndThenStartsAFreshUntitledDocument)
 {
     Start();
     const std::string path = dir.File("lmr.zqf");
-    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
+    ASSERT_EQ(Main().Document().SaveFile(path), FileResult::Done);
     boxes.Answer(MsgResult::Cancel);
     Main().ChangeModel(2, true);
     EXPECT_EQ(Main().ModelType(), 0);
-    EXPECT_EQ(Main().FilePath(), path);
+    EXPECT_EQ(Main().Document().FilePath(), path);
 
     Main().ChangeModel(2, true);
     EXPECT_EQ(Main().ModelType(), 2);
     EXPECT_EQ(Env().modelType, 2);
-    EXPECT_TRUE(Main().IsUntitled());
-    EXPECT_FALSE(Main().IsModified());
+    EXPECT_TRUE(Main().Document().IsUntitled());
+    EXPECT_FALSE(Main().Document().IsModified());
     EXPECT_EQ(indMain::ModelTypeOf(Main().Working()), 2);
 }
 

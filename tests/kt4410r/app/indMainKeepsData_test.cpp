@@ -94,15 +94,15 @@ TEST_F(FrameTest, TheEmergencySettingsSurviveASaveAndReopen)
     w.SetByte(kRepeatCycle, 4);
     w.SetByte(kSilent, static_cast<uint8_t>(w.GetByte(kSilent) | 0x80));
     const std::string path = dir.File("emergency.zqf");
-    ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
+    ASSERT_EQ(Main().Document().SaveFile(path), FileResult::Done);
     const cmcEeprom saved = Main().Working();
 
-    Main().FileNew();
-    ASSERT_EQ(Main().LoadFile(path), FileResult::Done);
+    Main().Document().FileNew();
+    ASSERT_EQ(Main().Document().LoadFile(path), FileResult::Done);
     EXPECT_EQ(Main().Working().GetByte(kRepeatCycle), 4);
     EXPECT_EQ(Main().Working().GetByte(kSilent), saved.GetByte(kSilent));
     EXPECT_EQ(Main().Working().GetByte(kKeys + 2), 28);
-    EXPECT_FALSE(Main().CheckModified());
+    EXPECT_FALSE(Main().Document().CheckModified());
 }
 
 // ---- the read ----
@@ -129,7 +129,7 @@ TEST_F(ReadRepairTest, AReadRepairsTheScanListsAndNormalisesTheKeys)
     PutInRadio(radioImage);
     Start();
 
-    Main().CloneRead();
+    Main().Clone().CloneRead();
     RunUntilIdle();
     ASSERT_TRUE(boxes.History().empty()) << BoxTexts().front();
     const cmcEeprom& w = Main().Working();
@@ -293,7 +293,7 @@ protected:
     }
     void RunMainUntilIdle()
     {
-        ASSERT_TRUE(timers.RunUntil([this] { return !main->CloneMan().IsBusy(); }, 600000));
+        ASSERT_TRUE(timers.RunUntil([this] { return !main->Clone().Manager().IsBusy(); }, 600000));
         timers.Advance(200);
     }
 
@@ -311,9 +311,9 @@ TEST_F(PackFailsTest, AFailedPackStopsTheSaveAndTheWrite)
 {
     main->failPack = true;
     const std::string path = dir.Write("kept.zqf", "previous\n");
-    EXPECT_EQ(main->SaveFile(path), FileResult::Failed);
+    EXPECT_EQ(main->Document().SaveFile(path), FileResult::Failed);
     EXPECT_TRUE(testsupport::TempDir::Read(path) == "previous\n");
-    EXPECT_TRUE(main->IsUntitled());
+    EXPECT_TRUE(main->Document().IsUntitled());
     ASSERT_EQ(boxes.History().size(), 1u);
     EXPECT_EQ(boxes.History()[0].text, texts.GetMessage("GI_AppMess_PackFailed"));
 

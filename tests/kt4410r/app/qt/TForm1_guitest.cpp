@@ -232,7 +232,7 @@ TEST_F(MainFormTest, ThePortDialogTakesOneToTwoHundredFiftySix)
         const int before = context->Environ().comPort;
         iuiPortDialog dialog(
             context->Texts(), before,
-            [this](const std::string& t) { return context->Main().AcceptPortText(t); }, form.get());
+            [this](const std::string& t) { return context->Main().Clone().AcceptPortText(t); }, form.get());
         dialog.Edit()->setText(QString::fromLatin1(c.text));
         dialog.TryAccept();
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.text;

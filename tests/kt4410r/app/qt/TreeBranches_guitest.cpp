@@ -148,11 +148,11 @@ TEST_F(TreeBranchesTest, TheDigitalTimersComeAndGoWithTheirOptionOnOpenAndNew)
 
     main.Working().SetByte(11, static_cast<uint8_t>(main.Working().GetByte(11) | 0x10));
     const std::string path = dir.File("timers.zqf");
-    ASSERT_EQ(main.SaveFile(path), FileResult::Done);
-    main.FileNew();
+    ASSERT_EQ(main.Document().SaveFile(path), FileResult::Done);
+    main.Document().FileNew();
     Settle();
     EXPECT_EQ(Count(kDigitalTimers), 0);
-    ASSERT_EQ(main.LoadFile(path), FileResult::Done);
+    ASSERT_EQ(main.Document().LoadFile(path), FileResult::Done);
     Settle();
     ASSERT_EQ(Count(kDigitalTimers), 1) << "inserted once, though the image was replaced twice";
     // Under the digital branch, after the programmed messages.
@@ -164,7 +164,7 @@ TEST_F(TreeBranchesTest, TheDigitalTimersComeAndGoWithTheirOptionOnOpenAndNew)
     ClickTreeNode(timers);
     EXPECT_EQ(form->OpenSheetLink(), kDigitalTimers);
 
-    main.FileNew();
+    main.Document().FileNew();
     Settle();
     EXPECT_EQ(Count(kDigitalTimers), 0);
 }
@@ -175,7 +175,7 @@ TEST_F(TreeBranchesTest, ANewImageKeepsTheSelectedBankAndReopensItsSheet)
     const std::string bank3 = BankLink("Lmr", 2);
     ASSERT_TRUE(ClickTreeNodeByLink(bank3));
     ASSERT_EQ(form->OpenSheetLink(), bank3);
-    context->Main().FileNew();
+    context->Main().Document().FileNew();
     PassTreeChangeDelay();
     Settle();
     ASSERT_NE(TreeView()->currentItem(), nullptr);
@@ -202,11 +202,11 @@ TEST_F(TreeBranchesTest, ARenamedBankShowsItsNameOnItsNodeAfterSaveAndOpen)
 
     cuiMain& main = context->Main();
     const std::string path = dir.File("named.zqf");
-    ASSERT_EQ(main.SaveFile(path), FileResult::Done);
-    main.FileNew();
+    ASSERT_EQ(main.Document().SaveFile(path), FileResult::Done);
+    main.Document().FileNew();
     Settle();
     EXPECT_EQ(NodeText(BankLink("DPmr446", 0)).find("ALPHA"), std::string::npos);
-    ASSERT_EQ(main.LoadFile(path), FileResult::Done);
+    ASSERT_EQ(main.Document().LoadFile(path), FileResult::Done);
     Settle();
     EXPECT_EQ(main.ModelType(), 3);
     EXPECT_EQ(MemoryBranch(), ExpectedBranch("DPmr446", 7));
@@ -323,7 +323,7 @@ TEST_F(TreeBranchesTest, PrintSheetIsOfferedAsSoonAsATreeNodeOpensItsSheet)
     EXPECT_FALSE(print->isEnabled());
     ASSERT_TRUE(ClickTreeNodeByText("Common settings"));
     EXPECT_TRUE(print->isEnabled());
-    context->Main().FileNew();
+    context->Main().Document().FileNew();
     EXPECT_FALSE(form->HasOpenSheet());
     EXPECT_FALSE(print->isEnabled());
 }

@@ -36,10 +36,10 @@ protected:
     void SaveNewAndReopen(const std::string& name)
     {
         const std::string path = dir.File(name);
-        ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
-        Main().FileNew();
+        ASSERT_EQ(Main().Document().SaveFile(path), FileResult::Done);
+        Main().Document().FileNew();
         Settle();
-        ASSERT_EQ(Main().LoadFile(path), FileResult::Done);
+        ASSERT_EQ(Main().Document().LoadFile(path), FileResult::Done);
         Settle();
     }
 };
