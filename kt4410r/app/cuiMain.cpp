@@ -505,7 +505,7 @@ void cuiMain::PrepareFileReader(cmcZqfFile& file, cmcEeprom& target)
     file.AttachImage(target);
     file.SetModelId(modelCode_);
     file.SetSubId(subCode_);
-    file.SetMapRevCallback([this](void*, int rev) { return MapRevisionReadable(rev); }, nullptr);
+    file.SetMapRevCallback([](void*, int rev) { return MapRevisionReadable(rev); }, nullptr);
     file.SetHeaderCallback([this](void*, int model, int sub, int& code) { return CheckFileHeader(model, sub, code); },
                            nullptr);
 }

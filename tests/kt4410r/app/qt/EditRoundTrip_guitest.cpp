@@ -518,7 +518,7 @@ protected:
     {
         // The sheet's edits are dropped, not saved.
         boxes.Answer(platform::MsgResult::No);
-        ASSERT_EQ(Main().LoadFile(file), FileResult::Done);
+        ASSERT_EQ(Main().Document().LoadFile(file), FileResult::Done);
         Settle();
         std::set<std::string> links;
         for (const Place& p : suspects) {
@@ -649,10 +649,10 @@ protected:
     void SaveAndOpen(const std::string& path)
     {
         const std::string name = path;
-        ASSERT_EQ(Main().SaveFile(path), FileResult::Done) << name;
-        Main().FileNew();
+        ASSERT_EQ(Main().Document().SaveFile(path), FileResult::Done) << name;
+        Main().Document().FileNew();
         Settle();
-        ASSERT_EQ(Main().LoadFile(path), FileResult::Done) << name;
+        ASSERT_EQ(Main().Document().LoadFile(path), FileResult::Done) << name;
         Settle();
     }
 };
@@ -708,20 +708,20 @@ TEST_P(EditRoundTrip, AValueFromEachMemorySheetComesBackFromTheRadio)
     SCOPED_TRACE("edited:" + edits);
     // Saved first, so that a read that asks about unsaved changes is not
     // answered by a dialog; the save packs what the write packs.
-    ASSERT_EQ(Main().SaveFile(dir.File("written.zqf")), FileResult::Done);
+    ASSERT_EQ(Main().Document().SaveFile(dir.File("written.zqf")), FileResult::Done);
     const std::vector<std::string> links = OfferedSheetLinks();
     const Snapshot written = SnapshotAll(links);
 
     boxes.ClearHistory();
     Main().CloneWrite();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Main().CloneMan().IsBusy(); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Main().Clone().Manager().IsBusy(); }, 120000));
     Settle();
     ASSERT_FALSE(boxes.History().empty());
     EXPECT_EQ(boxes.History().back().text, Main().Texts().GetMessage("GI_Mess_CloneWrite_Succeeded"));
 
     boxes.ClearHistory();
-    Main().CloneRead();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Main().CloneMan().IsBusy(); }, 120000));
+    Main().Clone().CloneRead();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Main().Clone().Manager().IsBusy(); }, 120000));
     Settle();
     for (const auto& shown : boxes.History()) {
         ADD_FAILURE() << "the read showed: " << shown.text;
