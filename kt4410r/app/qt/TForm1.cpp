@@ -731,7 +731,9 @@ std::unique_ptr<cuiPrintTarget> TForm1::OpenPrinter(const cuiPrintTexts& texts)
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // Without a printer the pages go to a PDF file.
-        const QString path = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("PDF (*.pdf)"));
+        const QString path = pdfPathAsker_ ? pdfPathAsker_()
+                                           : QFileDialog::getSaveFileName(this, QString(), QString(),
+                                                                          QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty()) {
             return nullptr;
         }

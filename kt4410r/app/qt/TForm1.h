@@ -88,6 +88,10 @@ public:
     // Help opens in the desktop's browser; tests see the address instead.
     using UrlOpener = std::function<bool(const QUrl&)>;
     void SetUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    // Without a printer the pages go to a PDF file the user names in a file
+    // dialog; tests name it themselves (an empty name cancels).
+    using PdfPathAsker = std::function<QString()>;
+    void SetPdfPathAsker(PdfPathAsker asker) { pdfPathAsker_ = std::move(asker); }
     std::optional<std::string> AskOpenPath(const std::string& extension, const std::string& filter,
                                            const std::string& folder) override;
     std::optional<std::string> AskSavePath(const std::string& extension, const std::string& filter,
@@ -162,6 +166,7 @@ private:
     std::list<SheetPlace> history_;
     bool gridFocus_ = false;
     UrlOpener urlOpener_;
+    PdfPathAsker pdfPathAsker_;
     int treeRebuilds_ = 0;
     QTimer* treeDelay_ = nullptr;
     // The node the tick last tried to reopen without a sheet coming of it.

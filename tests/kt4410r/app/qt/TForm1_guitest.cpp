@@ -25,9 +25,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QDialog>
-#include <QFileDialog>
 #include <QPrinterInfo>
-#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -277,26 +275,6 @@ TEST_F(MainFormTest, PrintingWalksEveryTreeNodeInTreeOrder)
 
 namespace {
 
-// The next file dialog that comes up is answered with path, as a user types
-// it and presses Save. The dialog is closed as accepted whatever it thinks of
-// a folder it is still reading, so that a busy machine cannot leave it open.
-void AnswerNextFileDialog(QObject* owner, const QString& path)
-{
-    auto* poll = new QTimer(owner);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (dialog != nullptr && dialog->isVisible()) {
-                dialog->selectFile(path);
-                static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-                poll->deleteLater();
-                return;
-            }
-        }
-    });
-    poll->start(10);
-}
-
 // Print Sheet follows the open sheet, not a print that is over: a second
 // print of the same sheet goes from the menu and from Ctrl+P at once.
 TEST_F(MainFormTest, PrintSheetStaysOfferedAfterAPrint)
@@ -312,7 +290,7 @@ TEST_F(MainFormTest, PrintSheetStaysOfferedAfterAPrint)
     ASSERT_TRUE(print->isEnabled());
 
     const auto printAndWait = [&](const std::string& name, const std::function<void()>& command) {
-        AnswerNextFileDialog(form.get(), QString::fromStdString(dir.File(name)));
+        form->SetPdfPathAsker([path = QString::fromStdString(dir.File(name))] { return path; });
         command();
         for (int i = 0; i < 500 && (context->Main().Printing() || !form->isEnabled()); ++i) {
             QTest::qWait(10);
