@@ -50,10 +50,10 @@ protected:
     cuiSheet* SaveAndReopen(const std::string& layout)
     {
         const std::string path = dir.File("saved.zqf");
-        EXPECT_EQ(Main().SaveFile(path), FileResult::Done);
-        Main().FileNew();
+        EXPECT_EQ(Main().Document().SaveFile(path), FileResult::Done);
+        Main().Document().FileNew();
         Settle();
-        EXPECT_EQ(Main().LoadFile(path), FileResult::Done);
+        EXPECT_EQ(Main().Document().LoadFile(path), FileResult::Done);
         Settle();
         return OpenFromTree(layout);
     }
@@ -63,10 +63,10 @@ protected:
     {
         Working().SetByte(kLevelFlags, static_cast<uint8_t>(Working().GetByte(kLevelFlags) | kNewerLevel));
         const std::string path = dir.File("newer.zqf");
-        ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
-        Main().FileNew();
+        ASSERT_EQ(Main().Document().SaveFile(path), FileResult::Done);
+        Main().Document().FileNew();
         Settle();
-        ASSERT_EQ(Main().LoadFile(path), FileResult::Done);
+        ASSERT_EQ(Main().Document().LoadFile(path), FileResult::Done);
         Settle();
         ASSERT_NE(Working().GetByte(kLevelFlags) & kNewerLevel, 0);
     }
@@ -125,7 +125,7 @@ TEST_F(SavedAsShown, AValueTheSaveReplacesTakesNoInputAndSaysWhy)
         // was open already: none reaches the image.
         Type(*sheet, col, row, "1");
         EXPECT_TRUE(sheet->Editor() == nullptr || !sheet->Editor()->isVisible()) << "an editor opened";
-        EXPECT_EQ(Main().StatusText(), Main().Texts().GetLine(c.reason, 0));
+        EXPECT_EQ(Main().Status().text, Main().Texts().GetLine(c.reason, 0));
         QTest::keyClick(sheet->GridControl(), Qt::Key_Return);
         EXPECT_EQ(OpenWindow<cuiFlector>(), nullptr) << "a list opened";
         const std::string typed = "2";
@@ -226,8 +226,8 @@ TEST_F(SavedAsShown, TheDigitalSheetsAreOfferedOnlyWhereTheSaveKeepsThem)
         // The timers' option on, as a radio that has them brings it.
         Working().SetByte(11, static_cast<uint8_t>(Working().GetByte(11) | 0x10));
         const std::string path = dir.File("timers.zqf");
-        ASSERT_EQ(Main().SaveFile(path), FileResult::Done);
-        ASSERT_EQ(Main().LoadFile(path), FileResult::Done);
+        ASSERT_EQ(Main().Document().SaveFile(path), FileResult::Done);
+        ASSERT_EQ(Main().Document().LoadFile(path), FileResult::Done);
         Settle();
         const std::vector<std::string> offered = OfferedSheetLinks();
         for (const std::string& link : digital) {
