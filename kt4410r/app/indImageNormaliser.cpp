@@ -2,10 +2,10 @@
 
 #include "app/indRadioLayout.h"
 #include "model/ImageLayout.h"
+#include "model/TwoToneWindow.h"
 #include "model/datCh.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -26,11 +26,6 @@ constexpr uint8_t kNewerLayoutBit = 0x10;
 constexpr int kDataLevel = 41702;
 constexpr int kCommentTexts = 40526;
 constexpr int kCommentLength = 32;
-
-uint16_t Clamp16(long value)
-{
-    return static_cast<uint16_t>(std::clamp(value, 0L, 65535L));
-}
 
 }  // namespace
 
@@ -457,11 +452,9 @@ void indImageNormaliser::ReencodeCodeRecords()
         record.Read(kind, c);
         FromTemplate(address, area::kCodeRecords.stride);
         if (modelType_ == 0) {
-            // The receive windows follow the transmitted tones, 2 % either side.
-            record.rxFreq1st = {Clamp16(std::lround(record.txFreq1st * 1.02)),
-                                Clamp16(std::lround(record.txFreq1st * 0.98))};
-            record.rxFreq2nd = {Clamp16(std::lround(record.txFreq2nd * 1.02)),
-                                Clamp16(std::lround(record.txFreq2nd * 0.98))};
+            // The land-mobile radio decodes the tones a code sends: the
+            // receive windows are rebuilt from them, as the tone cells set them.
+            DeriveTwoToneWindows(record);
         }
         record.Write(kind, c);
     }

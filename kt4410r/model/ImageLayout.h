@@ -44,12 +44,19 @@ inline constexpr ImageArea kTwoToneRxFreqs{40582, 8, 1, 10};
 inline constexpr ImageArea kUserToneEncode{40590, 2, 0, 14};
 inline constexpr ImageArea kUserToneDecode{40620, 4, 0, 14};
 inline constexpr ImageArea kTwoTonePeriods{40688, 2, 1, 10};
+// A byte per user tone in each of three timing tables (tone period, no-tone
+// timer, tone length). The tables lie only nine bytes apart, so entries 9-14
+// of each run into the next table and past the last one.
+inline constexpr ImageArea kUserTonePeriods{40680, 1, 0, 14};
+inline constexpr ImageArea kUserToneNoTone{40689, 1, 0, 14};
+inline constexpr ImageArea kUserToneLengths{40698, 1, 0, 14};
 inline constexpr ImageArea kBankNames{40718, 8, 0, 7};
 inline constexpr ImageArea kToneWordPairs{40782, 4, 0, 8};
 inline constexpr ImageArea kScanLists{40818, 18, 0, 10};
 inline constexpr ImageArea kDtmfMemories{41016, 21, 0, 7};
 inline constexpr ImageArea kTxCodeRecords{41184, 10, 0, 31};
-// Shared by receive codes 1-8 and two-tone codes 1-10; record 0 is unused.
+// Shared by receive codes 1-8 and two-tone codes 1-10; record 0 holds the
+// settings of the receive code sheets' first row (group or own code).
 inline constexpr ImageArea kCodeRecords{41504, 18, 0, 10};
 inline constexpr ImageArea kIdentityGroups{41736, 16, 0, 7};
 inline constexpr ImageArea kCallListRecords{41878, 10, 0, 31};
@@ -74,6 +81,12 @@ inline constexpr int kCodeCommonByte = 40441;
 inline constexpr int kEMarkSwitch = 40446;  // bit 5: the "E" mark is in force
 inline constexpr int kEMarkSwitchBit = 5;
 inline constexpr int kQrosAddressCount = 41864;
+// The common tone period and no-tone timer of the user tones (their row 15).
+inline constexpr int kUserToneCommonPeriod = 40707;
+inline constexpr int kUserToneCommonNoTone = 40708;
+// The two-tone no-tone timer and the user CTCSS frequency (a word).
+inline constexpr int kTwoToneNoToneTimer = 40689;
+inline constexpr int kUserCtcss = 40712;
 }  // namespace addr
 
 // The list kinds 0-20. Kinds 0 and 13 have no record in the image.

@@ -4,6 +4,8 @@
 #include "model/ImageLayout.h"
 #include "model/ListConverters.h"
 #include "model/SettingCellKit.h"
+#include "model/TwoToneWindow.h"
+#include "model/UserToneBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -31,7 +33,7 @@ indCellTable::Handler RecordList(RecordField field, const char* list)
     return RecordCell(std::move(field), ListConverter(list));
 }
 
-// A bound of a tone's decode window: percent of the tone, plus one half,
+// A bound of a user tone's decode window: percent of the tone, plus one half,
 // taken to the nearest whole unit (an exact half to the even one). Computed
 // in whole numbers so that no binary fraction can tip an exact half.
 int WindowBound(int tone, int percent)
@@ -44,36 +46,21 @@ int WindowBound(int tone, int percent)
     return static_cast<int>(whole % 2 == 0 ? whole : whole + 1);
 }
 
-// A two-tone receive tone is kept as its decode window, upper then lower
-// bound in tenths of a hertz, 2 % either side of the tone.
-std::array<uint16_t, 2> TwoToneWindow(int tone)
+// A two-tone code's tone: the receive and the transmit sheet show the same
+// value, the tone the code sends and decodes. A change sets the tone and its
+// decode window together.
+indCellTable::Handler TwoToneTone(double datCh::*tone, std::array<uint16_t, 2> datCh::*window)
 {
-    return {static_cast<uint16_t>(std::min(WindowBound(tone, 102), 0xFFFF)),
-            static_cast<uint16_t>(std::min(WindowBound(tone, 98), 0xFFFF))};
-}
-
-// The tone a window was made for: the middle of the window, or the tone just
-// below it when that one gives exactly this window (an even half rounded up).
-int ToneOfWindow(const std::array<uint16_t, 2>& window)
-{
-    const int middle = (window[0] + window[1]) / 2;
-    if (middle > 0 && TwoToneWindow(middle) != window && TwoToneWindow(middle - 1) == window) {
-        return middle - 1;
-    }
-    return middle;
-}
-
-indCellTable::Handler TwoToneReceiveFrequency(std::array<uint16_t, 2> datCh::*window)
-{
-    return NotOnRowZero([window](indCellRequest& r) {
-        std::array<uint16_t, 2>& w = RecordOf(r, LK_TwoToneCode).*window;
-        int f = ToneOfWindow(w);
-        if (FixedPointConv(r.c, f, Decimals(1, 250.0, 3300.0)) == 0 || r.Rendering()) {
+    return [tone, window](indCellRequest& r) {
+        datCh& code = RecordOf(r, LK_TwoToneCode);
+        int value = static_cast<int>(code.*tone);
+        if (FixedPointConv(r.c, value, Decimals(1, 250.0, 3300.0)) == 0 || r.Rendering()) {
             return;
         }
-        w = TwoToneWindow(f);
+        code.*tone = value;
+        code.*window = TwoToneWindow(value);
         r.StoreRecord();
-    });
+    };
 }
 
 // The two-tone transmit values live with the two-tone code of the same index.
@@ -96,15 +83,10 @@ CellRecipe::Converter TonePeriod()
     };
 }
 
-CellRecipe::Converter DecimalConverter(FixedPointArgs args)
-{
-    return [args](indCellRequest& r, int& value) { return FixedPointConv(r.c, value, args); };
-}
-
 void RegisterTwoTone(indCellTable& t)
 {
-    t.AddHandler(CL_2T_RxFreq_1st, TwoToneReceiveFrequency(&datCh::rxFreq1st));
-    t.AddHandler(CL_2T_RxFreq_2nd, TwoToneReceiveFrequency(&datCh::rxFreq2nd));
+    t.AddHandler(CL_2T_RxFreq_1st, NotOnRowZero(TwoToneTone(&datCh::txFreq1st, &datCh::rxFreq1st)));
+    t.AddHandler(CL_2T_RxFreq_2nd, NotOnRowZero(TwoToneTone(&datCh::txFreq2nd, &datCh::rxFreq2nd)));
     t.AddHandler(CL_2T_GroupCall, NotOnRowZero(RecordList(Field(&datCh::groupCall), "GI_Sheet_Sel_2TRxC_Group")));
     t.AddHandler(CL_2T_Text, RecordNameText());
     t.AddHandler(CL_2T_Bell, RecordList(Field(&datCh::bell), "GI_Sheet_Sel_RxC_Bell"));
@@ -117,13 +99,11 @@ void RegisterTwoTone(indCellTable& t)
     t.AddHandler(CL_2T_Sfunc, RecordList(Field(&datCh::sFunc), "GI_Sheet_Sel_Misc_OnOff2"));
     t.AddHandler(CL_2T_Code_Type, NotOnRowZero(RecordList(Field(&datCh::codeType), "GI_Sheet_Sel_2TRxC_Type")));
 
-    const FixedPointArgs toneHertz = Decimals(1, 250.0, 3300.0);
-    t.AddHandler(CL_2TTx_Freq_1st, TwoToneTransmitValue(&datCh::txFreq1st, DecimalConverter(toneHertz)));
+    t.AddHandler(CL_2TTx_Freq_1st, TwoToneTone(&datCh::txFreq1st, &datCh::rxFreq1st));
     t.AddHandler(CL_2T_1st_Period, NotOnRowZero(TwoToneTransmitValue(&datCh::period1st, TonePeriod())));
     // A code that sends one tone only has no second tone. Code c keeps its
     // type in transmit record c - 1, where the code's own record writes it.
-    t.AddHandler(CL_2TTx_Freq_2nd, [second = TwoToneTransmitValue(&datCh::txFreq2nd, DecimalConverter(toneHertz))](
-                                       indCellRequest& r) {
+    t.AddHandler(CL_2TTx_Freq_2nd, [second = TwoToneTone(&datCh::txFreq2nd, &datCh::rxFreq2nd)](indCellRequest& r) {
         const int flags = r.index - 1;
         if (!area::kTxCodeRecords.Holds(flags)) {
             return;
@@ -210,7 +190,7 @@ void RegisterCommonSignalling(indCellTable& t)
           TimerPlace{CL_5TTx_LeadOutDelayTimer, 40460, 100}, TimerPlace{CL_5TTx_AbcDecTimer, 40468, 10}}) {
         t.AddRecipe(p.cellId, TimerByteCell({p.address, 0, 8}, p.unitsPerSecond));
     }
-    t.AddRecipe(CL_2T_NotoneTimer, DecimalCell({40689, 0, 8}, Decimals(2, 0.02, 0.3)));
+    t.AddRecipe(CL_2T_NotoneTimer, DecimalCell({addr::kTwoToneNoToneTimer, 0, 8}, Decimals(2, 0.02, 0.3)));
     for (int id : {CL_2T_BeepRepeatTimer, CL_5TRx_BeepRepeatTimer}) {
         t.AddRecipe(id, DecimalCell({40475, 0, 8}, Decimals(0, 0, 60)));
     }
@@ -254,9 +234,16 @@ indCellTable::Handler UserToneByte(int first, int common, FixedPointArgs args)
     };
 }
 
+// A user-tone cell whose bytes another cell owns shows them and takes no input.
+void AddUserToneCell(indCellTable& t, int cellId, indCellTable::Handler handler)
+{
+    t.AddHandler(cellId, ReadOnlyWhen([](const indCellRequest& r) { return UserToneCellShared(r.cellId, r.index, r.modelType); },
+                                      std::move(handler)));
+}
+
 void RegisterUserTones(indCellTable& t)
 {
-    t.AddHandler(CL_UTone_Encode, [](indCellRequest& r) {
+    AddUserToneCell(t, CL_UTone_Encode, [](indCellRequest& r) {
         datCh& ch = r.record;
         int v = ch.encode;
         if (FixedPointConv(r.c, v, Decimals(1, 400.0, 3000.0)) == 0 || r.Rendering()) {
@@ -267,11 +254,13 @@ void RegisterUserTones(indCellTable& t)
         ch.decHigh = static_cast<uint16_t>(std::min(30000, WindowBound(v, 103)));
         r.StoreRecord();
     });
-    t.AddHandler(CL_UTone_Dec_Low, UserToneBound(&datCh::decLow));
-    t.AddHandler(CL_UTone_Dec_High, UserToneBound(&datCh::decHigh));
-    t.AddHandler(CL_UTone_TonePeriod, UserToneByte(40680, 40707, Decimals(3, 0, 0.255)));
-    t.AddHandler(CL_UTone_NotoneTimer, UserToneByte(40689, 40708, Decimals(2, 0.02, 0.3)));
-    t.AddHandler(CL_UTone_Length, [](indCellRequest& r) {
+    AddUserToneCell(t, CL_UTone_Dec_Low, UserToneBound(&datCh::decLow));
+    AddUserToneCell(t, CL_UTone_Dec_High, UserToneBound(&datCh::decHigh));
+    AddUserToneCell(t, CL_UTone_TonePeriod,
+                    UserToneByte(area::kUserTonePeriods.base, addr::kUserToneCommonPeriod, Decimals(3, 0, 0.255)));
+    AddUserToneCell(t, CL_UTone_NotoneTimer,
+                    UserToneByte(area::kUserToneNoTone.base, addr::kUserToneCommonNoTone, Decimals(2, 0.02, 0.3)));
+    AddUserToneCell(t, CL_UTone_Length, [](indCellRequest& r) {
         if (r.index == 15) {
             r.ShowNotApplicable();
             return;
@@ -280,9 +269,10 @@ void RegisterUserTones(indCellTable& t)
             return;
         }
         cmcEeprom& image = r.Image();
-        uint8_t length = image.GetByte(40698 + r.index);
+        const int address = area::kUserToneLengths.At(r.index);
+        uint8_t length = image.GetByte(address);
         if (ToneLengthConv(r.c, length) != 0 && !r.Rendering()) {
-            image.SetByte(40698 + r.index, length);
+            image.SetByte(address, length);
         }
     });
 }

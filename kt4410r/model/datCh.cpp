@@ -77,10 +77,22 @@ bool datCh::NamePresent() const
     return HoldsNonBlank(name);
 }
 
+namespace {
+
+// Record 0 of the code records is the two-tone group row and the five-tone
+// own-code row of the receive code sheets: it has its 18-byte code record and
+// nothing else (no tones, periods or transmit record of a code).
+bool CodeGroupRecord(int k, int i)
+{
+    return (k == LK_RxCode || k == LK_TwoToneCode) && i == 0;
+}
+
+}  // namespace
+
 bool datCh::Decodable(int k, int i) const
 {
-    return image != nullptr && image->Size() >= kWorkingImageSize && ListKindHolds(k, i) && k != LK_None &&
-           k != LK_TwoToneTxCommon;
+    return image != nullptr && image->Size() >= kWorkingImageSize && (ListKindHolds(k, i) || CodeGroupRecord(k, i)) &&
+           k != LK_None && k != LK_TwoToneTxCommon;
 }
 
 datCh& datCh::Read(int k, int i)
@@ -147,7 +159,9 @@ void datCh::Code(bool encoding)
         break;
     case LK_TwoToneCode:
         CodeCodeRecord(encoding);
-        CodeTwoToneExtras(encoding);
+        if (!CodeGroupRecord(kind, index)) {
+            CodeTwoToneExtras(encoding);
+        }
         break;
     case LK_BankOp: {
         BitCodec io(*image, encoding);

@@ -74,6 +74,12 @@ void indCellRequest::ShowNotApplicable()
     Grey();
 }
 
+void indCellRequest::Disable()
+{
+    SetState(cmcCellObj::kDisabled);
+    Grey();
+}
+
 bool indCellRequest::MakerMode() const
 {
     return ctx.settings != nullptr && ctx.settings->makerMode;

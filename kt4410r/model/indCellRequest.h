@@ -76,6 +76,9 @@ public:
     void Lock();
     // A cell that does not apply now: "----" in grey, no input taken.
     void ShowNotApplicable();
+    // The cell shows its value but takes no input: grey, and disabled in its
+    // state bits so that the sheet refuses to edit it.
+    void Disable();
     // Whether the main logic's maker mode is on.
     bool MakerMode() const;
     bool Execute() const { return c.command == cmcCellCapsule::kExecute; }

@@ -131,6 +131,21 @@ CellRecipe GreyedWhen(CellRecipe recipe, CellTest greyed)
     return recipe;
 }
 
+indCellTable::Handler ReadOnlyWhen(CellTest readOnly, indCellTable::Handler inner)
+{
+    return [readOnly = std::move(readOnly), inner = std::move(inner)](indCellRequest& r) {
+        if (!readOnly(r)) {
+            inner(r);
+            return;
+        }
+        if (r.Rendering()) {
+            inner(r);
+            r.c.flags &= static_cast<uint8_t>(~cmcCellCapsule::kWarning);
+        }
+        r.Disable();
+    };
+}
+
 CellRecipe EmptyUnless(CellRecipe recipe, CellTest applies)
 {
     recipe.convert = [inner = std::move(recipe.convert), applies = std::move(applies)](indCellRequest& r, int& value) {

@@ -97,6 +97,11 @@ private:
     std::array<Entry, kNoCell + 1> entries_{};
 };
 
+// While readOnly holds the cell shows its value disabled and grey and takes
+// no input: inner runs only to render, and without a warning mark (a value
+// the user cannot change here is nothing to fix here).
+indCellTable::Handler ReadOnlyWhen(CellTest readOnly, indCellTable::Handler inner);
+
 // One field of the request's decoded record, as a number.
 struct RecordField {
     std::function<int(const datCh&)> get;

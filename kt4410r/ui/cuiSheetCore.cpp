@@ -156,24 +156,33 @@ bool cuiSheetCore::IsInput(int command, int editEvent, const std::string* text)
     return command > cmcCellCapsule::kRender && command <= cmcCellCapsule::kDoubleClick;
 }
 
-// A cell the handler marks disabled when it draws takes no input: the
-// request goes no further, and the handler is asked to say why.
-bool cuiSheetCore::RefusesInput(int column, int row)
+bool cuiSheetCore::CellDisabled(int column, int row)
 {
-    if (!handler_) {
+    if (!InGrid(column, row) || !handler_) {
         return false;
     }
     cmcCellCapsule capsule;
     FillCapsule(column, row, capsule);
     capsule.command = cmcCellCapsule::kRender;
+    // The handler sets the disabled state anew on every render.
+    cmcCellObj& cell = CellAt(column, row);
+    cell.stateFlags &= static_cast<uint8_t>(~cmcCellObj::kDisabled);
     handler_(capsule, false);
-    if ((CellAt(column, row).stateFlags & cmcCellObj::kDisabled) == 0) {
+    return (cell.stateFlags & cmcCellObj::kDisabled) != 0;
+}
+
+// A cell the handler marks disabled when it draws takes no input: the
+// request goes no further, and the handler is asked to say why.
+bool cuiSheetCore::RefusesInput(int column, int row)
+{
+    if (!CellDisabled(column, row)) {
         return false;
     }
     cmcCellCapsule explain;
     FillCapsule(column, row, explain);
     explain.command = cmcCellCapsule::kExplainDisabled;
     handler_(explain, false);
+    InvalidateCell(column, row);
     return true;
 }
 
@@ -624,11 +633,14 @@ cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, const Pai
         capsule.flags = static_cast<uint8_t>((paint.highlighted ? cmcCellCapsule::kCurrentCell : 0) |
                                              (Printing() ? cmcCellCapsule::kPrinting : 0));
         capsule.command = cmcCellCapsule::kRender;
+        // The handler sets the disabled state anew on every render.
+        cell.stateFlags &= static_cast<uint8_t>(~cmcCellObj::kDisabled);
         if (handler_) {
             handler_(capsule, false);
         }
         paint.text = capsule.output;
-        // The handler may have given the cell its text colour.
+        // The handler may have given the cell its text colour, or marked it
+        // disabled.
         paint.font = paintFont();
     }
     PlaceText(paint, cell);

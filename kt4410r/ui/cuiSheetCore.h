@@ -100,8 +100,13 @@ public:
     void GridTimedScroll(int directions) { navigator_.GridTimedScroll(directions); }
 
     void FillCapsule(int column, int row, cmcCellCapsule& capsule);
-    // The road of every action; text, when given, is an editor commit.
+    // The road of every action; text, when given, is an editor commit. A cell
+    // its handler answers as disabled takes no input: keys, clicks, commits
+    // and the popup's edit commands stop here (F-keys, copy and help still
+    // reach it).
     void SendCommand(int column, int row, int command, int editEvent = 0, const std::string* text = nullptr);
+    // Whether the cell's handler answers it as disabled now.
+    bool CellDisabled(int column, int row);
     // Repaints the visible cells that match probe under the redraw flags.
     void RedrawMatching(const cmcCellObj& probe, int flags);
     void OnCommandAnswer(cmcCellCapsule& capsule, int flag);

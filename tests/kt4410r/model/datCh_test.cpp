@@ -346,9 +346,8 @@ TEST(datChIndex, BadIndicesNeverTouchTheImage)
     struct Row {
         int kind, index;
     };
-    // Two-tone code 0 would write "transmit code record -1", the tail of the
-    // DTMF memories; channel 128 is the row after the last channel.
-    const Row rows[] = {{1, 128}, {4, -1}, {2, 100000}, {9, 0}, {9, 9}, {12, 0},
+    // Channel 128 is the row after the last channel.
+    const Row rows[] = {{1, 128}, {4, -1}, {2, 100000}, {9, -1}, {9, 9}, {12, -1},
                         {12, 11}, {5, 16}, {16, 32}, {20, 5}, {17, -5}, {7, 11}};
     const cmcEeprom original = RandomImage(11);
     for (const auto& row : rows) {
@@ -363,6 +362,37 @@ TEST(datChIndex, BadIndicesNeverTouchTheImage)
         r.rxFreq = 1000;
         r.Store();
         EXPECT_TRUE(image.Equals(original)) << row.kind << "/" << row.index;
+    }
+}
+
+// Code record 0 is the first row of the receive code sheets: a two-tone code
+// 0 has no tones, periods or transmit record (which would be "transmit code
+// record -1", the tail of the DTMF memories), so only its code record is
+// read and written.
+TEST(datChIndex, CodeRecordZeroIsItsCodeRecordAlone)
+{
+    for (int kind : {9, 12}) {
+        cmcEeprom image = RandomImage(12);
+        const cmcEeprom original = image;
+        datCh r(&image);
+        r.Read(kind, 0);
+        datCh again(&image);
+        again.Read(kind, 0);
+        EXPECT_TRUE(r == again);
+        r.name = {'G', 'R', 'O', 'U', 'P', ' ', ' ', ' '};
+        r.bell = static_cast<uint8_t>((r.bell + 1) & 3);
+        r.txFreq1st = 1234;
+        r.rxFreq1st = {1, 2};
+        r.period1st = 7;
+        r.Store();
+        EXPECT_EQ(r.name[0], 'G') << kind;
+        for (int a = 0; a < image.Size(); ++a) {
+            if (image.GetByte(a) != original.GetByte(a)) {
+                EXPECT_GE(a, area::kCodeRecords.At(0)) << kind;
+                EXPECT_LT(a, area::kCodeRecords.At(1)) << kind;
+            }
+        }
+        EXPECT_EQ(image.GetByte(area::kCodeRecords.At(0) + 4), 'G') << kind;
     }
 }
 

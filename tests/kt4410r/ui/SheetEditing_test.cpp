@@ -57,6 +57,35 @@ TEST_F(Editing, ATypedKeyOpensTheEditorAndEnterCommitsTheText)
     EXPECT_EQ(commits[0].caption, "alpha");
 }
 
+// A cell its handler renders disabled is shown grey and takes no key, click
+// or commit; the help key still reaches it, and once the handler answers it
+// enabled again it edits as before.
+TEST_F(Editing, ADisabledCellTakesNoInputButItsHelpKey)
+{
+    // Cells of the handler (a caption alone is never asked).
+    sheet->CellAt(0, 0).cellId = 100;
+    sheet->CellAt(1, 0).cellId = 101;
+    handler.disabled.insert("alpha");
+    const uint32_t enabledColour = sheet->PlanCell(1, 0, false).font.colour;
+    EXPECT_NE(sheet->PlanCell(0, 0, false).font.colour, enabledColour);
+    sheet->GridKeyPress('4');
+    sheet->GridKeyPress(cmcCellCapsule::kExecute);
+    const platform::Rect r = sheet->Grid().CellRect(0, 0);
+    sheet->GridDblClick(r.left + 1, r.top + 1);
+    const std::string text = "45";
+    sheet->SendCommand(0, 0, 0, 0, &text);
+    EXPECT_FALSE(sheet->editorShown);
+    EXPECT_TRUE(handler.seen.empty()) << "the handler was asked to change it";
+    EXPECT_TRUE(sheet->GridKeyDown(Core::kKeyF1, 0));
+    ASSERT_EQ(handler.seen.size(), 1u);
+    EXPECT_EQ(handler.seen[0].command, Core::kKeyF1 * 256);
+
+    handler.disabled.clear();
+    EXPECT_EQ(sheet->PlanCell(0, 0, false).font.colour, enabledColour);
+    sheet->GridKeyPress('4');
+    EXPECT_TRUE(sheet->editorShown);
+}
+
 TEST_F(Editing, EscapeLosesTheEditAndDownCommitsThenMoves)
 {
     sheet->GridKeyPress('1');

@@ -46,6 +46,9 @@ public:
             if (marks.count(c.cell->GetIdentity().cellId)) {
                 c.flags |= static_cast<uint8_t>(marks.at(c.cell->cellId));
             }
+            if (disabled.count(c.cell->Caption()) != 0) {
+                c.cell->stateFlags |= cmcCellObj::kDisabled;
+            }
             return 0;
         }
         SeenRequest s;
@@ -80,6 +83,7 @@ public:
     std::vector<SeenRequest> seen;
     std::function<int(cmcCellCapsule&)> script;
     std::map<int, int> marks;  // cell id -> answer flag bits on render
+    std::set<std::string> disabled;  // captions of the cells rendered disabled
 };
 
 // A sheet without widgets: records what it asks of its view. Every character

@@ -2,6 +2,7 @@
 // tree node clicked, the cell chosen, a value typed (or the next choice taken
 // with the space bar); only the image bytes the cell owns change.
 #include "ShippedMainForm.h"
+#include "model/ImageLayout.h"
 #include "ui/qt/cuiCellEditor.h"
 #include "ui/qt/cuiFSegText.h"
 #include "ui/qt/cuiGrid.h"
@@ -40,13 +41,17 @@ struct EditCase {
 const std::vector<EditCase>& Cases()
 {
     static const std::vector<EditCase> cases = {
-        {"GI_Sheet_2Tone_Rx", 1, 2, "1000", {{40590, 40593}}, kLmr},
-        {"GI_Sheet_2Tone_Tx", 1, 1, "1500", {{35664, 35665}}, kLmr},
+        // A two-tone code's tone is one value with its decode window.
+        {"GI_Sheet_2Tone_Rx", 1, 2, "1000", {{40590, 40593}, {35664, 35665}}, kLmr},
+        {"GI_Sheet_2Tone_Tx", 1, 1, "1500", {{35664, 35665}, {40590, 40593}}, kLmr},
         {"GI_Sheet_5Tone_Rx", 1, 2, "12345", {{41522, 41534}}, kPmr | kQros},
         {"GI_Sheet_5Tone_Tx", 1, 1, "12345", {{35664, 35667}}, kPmr | kQros},
         {"GI_Sheet_SigTimer", 1, 2, "0.1", {{40689, 40689}}, kLmr},
         {"GI_Sheet_SigTimer", 1, 3, "5", {{40475, 40475}}, kPmr | kQros},
-        {"GI_Sheet_UserTone", 1, 1, "1000", {{40590, 40591}, {40620, 40623}}, kAll},
+        {"GI_Sheet_UserTone", 1, 1, "1000", {{40590, 40591}, {40620, 40623}}, kPmr | kQros | kDPmr446},
+        // The land-mobile radio's tone words are the two-tone windows up to
+        // tone 13's decode-from bound.
+        {"GI_Sheet_UserTone", 2, 14, "1000", {{40672, 40673}}, kAll},
         {"GI_Sheet_Msk_IdRange", 1, 3, "100", {{41866, 41867}}, kQros},
         {"GI_Sheet_Msk_IdGroup", 1, 1, "20", {{41736, 41737}}, kQros},
         {"GI_Sheet_Msk_CallList", 1, 1, "30", {{35792, 35795}}, kQros},
@@ -185,8 +190,9 @@ TEST_P(SignallingSheetEdits, AValueTypedIntoEachSheetChangesOnlyTheBytesItsCellO
 
 INSTANTIATE_TEST_SUITE_P(ModelTypes, SignallingSheetEdits, ::testing::Values(0, 1, 2, 3));
 
-// A receive tone typed on the two-tone sheet is kept as its decode window,
-// upper bound first, each bound 2 % off the tone plus one half, rounded.
+// A receive tone typed on the two-tone sheet is the code's tone, with its
+// decode window, upper bound first, each bound 2 % off the tone to the
+// nearest unit.
 TEST_F(SignallingSheetEdits, ATwoToneReceiveToneIsStoredAsItsWindow)
 {
     Start(0);
@@ -199,8 +205,9 @@ TEST_F(SignallingSheetEdits, ATwoToneReceiveToneIsStoredAsItsWindow)
     sheet->SetCurrent(column, row);
     TypeIntoCell(*sheet, "1001");
     const int window = 40582 + 8 * 3;
-    EXPECT_EQ(Working().GetWord(window), 10211);
+    EXPECT_EQ(Working().GetWord(window), 10210);
     EXPECT_EQ(Working().GetWord(window + 2), 9810);
+    EXPECT_EQ(Working().GetWord(area::kTwoToneTxFreqs.At(3)), 10010);
     EXPECT_EQ(sheet->PlanCell(column, row, false).text, "1001.0");
 }
 
