@@ -106,6 +106,28 @@ int RepeatDigit(const ConvEnv& env)
                                                                         : 0;
 }
 
+// The key road of every code cell: typed text goes to `take`, which stores it
+// and answers the converter's result; Enter, blank and backspace open the
+// editor on the code as shown; a key that `opens` accepts opens it with that
+// key. Whenever the cell is not being edited it shows `shown()`.
+template <class Shown, class Opens, class Take>
+int CodeCellKeys(cmcCellCapsule& c, Shown shown, Opens opens, Take take)
+{
+    int result = 0;
+    const int key = Key(c);
+    if (IsTyped(c)) {
+        result = take(c.input);
+    } else if (key == kEnter || key == kBlank || key == kBackspace) {
+        StartEditing(c, shown());
+    } else if (opens(key)) {
+        StartEditingWithKey(c, key);
+    }
+    if (!Editing(c)) {
+        c.output = shown();
+    }
+    return result;
+}
+
 }  // namespace
 
 int HexDigitsConv(cmcCellCapsule& c, int& value, int n, bool hexAllowed)
@@ -118,49 +140,30 @@ int HexDigitsConv(cmcCellCapsule& c, int& value, int n, bool hexAllowed)
         }
         return text;
     };
-    int result = 0;
-    const int key = Key(c);
-    if (IsTyped(c)) {
+    return CodeCellKeys(c, shown, IsHexDigit, [&](std::string_view input) {
         int rebuilt = 0;
-        for (char ch : TypedDigits(c.input, static_cast<size_t>(n), hexAllowed)) {
+        for (char ch : TypedDigits(input, static_cast<size_t>(n), hexAllowed)) {
             rebuilt = rebuilt * 16 + DigitValue(ch);
         }
         value = rebuilt;
-        result = 1;
-    } else if (key == kEnter || key == kBlank || key == kBackspace) {
-        StartEditing(c, shown());
-    } else if (IsHexDigit(key)) {
-        StartEditingWithKey(c, key);
-    }
-    if (!Editing(c)) {
-        c.output = shown();
-    }
-    return result;
+        return 1;
+    });
 }
 
 int HexDigitConv(cmcCellCapsule& c, int& value, bool fAllowed)
 {
     const auto shown = [&] { return value >= 0 && value <= 15 ? std::string(1, kHex[value]) : std::string(); };
     const auto usable = [&](int k) { return IsHexDigit(k) && (fAllowed || (k != 'F' && k != 'f')); };
-    int result = 0;
-    const int key = Key(c);
-    if (IsTyped(c)) {
-        if (!c.input.empty()) {
-            const int first = std::toupper(static_cast<unsigned char>(c.input[0]));
-            if (usable(first)) {
-                value = DigitValue(static_cast<char>(first));
-            }
-            result = 1;
+    return CodeCellKeys(c, shown, usable, [&](std::string_view input) {
+        if (input.empty()) {
+            return 0;
         }
-    } else if (key == kEnter || key == kBlank || key == kBackspace) {
-        StartEditing(c, shown());
-    } else if (usable(key)) {
-        StartEditingWithKey(c, key);
-    }
-    if (!Editing(c)) {
-        c.output = shown();
-    }
-    return result;
+        const int first = std::toupper(static_cast<unsigned char>(input[0]));
+        if (usable(first)) {
+            value = DigitValue(static_cast<char>(first));
+        }
+        return 1;
+    });
 }
 
 int HexNibblesConv(cmcCellCapsule& c, std::span<uint8_t> digits, bool hexAllowed)
@@ -173,23 +176,13 @@ int HexNibblesConv(cmcCellCapsule& c, std::span<uint8_t> digits, bool hexAllowed
         return text;
     };
     const auto usable = [&](int k) { return IsDigit(k) || (hexAllowed && IsHexDigit(k)); };
-    int result = 0;
-    const int key = Key(c);
-    if (IsTyped(c)) {
-        const std::string typed = TypedDigits(c.input, digits.size(), hexAllowed);
+    return CodeCellKeys(c, shown, usable, [&](std::string_view input) {
+        const std::string typed = TypedDigits(input, digits.size(), hexAllowed);
         for (size_t i = 0; i < digits.size(); ++i) {
             digits[i] = static_cast<uint8_t>(DigitValue(typed[i]));
         }
-        result = 1;
-    } else if (key == kEnter || key == kBlank || key == kBackspace) {
-        StartEditing(c, shown());
-    } else if (usable(key)) {
-        StartEditingWithKey(c, key);
-    }
-    if (!Editing(c)) {
-        c.output = shown();
-    }
-    return result;
+        return 1;
+    });
 }
 
 std::string_view KeyListName(int modelType, bool emergencyKey)
@@ -293,10 +286,9 @@ int DtmfCodeConv(cmcCellCapsule& c, std::span<uint8_t, 12> digits, uint8_t& leng
         }
         return text;
     };
-    int result = 0;
-    const int key = Key(c);
-    if (IsTyped(c)) {
-        const std::string kept = FilterText(c.input, "abcdefABCDEF*#");
+    const auto opens = [](int key) { return IsHexDigit(key) || key == '*' || key == '#'; };
+    return CodeCellKeys(c, shown, opens, [&](std::string_view input) {
+        const std::string kept = FilterText(input, "abcdefABCDEF*#");
         std::array<uint8_t, 12> packed{};
         int n = 0;
         for (char ch : kept) {
@@ -309,16 +301,8 @@ int DtmfCodeConv(cmcCellCapsule& c, std::span<uint8_t, 12> digits, uint8_t& leng
         }
         std::copy(packed.begin(), packed.end(), digits.begin());
         length = static_cast<uint8_t>(n);
-        result = 1;
-    } else if (key == kEnter || key == kBlank || key == kBackspace) {
-        StartEditing(c, shown());
-    } else if (IsHexDigit(key) || key == '*' || key == '#') {
-        StartEditingWithKey(c, key);
-    }
-    if (!Editing(c)) {
-        c.output = shown();
-    }
-    return result;
+        return 1;
+    });
 }
 
 int FiveToneCodeConv(ConvEnv& env, cmcCellCapsule& c, std::span<uint8_t, 4> code, uint8_t& groupMask,
@@ -347,10 +331,11 @@ int FiveToneCodeConv(ConvEnv& env, cmcCellCapsule& c, std::span<uint8_t, 4> code
         }
         return text;
     };
-    int result = 0;
-    const int key = Key(c);
-    if (IsTyped(c)) {
-        const std::string kept = FilterText(c.input, transmitCode ? "abcdefgABCDEFG*" : "abcdefgABCDEFG*+");
+    const auto opens = [&](int key) {
+        return IsHexDigit(key) || key == '*' || key == 'g' || key == 'G' || (key == '+' && !transmitCode);
+    };
+    return CodeCellKeys(c, shown, opens, [&](std::string_view input) {
+        const std::string kept = FilterText(input, transmitCode ? "abcdefgABCDEFG*" : "abcdefgABCDEFG*+");
         std::array<uint8_t, 4> packed{};
         packed.fill(0xFF);
         uint8_t mask = 0;
@@ -372,14 +357,6 @@ int FiveToneCodeConv(ConvEnv& env, cmcCellCapsule& c, std::span<uint8_t, 4> code
         }
         std::copy(packed.begin(), packed.end(), code.begin());
         groupMask = mask;
-        result = 1;
-    } else if (key == kEnter || key == kBlank || key == kBackspace) {
-        StartEditing(c, shown());
-    } else if (IsHexDigit(key) || key == '*' || key == 'g' || key == 'G' || (key == '+' && !transmitCode)) {
-        StartEditingWithKey(c, key);
-    }
-    if (!Editing(c)) {
-        c.output = shown();
-    }
-    return result;
+        return 1;
+    });
 }
