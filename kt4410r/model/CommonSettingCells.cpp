@@ -76,13 +76,6 @@ constexpr ListPlace kSwitches[] = {
     {CL_Emer_Signal_CodeEna, "GI_Sheet_Sel_Misc_Enable3", 40510, 4, 1},
 };
 
-struct TimerPlace {
-    int cellId;
-    int address;
-    int unitsPerSecond;
-    bool off;
-};
-
 constexpr TimerPlace kTimers[] = {
     {CL_Comm_AtResetTimer_A, 40476, 1, true},    {CL_Comm_AtResetTimer_B, 40477, 1, true},
     {CL_Comm_InactiveTimer, 40478, 1, false},    {CL_Comm_Tot_PenaltyTimer, 40473, 1, true},
@@ -291,13 +284,13 @@ void RegisterExtended(indCellTable& t)
 void RegisterCommonSettingCells(indCellTable& t)
 {
     for (const ListPlace& p : kLists) {
-        t.AddRecipe(p.cellId, ListCell({p.address, p.lowBit, p.width}, p.list));
+        t.AddRecipe(p.cellId, PlaceRecipe(p));
     }
     for (const ListPlace& p : kSwitches) {
-        t.AddRecipe(p.cellId, FlagsAlways(ListCell({p.address, p.lowBit, p.width}, p.list), kEverything));
+        t.AddRecipe(p.cellId, FlagsAlways(PlaceRecipe(p), kEverything));
     }
     for (const TimerPlace& p : kTimers) {
-        t.AddRecipe(p.cellId, TimerByteCell({p.address, 0, 8}, p.unitsPerSecond, p.off));
+        t.AddRecipe(p.cellId, PlaceRecipe(p));
     }
     RegisterManDown(t);
     RegisterScramblerAndBattery(t);

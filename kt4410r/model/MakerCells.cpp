@@ -30,12 +30,6 @@ constexpr ListPlace kLists[] = {
     {CL_Maker_Stone_5tone, "GI_Sheet_Sel_Maker_StoneDec", 12, 0, 1},
 };
 
-struct TimerPlace {
-    int cellId;
-    int address;
-    int unitsPerSecond;
-};
-
 constexpr TimerPlace kTimers[] = {
     {CL_Maker_SqlDelay_ResetTimer, 26, 1000}, {CL_Maker_Sql_SigDetTimer, 24, 1000},
     {CL_Maker_Sql_NoiseDetTimer, 25, 1000},   {CL_Maker_CtcssDec_Delay, 58, 1000},
@@ -178,10 +172,10 @@ void RegisterVoltageRanges(indCellTable& t)
 void RegisterMakerCells(indCellTable& t)
 {
     for (const ListPlace& p : kLists) {
-        t.AddHandler(p.cellId, MakerOnly(ListCell({p.address, p.lowBit, p.width}, p.list)));
+        t.AddHandler(p.cellId, MakerOnly(PlaceRecipe(p)));
     }
     for (const TimerPlace& p : kTimers) {
-        t.AddHandler(p.cellId, MakerOnly(TimerByteCell({p.address, 0, 8}, p.unitsPerSecond)));
+        t.AddHandler(p.cellId, MakerOnly(PlaceRecipe(p)));
     }
     for (const NumberPlace& p : kNumbers) {
         t.AddHandler(p.cellId, MakerOnly(NumberCell({p.address, 0, 8}, 0, 255)));

@@ -22,6 +22,16 @@ Conv Decimal(FixedPointArgs args)
     return [args](indCellRequest& r, int& value) { return FixedPointConv(r.c, value, args); };
 }
 
+CellRecipe PlaceRecipe(const ListPlace& p)
+{
+    return ListCell({p.address, p.lowBit, p.width}, p.list);
+}
+
+CellRecipe PlaceRecipe(const TimerPlace& p)
+{
+    return TimerByteCell({p.address, 0, 8}, p.unitsPerSecond, p.off);
+}
+
 FixedPointArgs Decimals(int d, double lo, double hi, int step)
 {
     return FixedPointArgs{d, std::max(d, 1), lo, hi, step, false, false};

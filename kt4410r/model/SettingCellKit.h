@@ -32,6 +32,19 @@ struct ListPlace {
     int width;
 };
 
+// A cell that is a timer in one whole image byte, counted in 1/unitsPerSecond
+// seconds; with `off` a zero byte reads as off.
+struct TimerPlace {
+    int cellId;
+    int address;
+    int unitsPerSecond;
+    bool off = false;
+};
+
+// The recipe of a place.
+CellRecipe PlaceRecipe(const ListPlace& p);
+CellRecipe PlaceRecipe(const TimerPlace& p);
+
 // One bit of the image; bits of a value are given from its highest bit down.
 struct BitRef {
     int address;

@@ -159,35 +159,27 @@ void RegisterScanLists(indCellTable& t)
                  ScanCell(AnyType, RecordCell(Field(&datCh::pwrSave), ListConverter("GI_Sheet_Sel_Misc_OnOff2"))));
 }
 
-struct ListPlace {
-    int cellId;
-    const char* list;
-    int address;
-    int bit;
-};
-
 void RegisterScanSettings(indCellTable& t)
 {
-    struct TimerPlace {
-        int cellId;
-        int address;
-        int unitsPerSecond;
+    constexpr TimerPlace kTimers[] = {
+        {CL_ScanComm_StopTimer, 40465, 10},       {CL_ScanComm_StopTimerB, 40487, 10},
+        {CL_ScanComm_ResumeTimer, 40466, 10},     {CL_ScanComm_TalkBackTimer, 40488, 10},
+        {CL_ScanComm_ScanTimer_Fast, 40452, 1000}, {CL_ScanComm_ScanTimer_Slow, 40453, 100},
     };
-    for (const TimerPlace& p : {TimerPlace{CL_ScanComm_StopTimer, 40465, 10}, TimerPlace{CL_ScanComm_StopTimerB, 40487, 10},
-                                TimerPlace{CL_ScanComm_ResumeTimer, 40466, 10},
-                                TimerPlace{CL_ScanComm_TalkBackTimer, 40488, 10},
-                                TimerPlace{CL_ScanComm_ScanTimer_Fast, 40452, 1000},
-                                TimerPlace{CL_ScanComm_ScanTimer_Slow, 40453, 100}}) {
-        t.AddRecipe(p.cellId, TimerByteCell({p.address, 0, 8}, p.unitsPerSecond));
+    for (const TimerPlace& p : kTimers) {
+        t.AddRecipe(p.cellId, PlaceRecipe(p));
     }
     t.AddHandler(CL_ScanComm_PwrOnScan, ScatteredBitsList("GI_Sheet_Sel_PwrOnScan", {{40447, 7}, {40520, 1}}));
-    for (const ListPlace& p : {ListPlace{CL_ScanComm_AutoChCall_PmrOnly, "GI_Sheet_Sel_Misc_OnOff", 40446, 1},
-                               ListPlace{CL_ScanComm_BacklitatStopScan, "GI_Sheet_Sel_Misc_OnOff", 40449, 0},
-                               ListPlace{CL_ScanComm_NuisanceDelete, "GI_Sheet_Sel_Misc_OnOff", 40445, 4},
-                               ListPlace{CL_ScanComm_ModeSlaveScan, "GI_Sheet_Sel_Misc_OnOff", 40520, 2},
-                               ListPlace{CL_ScanComm_MonitorKeyAction, "GI_Sheet_Sel_MonitorKey_Action", 40520, 0},
-                               ListPlace{CL_ScanComm_TalkBackTimerBeep, "GI_Sheet_Sel_Misc_OnOff", 40446, 6}}) {
-        t.AddRecipe(p.cellId, ListCell({p.address, p.bit, 1}, p.list));
+    constexpr ListPlace kSwitches[] = {
+        {CL_ScanComm_AutoChCall_PmrOnly, "GI_Sheet_Sel_Misc_OnOff", 40446, 1, 1},
+        {CL_ScanComm_BacklitatStopScan, "GI_Sheet_Sel_Misc_OnOff", 40449, 0, 1},
+        {CL_ScanComm_NuisanceDelete, "GI_Sheet_Sel_Misc_OnOff", 40445, 4, 1},
+        {CL_ScanComm_ModeSlaveScan, "GI_Sheet_Sel_Misc_OnOff", 40520, 2, 1},
+        {CL_ScanComm_MonitorKeyAction, "GI_Sheet_Sel_MonitorKey_Action", 40520, 0, 1},
+        {CL_ScanComm_TalkBackTimerBeep, "GI_Sheet_Sel_Misc_OnOff", 40446, 6, 1},
+    };
+    for (const ListPlace& p : kSwitches) {
+        t.AddRecipe(p.cellId, PlaceRecipe(p));
     }
     // One switch per scan list, in byte 10 of the list's record.
     t.AddHandler(CL_ScanComm_ModeType_Sel, [](indCellRequest& r) {

@@ -176,19 +176,15 @@ CellRecipe HexDigitCell(int address, bool fAllowed)
 
 void RegisterCommonSignalling(indCellTable& t)
 {
-    struct TimerPlace {
-        int cellId;
-        int address;
-        int unitsPerSecond;
+    constexpr TimerPlace kTimers[] = {
+        {CL_2T_GroupTimer, 40464, 10},        {CL_2T_ExoTimer, 40480, 1},          {CL_5TRx_ExoTimer, 40480, 1},
+        {CL_2T_AutoTxTimer, 40479, 1},        {CL_5TRx_AutoTxTimer, 40479, 1},     {CL_5TRx_LinkATimer, 40458, 100},
+        {CL_5TRx_IdDecodeTimer, 40467, 10},   {CL_5TTx_LongToneTimer, 40459, 100}, {CL_5TTx_LinkRTimer, 40455, 100},
+        {CL_5TTx_Link1Timer, 40456, 100},     {CL_5TTx_Link2Timer, 40457, 100},    {CL_5TTx_LeadOutDelayTimer, 40460, 100},
+        {CL_5TTx_AbcDecTimer, 40468, 10},
     };
-    for (const TimerPlace& p :
-         {TimerPlace{CL_2T_GroupTimer, 40464, 10}, TimerPlace{CL_2T_ExoTimer, 40480, 1}, TimerPlace{CL_5TRx_ExoTimer, 40480, 1},
-          TimerPlace{CL_2T_AutoTxTimer, 40479, 1}, TimerPlace{CL_5TRx_AutoTxTimer, 40479, 1},
-          TimerPlace{CL_5TRx_LinkATimer, 40458, 100}, TimerPlace{CL_5TRx_IdDecodeTimer, 40467, 10},
-          TimerPlace{CL_5TTx_LongToneTimer, 40459, 100}, TimerPlace{CL_5TTx_LinkRTimer, 40455, 100},
-          TimerPlace{CL_5TTx_Link1Timer, 40456, 100}, TimerPlace{CL_5TTx_Link2Timer, 40457, 100},
-          TimerPlace{CL_5TTx_LeadOutDelayTimer, 40460, 100}, TimerPlace{CL_5TTx_AbcDecTimer, 40468, 10}}) {
-        t.AddRecipe(p.cellId, TimerByteCell({p.address, 0, 8}, p.unitsPerSecond));
+    for (const TimerPlace& p : kTimers) {
+        t.AddRecipe(p.cellId, PlaceRecipe(p));
     }
     t.AddRecipe(CL_2T_NotoneTimer, DecimalCell({addr::kTwoToneNoToneTimer, 0, 8}, Decimals(2, 0.02, 0.3)));
     for (int id : {CL_2T_BeepRepeatTimer, CL_5TRx_BeepRepeatTimer}) {
