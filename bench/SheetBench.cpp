@@ -93,7 +93,7 @@ double PrintThroughTheFrame(indProgramContext& context, TForm1& form, int all, c
 {
     std::filesystem::remove(pdf);
     AnswerFileDialogWith(pdf);
-    context.Main().StartPrint(all);
+    context.Main().Print().StartPrint(all);
     return Ms([&] {
         while (form.PrintProgress() != nullptr) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -224,7 +224,7 @@ int RunSheetBench()
         const std::string pdf = dir.File("all.pdf");
         double busyBefore = 0;
         AnswerFileDialogWith(pdf);
-        context.Main().StartPrint(1);
+        context.Main().Print().StartPrint(1);
         busyBefore = timers.BusyMs();
         const double wall = Ms([&] {
             while (form.PrintProgress() != nullptr) {

@@ -12,8 +12,8 @@ void cuiFrameCommands::FileSaveAs() { (void)m_.Document().FileSaveAs(); }
 void cuiFrameCommands::SaveFile(const std::string& path) { (void)m_.Document().SaveFile(path); }
 std::string cuiFrameCommands::FilePath() { return m_.Document().FilePath(); }
 void cuiFrameCommands::LoadFile(const std::string& path) { (void)m_.Document().LoadFile(path); }
-void cuiFrameCommands::StartPrint(int which) { m_.StartPrint(which); }
-bool cuiFrameCommands::CanPrintCurrent() { return m_.CanPrintCurrent(); }
+void cuiFrameCommands::StartPrint(int which) { m_.Print().StartPrint(which); }
+bool cuiFrameCommands::CanPrintCurrent() { return m_.Print().CanPrintCurrent(); }
 std::string cuiFrameCommands::CurrentFolder() { return m_.Document().DefaultFolder(); }
 void cuiFrameCommands::RefreshView() { m_.RefreshView(); }
 void cuiFrameCommands::ToggleToolBar() { m_.ToggleToolBar(); }

@@ -43,14 +43,14 @@ void Hear(void* user, const cmcEvMsg& msg)
 
 }  // namespace
 
-// What the document and the clone commands ask of the frame: its windows, the
-// edit and sheet it closes, and the radio family's rules, which are cuiMain's
-// virtual operations (indMain's overrides).
-class cuiMain::Hosts : public cuiDocumentHost, public cuiCloneCommandsHost {
+// What the document, the clone commands and printing ask of the frame: its
+// windows, the edit and sheet it closes, its tick, and the radio family's
+// rules, which are cuiMain's virtual operations (indMain's overrides).
+class cuiMain::Hosts : public cuiDocumentHost, public cuiCloneCommandsHost, public cuiPrintHost {
 public:
     explicit Hosts(cuiMain& frame) : m_(frame) {}
 
-    // Both hosts.
+    // The document's and the clone commands' hosts, and printing's.
     void FlushEdits() override { m_.FlushEdits(); }
     void CloseSheet() override { m_.CloseSheet(); }
     int ModelCode() const override { return m_.ModelCode(); }
@@ -89,6 +89,11 @@ public:
         }
     }
 
+    // cuiPrintHost
+    cuiMainView* PrintView() override { return m_.view_; }
+    void PrintStarted() override { m_.task_->SetInterval(kPrintTickMs); }
+    void PrintEnded() override { m_.events_.Send(EV_RefreshCommands, nullptr, 0); }
+
 private:
     cuiMain& m_;
 };
@@ -103,7 +108,7 @@ cuiMain::cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMa
       cells_({texts, events, working_, template_, environ, environ.recent, clone_.Identity()},
              std::make_unique<cuiFrameCommands>(*this),
              [this](const cmcEeprom& before) { return RepackAfterEdit(before); }),
-      task_(new cmcTask)
+      print_(*hosts_, texts), task_(new cmcTask)
 {
     // Bound already when the caller opened them itself.
     texts_.Open(texts::OverlayPath(programFolder_, dataId));
@@ -342,7 +347,7 @@ void cuiMain::CloseSheet()
 void cuiMain::WakeTick()
 {
     if (view_ != nullptr && !TickArmed()) {
-        task_->SetInterval(print_.Running() ? kPrintTickMs : kTickMs);
+        task_->SetInterval(print_.Printing() ? kPrintTickMs : kTickMs);
     }
 }
 
@@ -353,7 +358,7 @@ bool cuiMain::WantsReopen() const
 
 bool cuiMain::HasTickWork() const
 {
-    return print_.Running() || checkTimer_ || reloadSheet_ || WantsReopen();
+    return print_.Printing() || checkTimer_ || reloadSheet_ || WantsReopen();
 }
 
 void cuiMain::RefreshView()
@@ -409,13 +414,7 @@ void cuiMain::FormClosed()
 
 void cuiMain::OnTick()
 {
-    const bool printing = print_.Running();
-    print_.Tick(view_);
-    if (printing && !print_.Running()) {
-        // Print Sheet was refused while the run went on: it follows the open
-        // sheet again.
-        events_.Send(EV_RefreshCommands, nullptr, 0);
-    }
+    print_.Tick();
     if (reloadSheet_ && view_ != nullptr) {
         reloadSheet_ = false;
         // The same sheet, at the place it was left.
@@ -436,21 +435,8 @@ void cuiMain::OnTick()
     }
     if (!HasTickWork() || view_ == nullptr) {
         task_->SetInterval(-1);
-    } else if (!print_.Running() && task_->Interval() != kTickMs) {
+    } else if (!print_.Printing() && task_->Interval() != kTickMs) {
         task_->SetInterval(kTickMs);
-    }
-}
-
-bool cuiMain::CanPrintCurrent() const
-{
-    return view_ != nullptr && view_->HasOpenSheet() && !print_.Running();
-}
-
-void cuiMain::StartPrint(int all)
-{
-    FlushEdits();
-    if (CanPrintCurrent() && print_.Start(*view_, texts_, all)) {
-        task_->SetInterval(kPrintTickMs);
     }
 }
 

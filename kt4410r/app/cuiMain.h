@@ -30,10 +30,10 @@ struct cmcEvMsg;
 // 50 ms tick, which runs the data check, reopens the selected sheet and moves
 // a print run on. Its rooms are taken by the callers themselves: the document
 // (Document(): file commands, modified flag, caption), the clone commands
-// (Clone()), the cells and their dispatcher (Cells()). The frame hosts the
-// first two (cuiMain::Hosts in the .cpp) and hands them the radio family's
-// rules, which indMain supplies through the virtual operations. The windows
-// are reached through cuiMainView.
+// (Clone()), the cells and their dispatcher (Cells()), printing (Print()).
+// The frame hosts the document, the clone commands and printing (cuiMain::Hosts
+// in the .cpp) and hands them the radio family's rules, which indMain supplies
+// through the virtual operations. The windows are reached through cuiMainView.
 class cuiMain {
 public:
     static constexpr int kMinImageSize = 45100;
@@ -90,6 +90,8 @@ public:
     // The cells: the dispatcher for menus, the tree and sheets, the converters'
     // environment, the mark-up parser.
     cuiCellDispatch& Cells() { return cells_; }
+    // Printing the open sheet or every tree node's sheet, one a tick.
+    cuiPrintRun& Print() { return print_; }
 
     // Sheets and the window.
     void OpenSheet(const std::string& link);
@@ -106,10 +108,6 @@ public:
     // The tick runs only while it has work: a sheet to reopen, a data check
     // due, a print job.
     bool TickArmed() const { return task_->Interval() >= 0; }
-    // Printing, spread over the tick: 0 the open sheet, 1 every tree node.
-    void StartPrint(int all);
-    bool Printing() const { return print_.Running(); }
-    bool CanPrintCurrent() const;
     void OnEvent(const cmcEvMsg& msg);
 
     // State.
@@ -153,7 +151,7 @@ protected:
     cmcEeprom template_;
 
 private:
-    // The document's and the clone commands' host.
+    // The host of the document, the clone commands and printing.
     class Hosts;
 
     void WakeTick();
@@ -175,6 +173,7 @@ private:
     cuiDocument document_;
     cuiCloneCommands clone_;
     cuiCellDispatch cells_;
+    cuiPrintRun print_;
 
     StatusMessage status_;
     bool makerMode_ = false;
@@ -186,6 +185,5 @@ private:
     int reopenTries_ = 0;
     // The open sheet shows an image that was taken back: the tick reopens it.
     bool reloadSheet_ = false;
-    cuiPrintRun print_;
     cuiDebugCompare compare_;
 };

@@ -81,7 +81,7 @@ TEST_F(FramePrint, PrintAllTakesOneTreeNodePerTickWithTheFormDisabled)
     StartPrinting();
     ASSERT_TRUE(Main().Cells().Commands().CanPrintCurrent());
     Main().Cells().Commands().StartPrint(1);
-    EXPECT_TRUE(Main().Printing());
+    EXPECT_TRUE(Main().Print().Printing());
     EXPECT_FALSE(printView.enabled);
     EXPECT_FALSE(Main().Cells().Commands().CanPrintCurrent());
     EXPECT_FALSE(printView.log.texts.margins.empty());
@@ -92,7 +92,7 @@ TEST_F(FramePrint, PrintAllTakesOneTreeNodePerTickWithTheFormDisabled)
         Main().OnTick();
     }
     EXPECT_EQ(printView.log.calls, (std::vector<std::string>{"begin", "Top", "Channels", "Settings", "end"}));
-    EXPECT_FALSE(Main().Printing());
+    EXPECT_FALSE(Main().Print().Printing());
     EXPECT_TRUE(printView.enabled);
 }
 
@@ -105,7 +105,7 @@ TEST_F(FramePrint, PrintingTicksAsSoonAsTheWindowHadItsTurnThenTheTickStops)
     // six print ticks are plenty, where the frame tick would need 200 ms.
     timers.Advance(6 * cuiMain::kPrintTickMs);
     EXPECT_EQ(printView.log.calls, (std::vector<std::string>{"begin", "Top", "Channels", "Settings", "end"}));
-    EXPECT_FALSE(Main().Printing());
+    EXPECT_FALSE(Main().Print().Printing());
     EXPECT_TRUE(printView.enabled);
     timers.Advance(cuiMain::kTickMs);
     EXPECT_FALSE(Main().TickArmed());
@@ -125,8 +125,8 @@ TEST_F(FramePrint, PrintCurrentPrintsTheOpenSheetAndCancelSkipsTheRest)
     ASSERT_TRUE(printView.cancel);
     printView.cancel();
     Main().OnTick();
-    EXPECT_FALSE(Main().Printing()) << "the tick after Cancel ends the job";
-    while (Main().Printing()) {
+    EXPECT_FALSE(Main().Print().Printing()) << "the tick after Cancel ends the job";
+    while (Main().Print().Printing()) {
         Main().OnTick();
     }
     EXPECT_EQ(printView.log.calls, (std::vector<std::string>{"begin", "Top", "end"}));
@@ -139,19 +139,30 @@ TEST_F(FramePrint, NothingStartsWithoutAnOpenSheetOrWhenSetUpIsCancelled)
     StartPrinting();
     printView.confirm = false;
     Main().Cells().Commands().StartPrint(1);
-    EXPECT_FALSE(Main().Printing());
+    EXPECT_FALSE(Main().Print().Printing());
     EXPECT_TRUE(printView.enabled);
 
     printView.confirm = true;
     printView.sheet.clear();
     EXPECT_FALSE(Main().Cells().Commands().CanPrintCurrent());
     Main().Cells().Commands().StartPrint(0);
-    EXPECT_FALSE(Main().Printing());
+    EXPECT_FALSE(Main().Print().Printing());
     EXPECT_TRUE(printView.log.calls.empty());
 }
 
 // The run on its own: the printer texts go to the printer set-up as numbers
-// and lines, and a cancelled set-up leaves the form alone.
+// and lines, a cancelled set-up leaves the form alone, and the frame hears of
+// the run's start and end (its print tick, the commands that follow it).
+struct RunHost : cuiPrintHost {
+    cuiMainView* PrintView() override { return view; }
+    void FlushEdits() override { ++flushes; }
+    void PrintStarted() override { ++started; }
+    void PrintEnded() override { ++ended; }
+
+    cuiMainView* view = nullptr;
+    int flushes = 0, started = 0, ended = 0;
+};
+
 TEST(PrintRun, ThePrinterGetsTheOverlaysSettingsAndACancelledSetUpChangesNothing)
 {
     cmcGTex texts;
@@ -160,10 +171,14 @@ TEST(PrintRun, ThePrinterGetsTheOverlaysSettingsAndACancelledSetUpChangesNothing
                       "#GI_Sys_Printer_PrintingDialog", "Cap", "Label", "Stop", "#End_Of_Ovl"});
     PrintingView view;
     view.sheet = "Channels";
-    cuiPrintRun run;
+    RunHost host;
+    host.view = &view;
+    cuiPrintRun run(host, texts);
     view.confirm = false;
-    EXPECT_FALSE(run.Start(view, texts, 0));
-    EXPECT_FALSE(run.Running());
+    run.StartPrint(0);
+    EXPECT_FALSE(run.Printing());
+    EXPECT_EQ(host.flushes, 1);
+    EXPECT_EQ(host.started, 0);
     EXPECT_TRUE(view.enabled);
     EXPECT_TRUE(view.progress.empty());
     EXPECT_EQ(view.log.texts.margins, "10,12,14,16");
@@ -173,14 +188,45 @@ TEST(PrintRun, ThePrinterGetsTheOverlaysSettingsAndACancelledSetUpChangesNothing
     EXPECT_EQ(view.log.texts.maker, "Maker");
 
     view.confirm = true;
-    ASSERT_TRUE(run.Start(view, texts, 0));
+    run.StartPrint(0);
+    ASSERT_TRUE(run.Printing());
+    EXPECT_EQ(host.started, 1);
+    EXPECT_FALSE(run.CanPrintCurrent()) << "one run at a time";
     EXPECT_FALSE(view.enabled);
     EXPECT_EQ(view.progress, (std::vector<std::string>{"Cap", "Label", "Stop"}));
-    run.Tick(&view);
-    EXPECT_FALSE(run.Running());
+    run.Tick();
+    EXPECT_FALSE(run.Printing());
+    EXPECT_EQ(host.ended, 1);
     EXPECT_EQ(view.log.calls, (std::vector<std::string>{"begin", "Channels", "end"}));
     EXPECT_TRUE(view.enabled);
     EXPECT_TRUE(view.progress.empty());
+}
+
+// Without the main window (closed under a run, or not yet shown) nothing
+// starts, and a run whose window went away still ends its document.
+TEST(PrintRun, WithoutTheWindowNothingStartsAndARunStillEnds)
+{
+    cmcGTex texts;
+    texts.UseStrings({"#GI_Sys_Printer_Margins", "10,10,10,10", "#GI_Sys_Printer_FontPoints", "9",
+                      "#GI_Sys_Printer_FrameFont", "7", "#GI_Sys_AppTitleRev", "T", "#GI_Sys_Maker", "M",
+                      "#GI_Sys_Printer_PrintingDialog", "Cap", "Label", "Stop", "#End_Of_Ovl"});
+    PrintingView view;
+    view.sheet = "Channels";
+    RunHost host;
+    cuiPrintRun run(host, texts);
+    EXPECT_FALSE(run.CanPrintCurrent());
+    run.StartPrint(1);
+    EXPECT_FALSE(run.Printing());
+    EXPECT_TRUE(view.log.calls.empty());
+
+    host.view = &view;
+    run.StartPrint(0);
+    ASSERT_TRUE(run.Printing());
+    host.view = nullptr;
+    run.Tick();
+    EXPECT_FALSE(run.Printing());
+    EXPECT_EQ(view.log.calls, (std::vector<std::string>{"begin", "Channels", "end"}));
+    EXPECT_EQ(host.ended, 1);
 }
 
 }  // namespace

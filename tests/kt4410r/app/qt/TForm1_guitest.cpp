@@ -292,11 +292,11 @@ TEST_F(MainFormTest, PrintSheetStaysOfferedAfterAPrint)
     const auto printAndWait = [&](const std::string& name, const std::function<void()>& command) {
         form->SetPdfPathAsker([path = QString::fromStdString(dir.File(name))] { return path; });
         command();
-        for (int i = 0; i < 500 && (context->Main().Printing() || !form->isEnabled()); ++i) {
+        for (int i = 0; i < 500 && (context->Main().Print().Printing() || !form->isEnabled()); ++i) {
             QTest::qWait(10);
         }
         Settle();
-        EXPECT_FALSE(context->Main().Printing());
+        EXPECT_FALSE(context->Main().Print().Printing());
         EXPECT_TRUE(std::filesystem::exists(dir.File(name)));
     };
     printAndWait("first.pdf", [&] { print->trigger(); });
