@@ -2,6 +2,7 @@
 
 #include "core/cmcEeprom.h"
 #include "model/CellId.h"
+#include "model/UserToneBytes.h"
 #include "model/indCellRequest.h"
 
 namespace readonly {
@@ -48,6 +49,28 @@ bool NotDigital(const indCellRequest& r)
     return r.modelType != 3;
 }
 
+// A channel row that holds a channel: the empty rows take a first key or
+// text as the start of a new channel, whatever cell it is typed in.
+bool ChannelRow(const indCellRequest& r)
+{
+    return r.record.used && !r.beyondBank;
+}
+
+bool DigitalChannelRow(const indCellRequest& r)
+{
+    return r.modelType == 3 && ChannelRow(r);
+}
+
+bool UserToneOverOtherCell(const indCellRequest& r)
+{
+    return UserToneCellShared(r.cellId, r.index, r.modelType);
+}
+
+bool FirstRow(const indCellRequest& r)
+{
+    return r.index == 0;
+}
+
 bool LowBatteryDerived(const indCellRequest& r)
 {
     return (r.Image().GetByte(kLowBatteryFlags) & kLowBatteryOwnCopies) == 0;
@@ -65,10 +88,25 @@ constexpr char kFixed[] = "GI_AppMess_ReadOnly_Fixed";
 constexpr char kOlderRadio[] = "GI_AppMess_ReadOnly_OlderRadio";
 constexpr char kFollowsSetMode[] = "GI_AppMess_ReadOnly_FollowsSetMode";
 constexpr char kFollowsRepeat[] = "GI_AppMess_ReadOnly_FollowsRepeat";
+constexpr char kFollowsKeyCode[] = "GI_AppMess_ReadOnly_FollowsKeyCode";
+constexpr char kOtherCellsBytes[] = "GI_AppMess_ReadOnly_OtherCellsBytes";
+constexpr char kFollowsRxTone[] = "GI_AppMess_ReadOnly_FollowsRxTone";
+constexpr char kFollowsFrequency[] = "GI_AppMess_ReadOnly_FollowsFrequency";
+constexpr char kNoSetting[] = "GI_AppMess_ReadOnly_NoSetting";
 
 // What the save puts back, cell by cell. The bytes stay as they are in the
 // image; only input is refused.
 constexpr Rule kRules[] = {
+    // Places that hold no setting of their own: they show "----".
+    {CL_TSetM_BERDisp, CL_TSetM_BERDisp, Always, kNoSetting},
+    {CL_SetM_BERDisp, CL_SetM_BERDisp, Always, kNoSetting},
+    {CL_5TRx_RxCode, CL_5TRx_RxCode, FirstRow, kNoSetting},
+    // Values that follow another cell, shown as they are.
+    {CL_Mch_CTone_T, CL_Mch_CTone_T, DigitalChannelRow, kFollowsRxTone},
+    {CL_Mch_Dig_Sig, CL_Mch_Dig_Sig, ChannelRow, kFollowsFrequency},
+    // User-tone rows whose bytes are another cell's (the tables overlap
+    // each other and, in model type 0, the two-tone codes).
+    {CL_UTone_Encode, CL_UTone_Length, UserToneOverOtherCell, kOtherCellsBytes},
     // The model's default image, whatever the radio.
     {CL_Comm_InactiveTimer, CL_Comm_InactiveTimer, LandMobileLayout, kModelDefault},
     {CL_Comm_Wide, CL_Comm_Wide, LandMobileLayout, kModelDefault},
@@ -95,6 +133,11 @@ constexpr Rule kRules[] = {
     // Older radios take these from the value they follow; the cells show it.
     {CL_Emer_Setting_MaxAlert, CL_Emer_Setting_MicGain, OlderLevel, kFollowsSetMode},
     {CL_Emer_Timer_Start, CL_Emer_Timer_Start, OlderLevel, kFollowsRepeat},
+    // Older radios keep the emergency repeat and alert in the emergency
+    // key's code; every read of their data sets the two from that code (the
+    // alert bit is also the man-down siren switch).
+    {CL_Emer_Setting_RptCycle, CL_Emer_Setting_Silent, OlderLevel, kFollowsKeyCode},
+    {CL_Comm_ManDown_Sairen, CL_Comm_ManDown_Sairen, OlderLevel, kFollowsKeyCode},
     // The scan lists' own switch comes from the model's default image at
     // every save.
     {CL_ScanComm_ModeType_Sel, CL_ScanComm_ModeType_Sel, Always, kFixed},

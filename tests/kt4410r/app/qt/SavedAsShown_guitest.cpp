@@ -104,6 +104,17 @@ const LockedCase kLocked[] = {
     {0, "GI_Sheet_Mdc_Alias", CL_Mdc_Alias1_Text, 0, "GI_AppMess_ReadOnly_OlderRadio"},
     {2, "GI_Sheet_Mdc_General", CL_Mdc_General_Self_Id, 1, "GI_AppMess_ReadOnly_OlderRadio"},
     {3, "GI_Sheet_Mdc_System", CL_Mdc_System_List_General, 0, "GI_AppMess_ReadOnly_OlderRadio"},
+    // Set from the emergency key's code by every read of an older radio's data.
+    {0, "GI_Sheet_Emergency", CL_Emer_Setting_RptCycle, 0, "GI_AppMess_ReadOnly_FollowsKeyCode"},
+    {2, "GI_Sheet_Emergency", CL_Emer_Setting_Silent, 0, "GI_AppMess_ReadOnly_FollowsKeyCode"},
+    // User-tone cells over bytes of other cells: the land-mobile tone words
+    // are two-tone decode windows; tone 10's period lies on the next table.
+    {0, "GI_Sheet_UserTone", CL_UTone_Encode, 0, "GI_AppMess_ReadOnly_OtherCellsBytes"},
+    {1, "GI_Sheet_UserTone", CL_UTone_TonePeriod, 10, "GI_AppMess_ReadOnly_OtherCellsBytes"},
+    // Places without a setting of their own ("----").
+    {3, "GI_Sheet_SetMode", CL_SetM_BERDisp, 0, "GI_AppMess_ReadOnly_NoSetting"},
+    {3, "GI_Sheet_SetMode", CL_TSetM_BERDisp, 0, "GI_AppMess_ReadOnly_NoSetting"},
+    {1, "GI_Sheet_5Tone_Rx", CL_5TRx_RxCode, 0, "GI_AppMess_ReadOnly_NoSetting"},
 };
 
 TEST_F(SavedAsShown, AValueTheSaveReplacesTakesNoInputAndSaysWhy)
@@ -146,6 +157,50 @@ TEST_F(SavedAsShown, AValueTheSaveReplacesTakesNoInputAndSaysWhy)
     }
 }
 
+// On a digital PMR446 channel the transmit tone and the channel mode show
+// values that follow the receive tone and the receive frequency: grey, and the
+// reason when a user tries them. An empty row's cells still start a channel.
+TEST_F(SavedAsShown, ADigitalChannelsFollowingCellsTakeNoInputAndSayWhy)
+{
+    Start(3);
+    ASSERT_TRUE(ClickTreeNodeByLink("[St_ChBank]GI_Sheet_Mch_DPmr446,Bank 0"));
+    cuiSheet* sheet = form->Sheet();
+    ASSERT_NE(sheet, nullptr);
+    int col = 0;
+    int row = 0;
+    for (const int cellId : {CL_Mch_CTone_T, CL_Mch_Dig_Sig}) {
+        ASSERT_TRUE(Find(*sheet, cellId, 0, col, row));
+        sheet->PlanCell(col, row, false);
+        EXPECT_FALSE(Disabled(*sheet, col, row)) << CellNameOf(cellId) << " of the empty row";
+    }
+    ASSERT_TRUE(Find(*sheet, CL_Mch_FreqR, 0, col, row));
+    const std::string frequency = "446.00625";
+    sheet->SendCommand(col, row, 0, 0, &frequency);
+    Settle();
+    ASSERT_EQ(Shown(*sheet, col, row), "446.006250");
+
+    const struct {
+        int cellId;
+        const char* reason;
+    } following[] = {{CL_Mch_CTone_T, "GI_AppMess_ReadOnly_FollowsRxTone"},
+                     {CL_Mch_Dig_Sig, "GI_AppMess_ReadOnly_FollowsFrequency"}};
+    for (const auto& f : following) {
+        SCOPED_TRACE(CellNameOf(f.cellId));
+        ASSERT_TRUE(Find(*sheet, f.cellId, 0, col, row));
+        const std::string before = Shown(*sheet, col, row);
+        EXPECT_TRUE(Disabled(*sheet, col, row));
+        const cmcEeprom image = Working();
+        Type(*sheet, col, row, "1");
+        EXPECT_TRUE(sheet->Editor() == nullptr || !sheet->Editor()->isVisible()) << "an editor opened";
+        EXPECT_EQ(Main().Status().text, Main().Texts().GetLine(f.reason, 0));
+        QTest::keyClick(sheet->GridControl(), Qt::Key_Return);
+        EXPECT_EQ(OpenWindow<cuiFlector>(), nullptr) << "a list opened";
+        Settle();
+        EXPECT_TRUE(Working().Equals(image)) << "the image changed";
+        EXPECT_EQ(Shown(*sheet, col, row), before);
+    }
+}
+
 // With data from a radio of the newer level the same cells are the user's:
 // editable, and kept by the save.
 TEST_F(SavedAsShown, DataOfANewerRadioKeepsWhatIsTypedThere)
@@ -160,6 +215,7 @@ TEST_F(SavedAsShown, DataOfANewerRadioKeepsWhatIsTypedThere)
     };
     const Typed cases[] = {
         {0, "GI_Sheet_Emergency", CL_Emer_Setting_Sql, 0, "12", "12"},
+        {0, "GI_Sheet_Emergency", CL_Emer_Setting_RptCycle, 0, "5", "5"},
         {3, "GI_Sheet_Emergency", CL_Exp_Emer_Text, 0, "HELP", "HELP"},
         {0, "GI_Sheet_Mdc_Alias", CL_Mdc_Alias1_Text, 0, "BASE", "BASE"},
         {1, "GI_Sheet_Mdc_General", CL_Mdc_General_Self_Id, 1, "1A2B", "1A2B"},
