@@ -25,7 +25,7 @@ void cuiFrameCommands::ChangeModel(int modelType) { m_.ChangeModel(modelType, tr
 void cuiFrameCommands::OpenSheet(const std::string& link) { m_.OpenSheet(link); }
 std::string cuiFrameCommands::ProgramFolder() { return m_.ProgramFolderPath(); }
 int cuiFrameCommands::HelpContextOf(const cmcCellCapsule& capsule) { return m_.HelpContextOf(capsule); }
-void cuiFrameCommands::ScheduleCheck() { m_.ScheduleCheck(); }
+void cuiFrameCommands::ScheduleCheck() { m_.DataCheck().ScheduleCheck(); }
 // Marks the document modified when the edit changed it; the flag itself is
 // for the caption and the close question.
 void cuiFrameCommands::CheckModified() { m_.Document().CheckModified(); }

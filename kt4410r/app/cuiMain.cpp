@@ -108,7 +108,7 @@ cuiMain::cuiMain(indEnviron& environ, cmcGTex& texts, cmcHelpGTex& help, cmcEvMa
       cells_({texts, events, working_, template_, environ, environ.recent, clone_.Identity()},
              std::make_unique<cuiFrameCommands>(*this),
              [this](const cmcEeprom& before) { return RepackAfterEdit(before); }),
-      print_(*hosts_, texts), task_(new cmcTask)
+      print_(*hosts_, texts), dataCheck_([this] { WakeTick(); }), task_(new cmcTask)
 {
     // Bound already when the caller opened them itself.
     texts_.Open(texts::OverlayPath(programFolder_, dataId));
@@ -358,7 +358,7 @@ bool cuiMain::WantsReopen() const
 
 bool cuiMain::HasTickWork() const
 {
-    return print_.Printing() || checkTimer_ || reloadSheet_ || WantsReopen();
+    return print_.Printing() || dataCheck_.CheckPending() || reloadSheet_ || WantsReopen();
 }
 
 void cuiMain::RefreshView()
@@ -372,15 +372,6 @@ void cuiMain::ToggleToolBar()
     if (view_ != nullptr) {
         view_->ShowToolBar(env_.toolbarVisible != 0);
     }
-}
-
-void cuiMain::ScheduleCheck()
-{
-    if (!checkTimer_) {
-        checkTimer_.emplace();
-    }
-    checkTimer_->Start(kCheckDelayMs);
-    WakeTick();
 }
 
 void cuiMain::FlushEdits()
@@ -428,8 +419,7 @@ void cuiMain::OnTick()
         ++reopenTries_;
         view_->ReopenSelection();
     }
-    if (checkTimer_ && checkTimer_->Remaining() == 0) {
-        checkTimer_.reset();
+    if (dataCheck_.TakeDue()) {
         CountDataErrors(nullptr, nullptr);
         events_.Post(EV_EeDebugRedraw, nullptr, 0);
     }

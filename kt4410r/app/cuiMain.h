@@ -2,6 +2,7 @@
 #include "app/FileResult.h"
 #include "app/PackResult.h"
 #include "app/cuiCellDispatch.h"
+#include "app/cuiCheckSchedule.h"
 #include "app/cuiCloneCommands.h"
 #include "app/cuiDebugCompare.h"
 #include "app/cuiDocument.h"
@@ -14,7 +15,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,8 @@ struct cmcEvMsg;
 // 50 ms tick, which runs the data check, reopens the selected sheet and moves
 // a print run on. Its rooms are taken by the callers themselves: the document
 // (Document(): file commands, modified flag, caption), the clone commands
-// (Clone()), the cells and their dispatcher (Cells()), printing (Print()).
+// (Clone()), the cells and their dispatcher (Cells()), printing (Print()) and
+// the data check's schedule (DataCheck()).
 // The frame hosts the document, the clone commands and printing (cuiMain::Hosts
 // in the .cpp) and hands them the radio family's rules, which indMain supplies
 // through the virtual operations. The windows are reached through cuiMainView.
@@ -43,7 +44,6 @@ public:
     // Ticks that try to reopen the selected sheet after a close; a node with no
     // sheet that opens does not keep the tick running.
     static constexpr int kReopenTries = 3;
-    static constexpr int kCheckDelayMs = 250;
 
     // The text stores are opened over "<program folder><dataId>.OVL" and
     // "...H.OVL" unless they are bound already.
@@ -92,13 +92,14 @@ public:
     cuiCellDispatch& Cells() { return cells_; }
     // Printing the open sheet or every tree node's sheet, one a tick.
     cuiPrintRun& Print() { return print_; }
+    // When the data check (CountDataErrors) runs after an edit.
+    cuiCheckSchedule& DataCheck() { return dataCheck_; }
 
     // Sheets and the window.
     void OpenSheet(const std::string& link);
     void CloseSheet();
     void RefreshView();
     void ToggleToolBar();
-    void ScheduleCheck();
     // Commits the cell being edited, so that what is saved or written is what is shown.
     void FlushEdits();
     // The close query: false keeps the form open.
@@ -136,7 +137,6 @@ public:
         intptr_t back = 0x8000000F;
     };
     const StatusMessage& Status() const { return status_; }
-    bool CheckPending() const { return checkTimer_.has_value(); }
     // The program's folder, with its trailing separator (the initial files).
     const std::string& ProgramFolderPath() const { return programFolder_; }
 
@@ -174,11 +174,11 @@ private:
     cuiCloneCommands clone_;
     cuiCellDispatch cells_;
     cuiPrintRun print_;
+    cuiCheckSchedule dataCheck_;
 
     StatusMessage status_;
     bool makerMode_ = false;
     bool extendedMode_ = false;
-    std::optional<cmcTick> checkTimer_;
     cmcTick keyTimer_;
 
     cmcTaskPtr task_;

@@ -85,15 +85,15 @@ TEST_F(FrameTest, TheDataCheckRunsAQuarterSecondAfterTheLastEditAndMarksTheTree)
 {
     Start();
     const int marks = view.marks;
-    Main().ScheduleCheck();
+    Main().DataCheck().ScheduleCheck();
     timers.Advance(200);
-    Main().ScheduleCheck();
+    Main().DataCheck().ScheduleCheck();
     timers.Advance(200);
     EXPECT_EQ(view.marks, marks);
-    EXPECT_TRUE(Main().CheckPending());
+    EXPECT_TRUE(Main().DataCheck().CheckPending());
     timers.Advance(100);
     EXPECT_EQ(view.marks, marks + 1);
-    EXPECT_FALSE(Main().CheckPending());
+    EXPECT_FALSE(Main().DataCheck().CheckPending());
 }
 
 TEST_F(FrameTest, TheTickRunsOnlyWhileItHasWork)
@@ -121,9 +121,9 @@ TEST_F(FrameTest, TheTickRunsOnlyWhileItHasWork)
 
     // An edit's data check wakes it; after the check it stops again.
     const int marks = view.marks;
-    Main().ScheduleCheck();
+    Main().DataCheck().ScheduleCheck();
     EXPECT_TRUE(Main().TickArmed());
-    timers.Advance(cuiMain::kCheckDelayMs + cuiMain::kTickMs);
+    timers.Advance(cuiCheckSchedule::kCheckDelayMs + cuiMain::kTickMs);
     EXPECT_EQ(view.marks, marks + 1);
     EXPECT_FALSE(Main().TickArmed());
     EXPECT_EQ(timers.EnabledTimers(), 0);

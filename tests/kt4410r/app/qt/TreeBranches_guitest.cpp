@@ -218,10 +218,10 @@ TEST_F(TreeBranchesTest, TheDelayedDataCheckRunsWhileABankSheetIsOpen)
     Show();
     ASSERT_TRUE(ClickTreeNodeByLink(BankLink("Lmr", 0)));
     ASSERT_TRUE(form->HasOpenSheet());
-    context->Main().ScheduleCheck();
-    ASSERT_TRUE(context->Main().CheckPending());
+    context->Main().DataCheck().ScheduleCheck();
+    ASSERT_TRUE(context->Main().DataCheck().CheckPending());
     // The tick keeps running; the check must come once its delay is over.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !context->Main().CheckPending(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !context->Main().DataCheck().CheckPending(); }, 5000));
 }
 
 TEST_F(TreeBranchesTest, ANodeWhoseSheetDoesNotOpenIsNotAskedAgainEveryTick)
@@ -235,8 +235,8 @@ TEST_F(TreeBranchesTest, ANodeWhoseSheetDoesNotOpenIsNotAskedAgainEveryTick)
     // an empty cell name once did.
     cuiTree::NodeCell(common)->cellId = cmcCellObj::kNoCell;
     context->Main().CloseSheet();
-    context->Main().ScheduleCheck();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !context->Main().CheckPending(); }, 5000));
+    context->Main().DataCheck().ScheduleCheck();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !context->Main().DataCheck().CheckPending(); }, 5000));
     EXPECT_FALSE(form->HasOpenSheet());
 }
 
