@@ -140,13 +140,6 @@ int LeadingInteger(std::string_view text, bool* overflow)
     return static_cast<int>(negative ? -value : value);
 }
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool IsPrintable(int c)
 {

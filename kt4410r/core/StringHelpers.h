@@ -37,7 +37,14 @@ void HexToBuff(cmcBuff& out, std::string_view text);
 int LeadingInteger(std::string_view text, bool* overflow = nullptr);
 
 // 0-15 for a hexadecimal digit (either case), -1 for any other character.
-int HexDigitValue(char c);
+// Inline: clone files run every character of an image through it.
+constexpr int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
 bool IsPrintable(int c);
 inline bool InRange(long long v, long long low, long long high)

@@ -3,6 +3,7 @@
 #include "platform/FatalError.h"
 
 #include <algorithm>
+#include <cstdio>
 
 cmcGTex::cmcGTex() = default;
 cmcGTex::~cmcGTex() = default;
@@ -30,17 +31,31 @@ bool cmcGTex::UseStrings(std::vector<std::string> lines)
 bool cmcGTex::OpenSource()
 {
     triedOpen_ = true;
+    open_ = mode_ == Mode::Strings;
     if (mode_ == Mode::File && !path_.empty()) {
-        file_.reset(std::fopen(path_.c_str(), "rb"));
-        open_ = file_ != nullptr;
-    } else {
-        open_ = mode_ == Mode::Strings;
+        open_ = ReadWholeFile();
     }
     position_ = 0;
     if (!open_) {
         scanning_ = false;
     }
     return open_;
+}
+
+// Takes the file's bytes into text_. A read error part-way keeps what came
+// before it, as reading line by line would have.
+bool cmcGTex::ReadWholeFile()
+{
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        text_.append(chunk, n);
+    }
+    std::fclose(file);
+    return true;
 }
 
 bool cmcGTex::Seek(long position)
@@ -52,7 +67,7 @@ bool cmcGTex::Seek(long position)
         if (position > static_cast<long>(lines_.size())) {
             return false;
         }
-    } else if (!file_ || std::fseek(file_.get(), position, SEEK_SET) != 0) {
+    } else if (position > static_cast<long>(text_.size())) {
         return false;
     }
     position_ = position;
@@ -61,61 +76,30 @@ bool cmcGTex::Seek(long position)
 
 // One line of the file from the current position, without its line end. A
 // carriage return right before the line feed belongs to the line end, so files
-// written with CR LF read like LF files.
-bool cmcGTex::ReadRawLine(std::string& line)
+// written with CR LF read like LF files. A line longer than kMaxLine is read
+// as several.
+bool cmcGTex::ReadFileLine(std::string& line)
 {
     line.clear();
-    if (!file_ || std::fseek(file_.get(), position_, SEEK_SET) != 0) {
-        return false;
+    const size_t start = static_cast<size_t>(position_);
+    if (start >= text_.size()) {
+        return false;  // end of the file
     }
-    bool ended = false;
-    while (static_cast<int>(line.size()) < kMaxLine) {
-        const int c = getc_unlocked(file_.get());  // the file is this reader's alone
-        if (c == EOF) {
-            break;
-        }
-        if (c == '\n') {
-            ended = true;
-            break;
-        }
-        line.push_back(static_cast<char>(c));
-    }
-    if (!ended && line.empty()) {
-        return false;  // end of the file (or a read error)
-    }
+    // A line feed right after kMaxLine characters starts the next line, an
+    // empty one.
+    const size_t limit = std::min(text_.size(), start + static_cast<size_t>(kMaxLine));
+    const size_t feed = std::string_view(text_).substr(0, limit).find('\n', start);
+    const bool ended = feed != std::string_view::npos;
+    const size_t stop = ended ? feed : limit;
+    line.assign(text_, start, stop - start);
     if (ended && !line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    const long after = std::ftell(file_.get());
-    if (after < 0) {
-        return false;
-    }
-    position_ = after;
+    position_ = static_cast<long>(ended ? stop + 1 : stop);
     return true;
 }
 
-bool cmcGTex::ReadCachedLine(std::string& line)
-{
-    auto hit = std::find_if(cache_.begin(), cache_.end(),
-                            [this](const CachedLine& entry) { return entry.start == position_; });
-    if (hit != cache_.end()) {
-        line = hit->text;
-        position_ += hit->length;
-        cache_.splice(cache_.begin(), cache_, hit);
-        return true;
-    }
-    const long start = position_;
-    if (!ReadRawLine(line)) {
-        return false;
-    }
-    if (static_cast<int>(cache_.size()) >= kCacheLines) {
-        cache_.pop_back();
-    }
-    cache_.push_front(CachedLine{start, position_ - start, line});
-    return true;
-}
-
-bool cmcGTex::ReadLine(std::string& line, bool cached)
+bool cmcGTex::ReadLine(std::string& line)
 {
     if (!open_) {
         return false;
@@ -132,14 +116,14 @@ bool cmcGTex::ReadLine(std::string& line, bool cached)
         ++position_;
         return true;
     }
-    return cached ? ReadCachedLine(line) : ReadRawLine(line);
+    return ReadFileLine(line);
 }
 
 // Reads one more line of the key scan; true when it was the key line sought.
 bool cmcGTex::ScanStep(std::string_view sought)
 {
     std::string line;
-    if (!Seek(scanPosition_) || !ReadLine(line, false)) {
+    if (!Seek(scanPosition_) || !ReadLine(line)) {
         scanning_ = false;
         return false;
     }
@@ -195,7 +179,7 @@ std::string cmcGTex::GetLine(std::string_view key, int n)
     }
     std::string text;
     for (; line <= n; ++line) {
-        if (!ReadLine(text, true)) {
+        if (!ReadLine(text)) {
             Fail(key);
         }
     }

@@ -1,9 +1,7 @@
 #pragma once
 #include "core/cmcTextSource.h"
 
-#include <cstdio>
 #include <list>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +13,14 @@
 // may end in LF or CR LF. A key or line that cannot be found is a fatal
 // internal failure: every text the program asks for ships in the file.
 //
-// The file is indexed lazily, in file order, as far as the keys asked for
-// require; recently found keys move to the front of the index, a small line
-// cache and each key's memory of the line last read make the usual pattern
-// (the same keys again and again, lines 0, 1, 2 ... in turn) cheap.
+// The file is read whole on the first lookup (a few hundred kilobytes, read at
+// every start of the program) and indexed lazily, in file order, as far as the
+// keys asked for require; recently found keys move to the front of the index,
+// and each key's memory of the line last read makes the usual pattern (the
+// same keys again and again, lines 0, 1, 2 ... in turn) cheap.
 class cmcGTex : public cmcTextSource {
 public:
     static constexpr int kMaxLine = 8192;     // longer lines read as several
-    static constexpr int kCacheLines = 64;
     static constexpr int kFrontZone = 11;     // hits past this many move to the front
     static constexpr const char* kEndKey = "End_Of_Ovl";
 
@@ -57,32 +55,22 @@ private:
         int nextLine = 0;    // number of the line after the one last read
         long nextPos = 0;    // position of that line
     };
-    struct CachedLine {
-        long start;
-        long length;
-        std::string text;
-    };
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-
     bool OpenSource();
+    bool ReadWholeFile();
     bool Seek(long position);
-    bool ReadLine(std::string& line, bool cached);
-    bool ReadRawLine(std::string& line);
-    bool ReadCachedLine(std::string& line);
+    bool ReadLine(std::string& line);
+    bool ReadFileLine(std::string& line);
     bool ScanStep(std::string_view sought);
     KeyNode* FindKey(std::string_view key);
     [[noreturn]] void Fail(std::string_view key) const;
 
     Mode mode_ = Mode::Unset;
     std::vector<std::string> lines_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::string text_;              // the whole file
     bool open_ = false;
-    long position_ = 0;
+    long position_ = 0;             // a line number of lines_, an offset into text_
     std::string path_;
     long scanPosition_ = 0;
-    std::list<CachedLine> cache_;   // most recently used first
     std::list<KeyNode> index_;      // order of discovery, recent hits moved to the front
     bool scanning_ = true;
     bool triedOpen_ = false;

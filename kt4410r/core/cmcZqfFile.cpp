@@ -156,7 +156,18 @@ void cmcZqfFile::Mark(std::vector<uint8_t>& bitmap, int first, int last)
     if (first < 0 || last < first || static_cast<size_t>(last / 8) >= bitmap.size()) {
         return;
     }
-    for (int a = first; a <= last; ++a) {
+    // Bit by bit up to a byte boundary, whole bytes, then the last bits: the
+    // whole image is marked at every read.
+    int a = first;
+    for (; a <= last && a % 8 != 0; ++a) {
+        bitmap[static_cast<size_t>(a / 8)] |= static_cast<uint8_t>(1u << (a % 8));
+    }
+    if (last - a >= 7) {
+        const int wholeBytes = (last - a + 1) / 8;
+        std::fill_n(bitmap.begin() + a / 8, wholeBytes, uint8_t{0xFF});
+        a += wholeBytes * 8;
+    }
+    for (; a <= last; ++a) {
         bitmap[static_cast<size_t>(a / 8)] |= static_cast<uint8_t>(1u << (a % 8));
     }
 }
@@ -279,9 +290,11 @@ int cmcZqfFile::StoreDataLine(const std::string& line, cmcEeprom& target)
     if (!target.IsBlockInside(address, n)) {
         return kOutside;
     }
+    uint8_t bytes[255];  // a count has two hex digits
     for (int i = 0; i < n; ++i) {
-        target.SetByte(address + i, static_cast<uint8_t>(HexNumber(line, static_cast<size_t>(6 + 2 * i), 2)));
+        bytes[i] = static_cast<uint8_t>(HexNumber(line, static_cast<size_t>(6 + 2 * i), 2));
     }
+    target.WriteBlock(address, bytes, n);
     Mark(written_, address, address + n - 1);
     return kOk;
 }

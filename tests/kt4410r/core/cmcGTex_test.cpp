@@ -118,8 +118,8 @@ TEST_P(GTexSources, MessageRunningOffTheEndIsFatal)
 }
 
 // Many keys looked up in a scattered order, lines forwards and backwards,
-// enough of them to move keys to the front of the index and to overrun the
-// line cache: every answer must match the file.
+// enough of them to move keys to the front of the index: every answer must
+// match the file.
 TEST_P(GTexSources, ScatteredLookupsMatchTheFile)
 {
     std::vector<std::string> lines;
@@ -165,6 +165,34 @@ TEST(GTexFile, LastLineWithoutLineFeedAndOverlongLines)
     EXPECT_EQ(store.GetLine("L", 2), "#Tail");
     EXPECT_EQ(store.Get("Tail"), "no line feed");
     EXPECT_FATAL(store.GetLine("Tail", 1), Missing("Tail"));
+}
+
+// Where a line reaches the length limit, whatever follows it (its line end,
+// half a CR LF, more text) starts the next line.
+TEST(GTexFile, ALineAtTheLimitLeavesItsEndToTheNextLine)
+{
+    const std::string full(cmcGTex::kMaxLine, 'q');
+    const std::string short1(cmcGTex::kMaxLine - 1, 'q');
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"LF after the limit", full + "\nnext\n", {full, "", "next"}},
+        {"CR LF after the limit", full + "\r\nnext\n", {full, "", "next"}},
+        {"CR at the limit", short1 + "\r\nnext\n", {short1 + "\r", "", "next"}},
+        {"LF before the limit", short1 + "\nnext\n", {short1, "next"}},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        cmcGTex store;
+        ASSERT_TRUE(store.Open(dir.Write("t.OVL", "#L\n" + c.body + "#End_Of_Ovl\n")));
+        for (size_t n = 0; n < c.lines.size(); ++n) {
+            EXPECT_EQ(store.GetLine("L", static_cast<int>(n)), c.lines[n]) << c.name << ", line " << n;
+        }
+        EXPECT_EQ(store.GetLine("L", static_cast<int>(c.lines.size())), "#End_Of_Ovl") << c.name;
+    }
 }
 
 TEST(GTexFile, AMissingFileFailsOnTheFirstLookup)

@@ -296,6 +296,52 @@ TEST_F(ZqfFileTest, BytesOutsideTheRangesAreAcceptedWithoutARangeList)
     EXPECT_EQ(target.GetByte(0x1001), 2);
 }
 
+// The coverage check is exact to the byte wherever a range starts or ends,
+// inside a byte of its bitmap or on a boundary.
+TEST_F(ZqfFileTest, CoverageIsExactAtEveryRangeEdge)
+{
+    struct Case {
+        const char* what;
+        cmcRangeList written;
+        cmcRangeList asked;
+        int code;
+    };
+    const Case cases[] = {
+        {"inside one bitmap byte", {{0x22, 0x25}}, {{0x22, 0x25}}, cmcZqfFile::kOk},
+        {"unaligned at both ends", {{0x13, 0x4C}}, {{0x13, 0x4C}}, cmcZqfFile::kOk},
+        {"aligned whole bytes", {{0x40, 0x7F}}, {{0x40, 0x7F}}, cmcZqfFile::kOk},
+        {"two ranges meeting at a boundary", {{0x37, 0x37}, {0x38, 0x38}}, {{0x37, 0x38}}, cmcZqfFile::kOk},
+        {"the whole image", {{0, kImageSize - 1}}, {{0, kImageSize - 1}}, cmcZqfFile::kOk},
+        {"first byte missing", {{0x14, 0x4C}}, {{0x13, 0x4C}}, cmcZqfFile::kMissing},
+        {"last byte missing", {{0x13, 0x4B}}, {{0x13, 0x4C}}, cmcZqfFile::kMissing},
+        {"last byte of the image missing", {{0, kImageSize - 2}}, {{0, kImageSize - 1}}, cmcZqfFile::kMissing},
+        {"one byte before", {{0x12, 0x4C}}, {{0x13, 0x4C}}, cmcZqfFile::kOutside},
+        {"one byte after", {{0x13, 0x4D}}, {{0x13, 0x4C}}, cmcZqfFile::kOutside},
+        {"one byte after a whole byte", {{0x40, 0x80}}, {{0x40, 0x7F}}, cmcZqfFile::kOutside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cmcZqfFile out;
+        out.AttachImage(image);
+        out.SetModelId(kModel);
+        out.SetMapRev(3);
+        const std::string path = dir.File("part.dat");
+        ASSERT_EQ(out.Write(path, c.written), cmcZqfFile::kOk);
+
+        cmcEeprom target;
+        target.Resize(kImageSize);
+        cmcZqfFile in;
+        Prepare(in, target);
+        EXPECT_EQ(in.Read(path, &c.asked), c.code);
+        for (const cmcRange& range : c.code == cmcZqfFile::kOk ? c.asked : cmcRangeList{}) {
+            for (int a = range.first; a <= range.last; ++a) {
+                ASSERT_EQ(target.GetByte(a), image.GetByte(a)) << a;
+            }
+        }
+        boxes.ClearHistory();
+    }
+}
+
 TEST_F(ZqfFileTest, AFailedSaveKeepsThePreviousFile)
 {
     const std::string path = dir.Write("radio.dat", "previous contents\n");
