@@ -17,6 +17,9 @@
 
 namespace {
 
+constexpr uint32_t kWindowTextColour = 0x80000008;
+constexpr uint32_t kButtonFaceColour = 0x8000000F;
+
 bool BytesAre(const cmcEeprom& image, int address, const char* text, int n)
 {
     if (!image.IsBlockInside(address, n)) {
@@ -52,7 +55,12 @@ public:
 
     // The document's and the clone commands' hosts, and printing's.
     void FlushEdits() override { m_.FlushEdits(); }
-    void CloseSheet() override { m_.CloseSheet(); }
+    // The document was replaced, or written to the radio.
+    void CloseSheet() override
+    {
+        m_.CloseSheet();
+        m_.ClearStatus();
+    }
     int ModelCode() const override { return m_.ModelCode(); }
     int CheckImage(const cmcEeprom& image, bool full) override { return m_.CheckImage(image, full); }
     bool IsNewerDataLocked(const cmcEeprom& image) override { return m_.IsNewerDataLocked(image); }
@@ -196,6 +204,7 @@ void cuiMain::CreateTree()
     view_->BuildTree();
     CountDataErrors(nullptr, nullptr);
     CloseSheet();
+    ClearStatus();
     events_.Send(EV_ImageChanged, nullptr, 0);
     view_->SelectFirstNode();
 }
@@ -342,6 +351,14 @@ void cuiMain::CloseSheet()
     }
     reopenTries_ = 0;
     WakeTick();  // the tick reopens the selected sheet
+}
+
+void cuiMain::ClearStatus()
+{
+    if (status_.text.empty()) {
+        return;
+    }
+    events_.SendText(EV_StatusText, cmcEvObject(kWindowTextColour), kButtonFaceColour, "");
 }
 
 void cuiMain::WakeTick()

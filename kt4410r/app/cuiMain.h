@@ -156,6 +156,9 @@ private:
 
     void WakeTick();
     bool HasTickWork() const;
+    // Empties the status line: what it said was about a sheet or a document
+    // that is gone.
+    void ClearStatus();
     bool WantsReopen() const;
 
     indEnviron& env_;

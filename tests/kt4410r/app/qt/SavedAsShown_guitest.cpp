@@ -13,9 +13,13 @@
 #include "ui/qt/cuiGrid.h"
 #include "ui/qt/cuiSheet.h"
 
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,6 +158,38 @@ TEST_F(SavedAsShown, AValueTheSaveReplacesTakesNoInputAndSaysWhy)
         ASSERT_TRUE(Find(*reopened, c.cellId, c.index, col, row));
         EXPECT_EQ(Shown(*reopened, col, row), before);
         EXPECT_TRUE(Disabled(*reopened, col, row));
+    }
+}
+
+// The reason in the status line speaks of a cell of the sheet in front: a
+// model change, a new document or an opened file takes it away.
+TEST_F(SavedAsShown, TheReasonLeavesTheStatusLineWithTheDocument)
+{
+    const std::string path = dir.File("plain.zqf");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"model change",
+         [&] {
+             boxes.Answer(platform::MsgResult::Ok);
+             Main().ChangeModel(1, true);
+         }},
+        {"new document", [&] { Main().Document().FileNew(); }},
+        {"file opened", [&] { ASSERT_EQ(Main().Document().LoadFile(path), FileResult::Done); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        Start(0);
+        ASSERT_EQ(Main().Document().SaveFile(path), FileResult::Done);
+        cuiSheet* sheet = OpenFromTree("GI_Sheet_Common");
+        ASSERT_NE(sheet, nullptr);
+        int col = 0;
+        int row = 0;
+        ASSERT_TRUE(Find(*sheet, CL_Comm_InactiveTimer, 0, col, row));
+        Type(*sheet, col, row, "1");
+        ASSERT_EQ(Main().Status().text, Main().Texts().GetLine("GI_AppMess_ReadOnly_ModelDefault", 0));
+        change();
+        Settle();
+        EXPECT_EQ(Main().Status().text, "");
+        EXPECT_EQ(form->MessagePanel()->text().toStdString(), "");
     }
 }
 
