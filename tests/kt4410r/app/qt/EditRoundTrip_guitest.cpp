@@ -2,8 +2,9 @@
 // open, and from the radio, and changes no other value on any sheet.
 //
 // For each model type (and the maker mode) the test walks the sheets the
-// tree offers: here the channel memory's, every bank and the bank operation
-// sheet. On each sheet it edits every cell the sheet lets the user edit, as a
+// tree offers, in two runs: the channel memory's (every bank and the bank
+// operation sheet), and all the others (settings, signalling and, in the
+// maker mode, the maker's sheets). On each sheet it edits every cell the sheet lets the user edit, as a
 // user does: a list cell steps to its next choice, a typed cell takes a typed
 // value in range, a bit field gets one bit flipped, a text gets a new text, a
 // character a new segment. A cell the sheet shows disabled, greyed out or not
@@ -73,13 +74,26 @@ void PrintTo(const Mode& m, std::ostream* out)
 // ---- what one cell shows ----
 
 // Where a cell sits: the sheet's link and its place on the sheet. A bank
-// sheet's row is the bank's channel of that rank, whatever its number in
-// the memory, so places stay put while other banks grow.
+// sheet's cell is known by its place: its row is the bank's channel of that
+// rank, whatever its number in the memory, so places stay put while other
+// banks grow. On the other sheets a cell is known by what it is, its cell,
+// its record and how many of the same came before it on the sheet, so that
+// a row a switch shows or hides moves no other cell.
 struct Place {
     std::string link;
     int col;
     int row;
-    auto operator<=>(const Place&) const = default;
+    int cellId = 0;
+    int index = 0;
+    int nth = 0;
+
+    bool ByPlace() const { return link.starts_with("[St_ChBank]"); }
+    auto Key() const
+    {
+        return ByPlace() ? std::tuple(link, col, row, 0) : std::tuple(link, cellId, index, nth);
+    }
+    bool operator<(const Place& o) const { return Key() < o.Key(); }
+    bool operator==(const Place& o) const { return Key() == o.Key(); }
 };
 
 struct Shown {
@@ -89,6 +103,7 @@ struct Shown {
     std::string text;
     int mark;
     std::string drawn;  // what the cell draws besides its text (a character's segments)
+    bool locked;        // disabled or greyed out: takes no input
     bool operator==(const Shown& o) const { return text == o.text && mark == o.mark && drawn == o.drawn; }
 };
 
@@ -128,7 +143,25 @@ Shown Look(cuiSheet& sheet, int col, int row)
         return static_cast<SegPainter*>(&recorder);
     });
     const cmcCellObj& cell = sheet.CellAt(col, row);
-    return {cell.category, cell.cellId, cell.index, paint.text, paint.mark, recorder.drawn};
+    const bool locked = (cell.stateFlags & cmcCellObj::kDisabled) != 0 || paint.font.colour == kGreyText;
+    return {cell.category, cell.cellId, cell.index, paint.text, paint.mark, recorder.drawn, locked};
+}
+
+// The place of the cell at col, row of the sheet of link.
+Place PlaceOn(cuiSheet& sheet, const std::string& link, int col, int row)
+{
+    const cmcCellObj& cell = sheet.CellAt(col, row);
+    Place place{link, col, row, cell.cellId, cell.index, 0};
+    if (place.ByPlace()) {
+        return place;
+    }
+    for (int r = 0; r <= row; ++r) {
+        for (int c = 0; c < sheet.ColCount() && (r < row || c < col); ++c) {
+            const cmcCellObj& other = sheet.CellAt(c, r);
+            place.nth += other.cellId == cell.cellId && other.index == cell.index ? 1 : 0;
+        }
+    }
+    return place;
 }
 
 using Snapshot = std::map<Place, Shown>;
@@ -155,7 +188,15 @@ struct Follower {
     bool sameIndex;              // only the edited cell's own channel or record
     bool markOnly;               // only the error or warning mark, not the value
     const char* reason;
+    bool whileLocked = false;    // only where the follower takes no input of its own
 };
+
+constexpr bool kWhileLocked = true;
+
+const std::vector<int> kTwoToneTones = {CL_2T_RxFreq_1st, CL_2T_RxFreq_2nd, CL_2TTx_Freq_1st, CL_2TTx_Freq_2nd};
+const std::vector<int> kUserToneCells = {CL_UTone_Encode,      CL_UTone_Dec_Low,     CL_UTone_Dec_High,
+                                         CL_UTone_TonePeriod, CL_UTone_NotoneTimer, CL_UTone_Length};
+const std::vector<int> kBeepRepeat = {CL_Comm_Vellring_BeepTimer, CL_2T_BeepRepeatTimer, CL_5TRx_BeepRepeatTimer};
 
 const std::vector<int> kBankCounts = {CL_Mch_Bank,    CL_Mch_Bank_Total,    CL_Mch_Bank_Left,  CL_Mch_UsedCHs,
                                       CL_Mch_UsedCHs_Total, CL_Mch_UsedCHs_Left, CL_Bank_UsedTotal, CL_Bank_UsedLeft};
@@ -196,6 +237,39 @@ const std::vector<Follower>& Followers()
           CL_Msk_AdrRange_Killer},
          {CL_Msk_IdGroup_Adr, CL_Msk_Cfg_Status_FixBaseId, CL_Msk_Cfg_Gps_FixBaseId}, false, true,
          "The address ranges decide which addresses are valid: the marks of the addresses follow them."},
+        {kTwoToneTones, kTwoToneTones, true, false,
+         "A two-tone code has one tone per place: the receive and the transmit sheet show the same value."},
+        {{CL_2T_RxFreq_1st, CL_2T_RxFreq_2nd, CL_2TTx_Freq_1st, CL_2TTx_Freq_2nd, CL_2T_1st_Period,
+          CL_2T_2nd_Period, CL_2T_NotoneTimer, CL_Exp_UserCtcss, CL_UTone_TonePeriod, CL_UTone_NotoneTimer,
+          CL_UTone_Length},
+         kUserToneCells, false, false,
+         "A user-tone cell over another cell's bytes (the two-tone windows and timers, the common timing row, the "
+         "user CTCSS word, a neighbouring timing table) takes no input and shows those bytes as they are.",
+         kWhileLocked},
+        {kTwoToneTones, {CL_UTone_Dec_Low, CL_UTone_Dec_High}, false, true,
+         "A user tone's decode bounds are checked against each other; where the low bound lies over a two-tone "
+         "window and the high one is the tone's own, the warning of the pair follows the window."},
+        {kBeepRepeat, kBeepRepeat, false, false,
+         "The call-alert beep repeat is one setting shown on the common, the two-tone and the five-tone sheets."},
+        {{CL_SetM_SqlLev}, {CL_Emer_Setting_Sql}, false, false,
+         "A radio of the older level takes the emergency squelch from the set-mode squelch.", kWhileLocked},
+        {{CL_SetM_MicGain}, {CL_Emer_Setting_MicGain}, false, false,
+         "A radio of the older level takes the emergency microphone gain from the set-mode one.", kWhileLocked},
+        {{CL_SetM_BeepLev}, {CL_Emer_Setting_MaxAlert}, false, false,
+         "A radio of the older level takes the emergency alert level from the set-mode beep level.", kWhileLocked},
+        {{CL_Exp_Emer_StartRepeat}, {CL_Emer_Timer_Start}, false, false,
+         "A radio of the older level takes the emergency start delay from the repeat start time.", kWhileLocked},
+        {{CL_Maker_Liion_Normal_Low1, CL_Maker_Liion_Normal_Low2, CL_Maker_Liion_Normal_Low3},
+         {CL_Maker_Liion_Normal_DispNormal, CL_Maker_Liion_Normal_DispLow1, CL_Maker_Liion_Normal_DispLow2,
+          CL_Maker_Liion_Normal_DispLow3},
+         false, false, "The voltage range of a battery level runs between the thresholds on either side."},
+        {{CL_Maker_Liion_Low_Low1, CL_Maker_Liion_Low_Low2, CL_Maker_Liion_Low_Low3},
+         {CL_Maker_Liion_Low_DispNormal, CL_Maker_Liion_Low_DispLow1, CL_Maker_Liion_Low_DispLow2,
+          CL_Maker_Liion_Low_DispLow3},
+         false, false, "The voltage range of a battery level runs between the thresholds on either side."},
+        {{CL_Maker_Liion_Dry_Low1, CL_Maker_Liion_Dry_Low2},
+         {CL_Maker_Liion_Dry_DispNormal, CL_Maker_Liion_Dry_DispLow1, CL_Maker_Liion_Dry_DispLow2}, false, false,
+         "The voltage range of a battery level runs between the thresholds on either side."},
     };
     return table;
 }
@@ -209,7 +283,8 @@ bool Follows(const Shown& edited, const Place& where, const Shown& was, const Sh
         const bool named = f.followers.empty()
                                ? where.link.starts_with("[St_ChBank]")
                                : std::find(f.followers.begin(), f.followers.end(), changed.cellId) != f.followers.end();
-        if (named && (!f.sameIndex || edited.index == changed.index) && (!f.markOnly || was.text == changed.text)) {
+        if (named && (!f.sameIndex || edited.index == changed.index) && (!f.markOnly || was.text == changed.text) &&
+            (!f.whileLocked || changed.locked)) {
             return true;
         }
     }
@@ -294,13 +369,18 @@ protected:
                 continue;
             }
             sheet->Build();
+            std::map<std::pair<int, int>, int> seen;  // cells of each cell and record so far
             for (int row = 0; row < sheet->RowCount(); ++row) {
                 for (int col = 0; col < sheet->ColCount(); ++col) {
                     const cmcCellObj& cell = sheet->CellAt(col, row);
                     if (cell.cellId == cmcCellObj::kNoCell) {
                         continue;
                     }
-                    all[{link, col, row}] = Look(*sheet, col, row);
+                    Place place{link, col, row, cell.cellId, cell.index, 0};
+                    if (!place.ByPlace()) {
+                        place.nth = seen[{cell.cellId, cell.index}]++;
+                    }
+                    all[place] = Look(*sheet, col, row);
                 }
             }
         }
@@ -361,38 +441,40 @@ protected:
         return !(Look(sheet, col, row) == before);
     }
 
+    // The key's command sent to the cell, and the edit carried on in what it
+    // opened: a typed value into the in-place editor, the next value in a
+    // window. Nothing when the key neither opened anything nor changed the
+    // cell; else how the edit went (nullopt) or why it could not be made.
+    using Outcome = std::optional<std::string>;
+    std::optional<Outcome> Press(cuiSheet& sheet, int col, int row, const Shown& before, int key)
+    {
+        sheet.SendCommand(col, row, key);
+        QApplication::processEvents();
+        if (sheet.Editor() != nullptr && sheet.Editor()->isVisible()) {
+            CancelEditor(sheet);
+            return std::optional<Outcome>(std::in_place, TypeValue(sheet, col, row, before));
+        }
+        if (QWidget* w = OpenedWindow()) {
+            return std::optional<Outcome>(std::in_place, EditInWindow(sheet, col, row, before, w));
+        }
+        if (Changed(sheet, col, row, before)) {
+            return std::optional<Outcome>(std::in_place, std::nullopt);
+        }
+        return std::nullopt;
+    }
+
     // Edits the cell as a user does, to a value other than the one it shows;
     // how it went, or the reason it could not be edited.
     std::optional<std::string> EditCell(cuiSheet& sheet, int col, int row)
     {
         const Shown before = Look(sheet, col, row);
         sheet.SetCurrent(col, row);
-        // Space: a list steps to its next choice; other cells open their
-        // editor.
-        sheet.SendCommand(col, row, cmcCellCapsule::kStepOn);
-        QApplication::processEvents();
-        if (sheet.Editor() != nullptr && sheet.Editor()->isVisible()) {
-            CancelEditor(sheet);
-            return TypeValue(sheet, col, row, before);
-        }
-        if (QWidget* w = OpenedWindow()) {
-            return EditInWindow(sheet, col, row, before, w);
-        }
-        if (Changed(sheet, col, row, before)) {
-            return std::nullopt;
-        }
-        // Enter, then: a drop-down list or an editor.
-        sheet.SendCommand(col, row, cmcCellCapsule::kExecute);
-        QApplication::processEvents();
-        if (sheet.Editor() != nullptr && sheet.Editor()->isVisible()) {
-            CancelEditor(sheet);
-            return TypeValue(sheet, col, row, before);
-        }
-        if (QWidget* w = OpenedWindow()) {
-            return EditInWindow(sheet, col, row, before, w);
-        }
-        if (Changed(sheet, col, row, before)) {
-            return std::nullopt;
+        // Space: a list steps to its next choice, other cells open their
+        // editor. Enter, then: a drop-down list or an editor.
+        for (const int key : {cmcCellCapsule::kStepOn, cmcCellCapsule::kExecute}) {
+            if (const std::optional<Outcome> outcome = Press(sheet, col, row, before, key)) {
+                return *outcome;
+            }
         }
         // Typed straight into the cell. A cell that takes no key, no list
         // and no typed value offers the user nothing to edit.
@@ -493,19 +575,20 @@ protected:
                 if (!Editable(*sheet, col, row)) {
                     continue;
                 }
+                const Place place = PlaceOn(*sheet, link, col, row);
                 const Shown was = Look(*sheet, col, row);
                 const std::optional<std::string> failed = EditCell(*sheet, col, row);
                 ASSERT_EQ(form->Sheet(), sheet) << "the sheet was replaced";
                 const Shown now = Look(*sheet, col, row);
                 if (failed == kTakesNoInput) {
-                    ASSERT_EQ(now, was) << Describe({link, col, row}, was) << " changed though it took nothing";
+                    ASSERT_EQ(now, was) << Describe(place, was) << " changed though it took nothing";
                     continue;
                 }
                 if (failed) {
-                    ADD_FAILURE() << Describe({link, col, row}, was) << " is offered for editing but " << *failed;
+                    ADD_FAILURE() << Describe(place, was) << " is offered for editing but " << *failed;
                     continue;
                 }
-                done({link, col, row}, was, now);
+                done(place, was, now);
             }
         }
     }
@@ -660,6 +743,11 @@ protected:
 TEST_P(EditRoundTrip, EveryEditableMemoryCellKeepsItsValueThroughSaveAndOpenAndChangesNoOtherCell)
 {
     RoundTrip(MemorySheet);
+}
+
+TEST_P(EditRoundTrip, EveryEditableSettingsCellKeepsItsValueThroughSaveAndOpenAndChangesNoOtherCell)
+{
+    RoundTrip([](const std::string& link) { return !MemorySheet(link); });
 }
 
 
