@@ -15,8 +15,8 @@ void cuiFrameCommands::LoadFile(const std::string& path) { (void)m_.Document().L
 void cuiFrameCommands::StartPrint(int which) { m_.Print().StartPrint(which); }
 bool cuiFrameCommands::CanPrintCurrent() { return m_.Print().CanPrintCurrent(); }
 std::string cuiFrameCommands::CurrentFolder() { return m_.Document().DefaultFolder(); }
-void cuiFrameCommands::RefreshView() { m_.RefreshView(); }
-void cuiFrameCommands::ToggleToolBar() { m_.ToggleToolBar(); }
+// The next tick reopens the sheet, at the new font size.
+void cuiFrameCommands::RefreshView() { m_.CloseSheet(); }
 bool cuiFrameCommands::ToolBarVisible() { return m_.Environ().toolbarVisible != 0; }
 void cuiFrameCommands::CloneRead() { m_.Clone().CloneRead(); }
 void cuiFrameCommands::CloneWrite() { m_.CloneWrite(); }
@@ -32,6 +32,15 @@ void cuiFrameCommands::CheckModified() { m_.Document().CheckModified(); }
 bool cuiFrameCommands::RepackPlain(const cmcEeprom& before) { return m_.RepackAfterEdit(before); }
 
 // The window's part: nothing while the main form is not shown.
+
+void cuiFrameCommands::ToggleToolBar()
+{
+    indEnviron& settings = m_.Environ();
+    settings.toolbarVisible = settings.toolbarVisible != 0 ? 0 : 1;
+    if (cuiMainView* view = m_.View()) {
+        view->ShowToolBar(settings.toolbarVisible != 0);
+    }
+}
 
 void cuiFrameCommands::CloseMainForm()
 {

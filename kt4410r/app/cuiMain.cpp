@@ -61,7 +61,7 @@ public:
         m_.CloseSheet();
         m_.ClearStatus();
     }
-    int ModelCode() const override { return m_.ModelCode(); }
+    int ModelCode() const override { return m_.modelCode_; }
     int CheckImage(const cmcEeprom& image, bool full) override { return m_.CheckImage(image, full); }
     bool IsNewerDataLocked(const cmcEeprom& image) override { return m_.IsNewerDataLocked(image); }
     PackResult NormaliseImage(cmcEeprom& image, int mode) override { return m_.NormaliseImage(image, mode); }
@@ -86,7 +86,7 @@ public:
         return m_.view_ != nullptr ? m_.view_->OpenProgressWindow(manager) : nullptr;
     }
     SaveAnswer ConfirmSave(bool another) override { return m_.document_.ConfirmSave(another); }
-    int RadioLastAddress() const override { return m_.RadioLastAddress(); }
+    int RadioLastAddress() const override { return m_.lastAddress_; }
     bool MakerMode() const override { return m_.MakerMode(); }
     void ConfirmCloneWrite(dst_CDrv_Result& answer) override { m_.ConfirmCloneWrite(answer); }
     void TakeReadImage(const cmcEeprom& image) override { m_.document_.TakeReadImage(image); }
@@ -376,19 +376,6 @@ bool cuiMain::WantsReopen() const
 bool cuiMain::HasTickWork() const
 {
     return print_.Printing() || dataCheck_.CheckPending() || reloadSheet_ || WantsReopen();
-}
-
-void cuiMain::RefreshView()
-{
-    CloseSheet();
-}
-
-void cuiMain::ToggleToolBar()
-{
-    env_.toolbarVisible = env_.toolbarVisible != 0 ? 0 : 1;
-    if (view_ != nullptr) {
-        view_->ShowToolBar(env_.toolbarVisible != 0);
-    }
 }
 
 void cuiMain::FlushEdits()

@@ -66,8 +66,11 @@ public:
     virtual void BeforeCloneWrite(cmcEeprom& image);
     virtual void CountDataErrors(int* errors, int* warnings);
     virtual void LoadInitialFile();
-    virtual void CloneWrite() { clone_.CloneWrite(); }
-    virtual void ConfirmCloneWrite(dst_CDrv_Result& answer) { clone_.WriteWorkingImage(answer); }
+    // The clone write (the family's checks, then Clone().CloneWrite()) and
+    // the confirmation of its identify answer, which ends in the clone
+    // commands' WriteWorkingImage or WriteImage.
+    virtual void CloneWrite() = 0;
+    virtual void ConfirmCloneWrite(dst_CDrv_Result& answer) = 0;
     virtual bool CheckFileHeader(int modelCode, int subCode, int& error);
     // Attaches target and sets the program's codes and its header and map checks.
     virtual void PrepareFileReader(cmcZqfFile& file, cmcEeprom& target);
@@ -98,8 +101,6 @@ public:
     // Sheets and the window.
     void OpenSheet(const std::string& link);
     void CloseSheet();
-    void RefreshView();
-    void ToggleToolBar();
     // Commits the cell being edited, so that what is saved or written is what is shown.
     void FlushEdits();
     // The close query: false keeps the form open.
@@ -114,8 +115,8 @@ public:
     // State.
     cmcEeprom& Working() { return working_; }
     cmcEeprom& Template() { return template_; }
-    // The debug compare's snapshot.
-    const cmcEeprom& Compare() const { return compare_.Snapshot(); }
+    // The debug window's compare and its snapshot.
+    const cuiDebugCompare& DebugCompare() const { return compare_; }
     indEnviron& Environ() { return env_; }
     cmcGTex& Texts() { return texts_; }
     cmcHelpGTex& HelpTexts() { return help_; }
@@ -124,10 +125,7 @@ public:
     int ModelType() const;
     // The word that names the model type's bank layouts: "Lmr", "Pmr", "PmrB", "DPmr446".
     const char* ModelWord() const;
-    int ModelCode() const { return modelCode_; }
     int SubCode() const { return subCode_; }
-    // The radio's last address: a read never goes past it.
-    int RadioLastAddress() const { return lastAddress_; }
     bool MakerMode() const { return makerMode_; }
     bool ExtendedMode() const { return extendedMode_; }
     // The status bar's message (EV_StatusText).
@@ -166,6 +164,7 @@ private:
     cmcHelpGTex& help_;
     cmcEvMan& events_;
     int imageSize_;
+    // The radio's last address: a read never goes past it.
     int lastAddress_ = 0;
     int sizeValue_ = 16;
     int modelCode_ = 0;

@@ -400,7 +400,7 @@ void indMain::CloneWrite()
         return;
     }
     writeConfirmed_ = false;
-    cuiMain::CloneWrite();
+    Clone().CloneWrite();
 }
 
 void indMain::ConfirmCloneWrite(dst_CDrv_Result& answer)

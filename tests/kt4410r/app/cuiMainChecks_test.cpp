@@ -129,6 +129,31 @@ TEST_F(FrameTest, TheTickRunsOnlyWhileItHasWork)
     EXPECT_EQ(timers.EnabledTimers(), 0);
 }
 
+// The font size menu, through the program's dispatcher: the setting changes,
+// the open sheet closes and the next tick opens the selection again.
+TEST_F(FrameTest, TheFontSizeMenuShowsTheSheetAnewAtTheNewSize)
+{
+    Start();
+    view.OpenSheet("Channels");
+    timers.Advance(cuiMain::kTickMs);
+    ASSERT_FALSE(Main().TickArmed());
+    const int reopens = view.reopens;
+
+    cmcCellObj cell;
+    cell.category = CT_PopupMenu;
+    cell.cellId = CL_Menu_View_FontSize;
+    cell.index = 150;
+    cmcCellCapsule capsule;
+    capsule.cell = &cell;
+    capsule.command = cmcCellCapsule::kExecute;
+    Main().Cells().Dispatch(capsule, false);
+    EXPECT_EQ(Env().fontSizePercent, 150);
+    EXPECT_FALSE(view.HasOpenSheet());
+    EXPECT_TRUE(Main().TickArmed());
+    timers.Advance(cuiMain::kTickMs);
+    EXPECT_EQ(view.reopens, reopens + 1);
+}
+
 TEST_F(FrameTest, TheStatusMessageTakesItsColoursAndText)
 {
     Start();

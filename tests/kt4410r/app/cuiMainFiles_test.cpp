@@ -27,7 +27,7 @@ TEST_F(FrameTest, SetupLeavesAnUntitledUnmodifiedPackedTemplate)
     EXPECT_FALSE(Main().Document().IsModified());
     EXPECT_TRUE(Main().Document().IsUntitled());
     EXPECT_EQ(Main().CheckImage(Main().Working(), true), 0);
-    EXPECT_TRUE(Main().Compare().Equals(Main().Template()));
+    EXPECT_TRUE(Main().DebugCompare().Snapshot().Equals(Main().Template()));
 }
 
 TEST_F(FrameTest, SetupTakesAModelTypeOutsideZeroToThreeAsZero)

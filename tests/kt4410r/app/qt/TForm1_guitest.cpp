@@ -151,11 +151,14 @@ TEST_F(MainFormTest, TheMessagePanelShowsTheBusText)
 TEST_F(MainFormTest, TheToolBarFollowsItsSetting)
 {
     Show();
-    context->Main().ToggleToolBar();
+    indFrameCommands& commands = context->Main().Cells().Commands();
+    commands.ToggleToolBar();
     EXPECT_FALSE(form->ToolBar()->isVisible());
     EXPECT_EQ(context->Environ().toolbarVisible, 0);
-    context->Main().ToggleToolBar();
+    EXPECT_FALSE(commands.ToolBarVisible());
+    commands.ToggleToolBar();
     EXPECT_TRUE(form->ToolBar()->isVisible());
+    EXPECT_TRUE(commands.ToolBarVisible());
 }
 
 TEST_F(MainFormTest, MakerModeFromTheCommandLineShowsItsPanel)
