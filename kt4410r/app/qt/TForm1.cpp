@@ -8,6 +8,7 @@
 #include "app/qt/iuiPortDialog.h"
 #include "app/qt/iuiSheetFactory.h"
 #include "app/qt/iuiTree.h"
+#include "app/qt/icons/BakedFrameIcons.h"
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 #include "core/cmcEvCode.h"
@@ -68,44 +69,6 @@ QString CssColour(intptr_t value, const QString& system)
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                   static_cast<int>((value >> 16) & 0xFF))
         .name();
-}
-
-// A small picture for an icon: a rounded tile of a colour with a letter.
-QPixmap Tile(const QColor& colour, const QString& letter)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colour);
-    p.setPen(colour.darker(150));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letter);
-    return pixmap;
-}
-
-// The warning and error marks drawn over tree nodes.
-QPixmap Mark(const QColor& colour, const QString& letter)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colour);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(8, 8, 8, 8));
-    QFont f = p.font();
-    f.setPixelSize(7);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(8, 8, 8, 8), Qt::AlignCenter, letter);
-    return pixmap;
 }
 
 }  // namespace
@@ -169,30 +132,17 @@ TForm1::~TForm1()
 
 void TForm1::MakeImages()
 {
-    const QColor folder(0xC0, 0x90, 0x20);
-    treeImages_.Add(Tile(QColor(0x30, 0x60, 0xA0), QStringLiteral("R")));
-    treeImages_.Add(Tile(folder, QStringLiteral("F")));
-    treeImages_.Add(Tile(QColor(0x50, 0x80, 0x50), QStringLiteral("N")));
-    treeImages_.Add(Tile(QColor(0x50, 0x70, 0x90), QStringLiteral("N")));
-    for (int b = 0; b < 4; ++b) {
-        treeImages_.Add(Tile(QColor(0x40 + 0x30 * b, 0x50, 0x90), QStringLiteral("B")));
+    for (const QImage& image : frameicons::BakedTreeImages()) {
+        treeImages_.Add(QPixmap::fromImage(image));
     }
-    treeImages_.Add(Mark(QColor(0xE0, 0xA0, 0x00), QStringLiteral("!")));
-    treeImages_.Add(Mark(QColor(0xD0, 0x20, 0x20), QStringLiteral("x")));
     treeImages_.RegisterMarkOverlays();
 
     barImages_.Add(style()->standardPixmap(QStyle::SP_FileIcon));
     barImages_.Add(style()->standardPixmap(QStyle::SP_DialogOpenButton));
     barImages_.Add(style()->standardPixmap(QStyle::SP_DialogSaveButton));
-    for (int n = 1; n <= 4; ++n) {
-        barImages_.Add(Tile(QColor(0x60, 0x60, 0x60), QString::number(n)));
+    for (const QImage& image : frameicons::BakedBarTiles()) {
+        barImages_.Add(QPixmap::fromImage(image));
     }
-    barImages_.Add(Tile(QColor(0x20, 0x80, 0x40), QStringLiteral("R")));
-    barImages_.Add(Tile(QColor(0xB0, 0x30, 0x30), QStringLiteral("W")));
-    barImages_.Add(Tile(QColor(0x30, 0x60, 0xA0), QStringLiteral("i")));
-    barImages_.Add(Tile(QColor(0x50, 0x50, 0x50), QStringLiteral("P")));
-    barImages_.Add(Tile(QColor(0x50, 0x50, 0x50), QStringLiteral("F")));
-    barImages_.Add(Tile(QColor(0x50, 0x50, 0x50), QStringLiteral("S")));
 }
 
 void TForm1::ApplyFont()

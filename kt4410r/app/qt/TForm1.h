@@ -133,6 +133,7 @@ public:
     };
     const std::list<SheetPlace>& History() const { return history_; }
     const cuiImageList& TreeImages() const { return treeImages_; }
+    const cuiImageList& BarImages() const { return barImages_; }
     // What the form's sheets are made with (a print run makes its own).
     const cuiSheetEnv& SheetEnv() const { return sheetEnv_; }
 
