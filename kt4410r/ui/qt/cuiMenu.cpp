@@ -302,8 +302,16 @@ void cuiMenu::OnEvent(const cmcEvMsg& msg)
         if (msg.object != nullptr && !IsLive(msg.object)) {
             break;
         }
-        if (cuiMenuItem* item = FindItem(nullptr, static_cast<int>(msg.value))) {
+        // Only an empty item is filled. The frame posts its placeholder while
+        // the edit item is empty, and every refresh before the queue runs
+        // posts it again: the first fills the item and the others find it
+        // full, as does one that arrives after a sheet has filled it.
+        cuiMenuItem* item = FindItem(nullptr, static_cast<int>(msg.value));
+        if (item != nullptr && item->SubItems().isEmpty()) {
             ReadLevel(item, std::string(msg.Text()) + "_Body", 0, static_cast<cuiMenu*>(msg.object));
+            // The new items show their states at once, not from the next
+            // refresh on.
+            RefreshStates(item);
         }
         break;
     }

@@ -28,7 +28,8 @@ struct cmcEvMsg;
 // The bus drives it: EV_RefreshMenu asks every state again; EV_ClearMenuItem
 // and EV_BuildMenuItem empty and refill one item (the main menu's edit item
 // shows the items of the popup menu of the sheet cell under the cursor, built
-// by the sheet's own cuiMenu, whose click handler they carry). While a state
+// by the sheet's own cuiMenu, whose click handler they carry). A build fills
+// only an empty item and asks the new items' states at once. While a state
 // is asked, EV_AskPopupCell with the item's owner lets a sheet hand over the
 // cell its popup menu was opened on, which becomes the parent capsule.
 //

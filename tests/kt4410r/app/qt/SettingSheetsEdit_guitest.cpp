@@ -15,6 +15,8 @@
 #include "ui/qt/cuiSegEdit.h"
 #include "ui/qt/cuiSheet.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -233,6 +235,35 @@ TEST_F(SettingSheetsEdit, WithChannelScanListsOnAChannelJoinsAScanListInTheBitFi
     EXPECT_EQ(after.scanLists, before.scanLists ^ (1u << 8));
     EXPECT_NE(bank->PlanCell(col, row, false).text, "");
     EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(SettingSheetsEdit, KeysFasterThanTheBusLeaveTheEditMenuOneNoCommandsItem)
+{
+    StartAs(0, false);
+    cuiSheet* sheet = OpenFromTree("GI_Sheet_Common");
+    ASSERT_NE(sheet, nullptr);
+    int col = 0;
+    int row = 0;
+    ASSERT_TRUE(Find(*sheet, CL_Comm_PwrOnPassword, 0, col, row));
+    QTest::mouseClick(sheet->GridControl()->viewport(), Qt::LeftButton, {}, sheet->CellCentre(col, row));
+    // A held Space: every key asks the menu states again before the bus's
+    // queue runs.
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(sheet->GridControl(), Qt::Key_Space);
+    }
+    Settle();
+    QMenu* edit = nullptr;
+    for (QAction* top : form->menuBar()->actions()) {
+        if (top->text().remove('&') == "Edit") {
+            edit = top->menu();
+        }
+    }
+    ASSERT_NE(edit, nullptr);
+    QStringList items;
+    for (QAction* action : edit->actions()) {
+        items << action->text() + (action->isVisible() ? "" : " (hidden)") + (action->isEnabled() ? "" : " (off)");
+    }
+    EXPECT_EQ(items.join(", ").toStdString(), "(No commands) (off)");
 }
 
 }  // namespace

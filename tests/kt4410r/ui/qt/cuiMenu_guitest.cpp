@@ -271,6 +271,32 @@ TEST_F(MenuGuiTest, AQueuedBuildFromAMenuThatIsGoneIsDroppedAndOneFromItselfRuns
     EXPECT_EQ(dispatcher.Executed()[0].cellId, CL_Menu_Clone_Read);
 }
 
+TEST_F(MenuGuiTest, ABuildFillsOnlyAnEmptyItemAndItsItemsShowTheirStatesAtOnce)
+{
+    // Placeholders queued by refreshes that came before the queue ran.
+    dispatcher.states = {{CL_Menu_Clone_Write, cmcCellObj::kDisabled}};
+    for (int i = 0; i < 3; ++i) {
+        bus.PostText(EV_BuildMenuItem, menu.get(), CL_Menu_Edit_Top, "GI_PMenu_T");
+    }
+    host.Advance(20);
+    cuiMenuItem* edit = Item(CL_Menu_Edit_Top);
+    EXPECT_EQ(Texts(edit->SubItems()), QStringList({"Insert", "Delete"}));
+    EXPECT_TRUE(Item(CL_Menu_Clone_Read)->isEnabled());
+    EXPECT_FALSE(Item(CL_Menu_Clone_Write)->isEnabled());
+
+    // One that arrives after a sheet has filled the item leaves the sheet's.
+    QMenu popupRoot;
+    auto popup = std::make_unique<cuiMenu>(&form, &popupRoot, env, "GI_PMenu_T");
+    bus.Send(EV_ClearMenuItem, nullptr, CL_Menu_Edit_Top);
+    bus.PostText(EV_BuildMenuItem, menu.get(), CL_Menu_Edit_Top, "GI_PMenu_T");
+    bus.SendText(EV_BuildMenuItem, popup.get(), CL_Menu_Edit_Top, "GI_PMenu_T");
+    host.Advance(20);
+    ASSERT_EQ(menu->SubItemCount(CL_Menu_Edit_Top), 2);
+    EXPECT_EQ(edit->SubItems()[0]->Owner(), &popupRoot);
+    FlushDeletes();
+    EXPECT_EQ(menu->CellCount(), 9);
+}
+
 TEST_F(MenuGuiTest, AShortcutFromTheLinkTextRunsItsItem)
 {
     form.show();
