@@ -236,6 +236,12 @@ uint8_t indActiveCell::Handle(cmcCellCapsule& capsule, bool notify)
     if (!handled) {
         table_.Run(r);
     }
+    // A cell that takes no input raises no warning: the user could do nothing
+    // about it there, and the value is the default or the one it follows.
+    // Errors stay, since they stop a write.
+    if ((capsule.cell->stateFlags & cmcCellObj::kDisabled) != 0) {
+        capsule.flags &= static_cast<uint8_t>(~cmcCellCapsule::kWarning);
+    }
 
     if (r.record.kind != 0) {
         r.flags |= indCellRequest::kFlagRecord;

@@ -1,6 +1,6 @@
 // A new document of every model type, made from the shipped initial file, is
 // one a technician can write to a radio as it stands: the data check finds no
-// error in it, with or without the maker mode, and Clone Write takes it.
+// error and no warning in it, with or without the maker mode, and Clone Write takes it.
 #include "FrameFixture.h"
 #include "app/indMain.h"
 #include "core/cmcCellObj.h"
@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_P(NewDocument, TheDataCheckFindsNoErrorWithOrWithoutTheMakerMode)
+TEST_P(NewDocument, TheDataCheckFindsNoErrorOrWarningWithOrWithoutTheMakerMode)
 {
     StartNew(GetParam());
     for (const bool maker : {false, true}) {
@@ -58,6 +58,7 @@ TEST_P(NewDocument, TheDataCheckFindsNoErrorWithOrWithoutTheMakerMode)
         Main().CountDataErrors(&errors, &warnings);
         EXPECT_EQ(errors, 0) << Joined(view.errorLinks);
         EXPECT_TRUE(view.errorLinks.empty()) << Joined(view.errorLinks);
+        EXPECT_EQ(warnings, 0) << Joined(view.warningLinks);
     }
 }
 

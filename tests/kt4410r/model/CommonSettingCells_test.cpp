@@ -175,9 +175,17 @@ TEST_F(CommonSettingCellsTest, WordsAreBigEndian)
     EXPECT_EQ(Type(CT_Null, CL_Exp_UserCtcss, 0, "30"), " 60.0");
 }
 
+// The identity is the user's only in data of a radio of the newer level; in
+// other data it takes no input, and warns of nothing.
 TEST_F(CommonSettingCellsTest, ZeroSelfIdentityWarnsAndTheCheckCellCollectsIt)
 {
     image.SetWord(40514, 0x0000);
+    EXPECT_EQ(R(CL_Comm_Msk_Mdc_SelfID), "0000");
+    EXPECT_FALSE(Warned());
+    Render(CT_Null, CL_Check_Common_Mdc_SelfID);
+    EXPECT_FALSE(Warned());
+
+    image.SetByte(40521, static_cast<uint8_t>(image.GetByte(40521) | 0x10));
     EXPECT_EQ(R(CL_Comm_Msk_Mdc_SelfID), "0000");
     EXPECT_TRUE(Warned());
     Render(CT_Null, CL_Check_Common_Mdc_SelfID);

@@ -19,8 +19,11 @@ TEST_F(Signalling2CellsTest, SelfIdentityOfEachSystemHasItsOwnWord)
     EXPECT_EQ(image.GetWord(Sys(3, 3)), 0) << "system 3 stays";
 }
 
+// The identities are the user's only in data of a radio of the newer level;
+// in other data they take no input, and warn of nothing.
 TEST_F(Signalling2CellsTest, ZeroIdentityWarnsAndTheCheckCellCollectsIt)
 {
+    image.SetByte(40521, static_cast<uint8_t>(image.GetByte(40521) | 0x10));
     for (int s = 0; s < 5; ++s) {
         image.SetWord(Sys(s, 3), static_cast<uint16_t>(0x1000 + s));
     }
@@ -31,6 +34,12 @@ TEST_F(Signalling2CellsTest, ZeroIdentityWarnsAndTheCheckCellCollectsIt)
     EXPECT_TRUE(Warned());
     Render(CT_Null, CL_Check_Mdc_SelfID);
     EXPECT_TRUE(Warned());
+
+    image.SetByte(40521, static_cast<uint8_t>(image.GetByte(40521) & ~0x10));
+    EXPECT_EQ(Render(CT_Null, CL_Mdc_General_Self_Id, 4), "0000");
+    EXPECT_FALSE(Warned());
+    Render(CT_Null, CL_Check_Mdc_SelfID);
+    EXPECT_FALSE(Warned());
 }
 
 TEST_F(Signalling2CellsTest, RowsPastTheFifthSystemAreEmptyAndTouchNothing)

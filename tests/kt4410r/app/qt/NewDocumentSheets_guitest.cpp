@@ -1,5 +1,5 @@
 // A new document as a technician first meets it in the main form: no sheet
-// shows an error mark, the unset entries of the Qros call list show as unset
+// or tree node shows an error or warning mark, the unset entries of the Qros call list show as unset
 // and stay so through a save, and the maker's battery levels are in order and
 // open to editing.
 #include "TypingMainForm.h"
@@ -15,20 +15,22 @@
 
 namespace {
 
+constexpr int kWarningMark = 8;
 constexpr int kErrorMark = 9;
 constexpr int kCallListEntries = 32;
 
 class NewDocumentSheets : public TypingMainForm {
 protected:
-    // The cells of the open sheet that show the error mark, as where and what.
-    static std::vector<std::string> ErrorMarks(cuiSheet& sheet)
+    // The cells of the open sheet that show an error or warning mark, as
+    // where and what.
+    static std::vector<std::string> Marks(cuiSheet& sheet)
     {
         std::vector<std::string> marked;
         for (int row = 0; row < sheet.RowCount(); ++row) {
             for (int col = 0; col < sheet.ColCount(); ++col) {
-                if (MarkOf(sheet, col, row) == kErrorMark) {
+                if (const int mark = MarkOf(sheet, col, row); mark == kErrorMark || mark == kWarningMark) {
                     marked.push_back(sheet.LayoutName() + " " + std::to_string(col) + "," + std::to_string(row) +
-                                     ": " + Shown(sheet, col, row));
+                                     ": " + Shown(sheet, col, row) + (mark == kErrorMark ? " (error)" : " (warning)"));
                 }
             }
         }
@@ -36,7 +38,9 @@ protected:
     }
 };
 
-TEST_F(NewDocumentSheets, NoSheetOfANewDocumentShowsAnErrorMark)
+// A new document holds nothing the data check doubts: no error and no
+// warning, on no sheet and on no tree node.
+TEST_F(NewDocumentSheets, NoSheetOfANewDocumentShowsAnErrorOrWarningMark)
 {
     struct Start {
         int modelType;
@@ -46,20 +50,25 @@ TEST_F(NewDocumentSheets, NoSheetOfANewDocumentShowsAnErrorMark)
         SCOPED_TRACE("model type " + std::to_string(s.modelType) + (s.maker ? " maker mode" : ""));
         StartAs(s.modelType, s.maker);
         int errors = -1;
-        Main().CountDataErrors(&errors, nullptr);
+        int warnings = -1;
+        Main().CountDataErrors(&errors, &warnings);
         EXPECT_EQ(errors, 0);
+        EXPECT_EQ(warnings, 0);
         std::vector<std::string> marked;
         for (const std::string& link : OfferedSheetLinks()) {
             if (!ClickTreeNodeByLink(link) || form->Sheet() == nullptr) {
                 ADD_FAILURE() << link << " does not open";
                 continue;
             }
-            EXPECT_NE(cuiTree::NodeOverlay(FindTreeNodeByLink(link)), cuiImageList::kErrorOverlay) << link;
-            for (const std::string& m : ErrorMarks(*form->Sheet())) {
+            EXPECT_EQ(cuiTree::NodeOverlay(FindTreeNodeByLink(link)), -1) << link;
+            for (const std::string& m : Marks(*form->Sheet())) {
                 marked.push_back(m);
             }
         }
         EXPECT_TRUE(marked.empty()) << marked.size() << " marked, first: " << marked.front();
+        for (QTreeWidgetItem* node : TreeNodes()) {
+            EXPECT_EQ(cuiTree::NodeOverlay(node), -1) << node->text(0).toStdString();
+        }
     }
 }
 

@@ -130,11 +130,13 @@ TEST_P(SignallingSheetsPerModel, EveryOfferedSheetBuildsAndPrintsAndSignallingTe
     EXPECT_EQ(PdfPages(pdf), pages);
 }
 
-// With the shipped initial files, every node the data check marks opens a
-// sheet that shows a marked cell.
+// With the shipped initial files as data of a radio of the newer level,
+// every node the data check marks opens a sheet that shows a marked cell.
 TEST_P(SignallingSheetsPerModel, CheckMarksSitOnSheetsThatShowTheMarkedCell)
 {
     Start(GetParam());
+    cmcEeprom& image = Main().Working();
+    image.SetByte(40521, static_cast<uint8_t>(image.GetByte(40521) | 0x10));
     int errors = 0;
     int warnings = 0;
     Main().CountDataErrors(&errors, &warnings);
@@ -161,7 +163,8 @@ TEST_P(SignallingSheetsPerModel, CheckMarksSitOnSheetsThatShowTheMarkedCell)
         ++marked;
     }
     // The shipped images leave every data-signalling system without its own
-    // identity: the general sheet of those systems carries the warning.
+    // identity: with the newer radio's data-signalling unit the general sheet
+    // of those systems carries the warning.
     EXPECT_NE(std::find(links.begin(), links.end(), "[St_Common]GI_Sheet_Mdc_General"), links.end());
     EXPECT_EQ(marked, static_cast<int>(links.size()));
 }

@@ -264,8 +264,10 @@ TEST_F(TreeBranchesTest, ArrowingThroughTheTreeOpensOnlyTheSheetWhereItStops)
 TEST_F(TreeBranchesTest, OpeningOrClosingABranchRerunsTheDataCheck)
 {
     Show();
-    // A self identity of 0 is a warning of the common settings.
+    // A self identity of 0 in data of a radio of the newer level is a warning
+    // of the common settings.
     cmcEeprom& image = context->Main().Working();
+    image.SetByte(40521, static_cast<uint8_t>(image.GetByte(40521) | 0x10));
     image.SetByte(40514, 0);
     image.SetByte(40515, 0);
     QTreeWidgetItem* root = TreeView()->topLevelItem(0);
