@@ -11,7 +11,6 @@
 #include "core/cmcEeprom.h"
 #include "core/cmcRange.h"
 #include "core/cmcTask.h"
-#include "core/cmcTick.h"
 
 #include <cstdint>
 #include <memory>
@@ -181,7 +180,6 @@ private:
     StatusMessage status_;
     bool makerMode_ = false;
     bool extendedMode_ = false;
-    cmcTick keyTimer_;
 
     cmcTaskPtr task_;
     int reopenTries_ = 0;
