@@ -5,6 +5,7 @@
 #include "platform/MessageBoxService.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,29 +47,69 @@ int HexNumber(const std::string& text, size_t at, size_t digits)
     return value;
 }
 
-// One line without its line end (LF, or CR LF from files made elsewhere); a
-// last line without a line feed is read whole. Lines longer than the limit
-// are cut, the rest skipped. False at the end of the file.
-// The file is this reader's alone, so its characters are taken without the
-// stream's lock: a file of a whole image is some 80,000 of them, read at
-// every start of the program.
-bool ReadTextLine(std::FILE* file, std::string& line)
-{
-    line.clear();
-    int c = getc_unlocked(file);
-    if (c == EOF) {
-        return false;
+// Each character's value as a hexadecimal digit, -1 for any other.
+constexpr std::array<int8_t, 256> kHexValue = [] {
+    std::array<int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[static_cast<size_t>(c)] = static_cast<int8_t>(HexDigitValue(static_cast<char>(c)));
     }
-    for (; c != EOF && c != '\n'; c = getc_unlocked(file)) {
-        if (line.size() < cmcZqfFile::kMaxKeptLine) {
-            line.push_back(static_cast<char>(c));
+    return values;
+}();
+
+int HexValue(char c)
+{
+    return kHexValue[static_cast<unsigned char>(c)];
+}
+
+// The lines of a clone file, read a block at a time: a file of a whole image
+// is some 80,000 characters, read at every start of the program.
+class LineReader {
+public:
+    explicit LineReader(std::FILE* file) : file_(file) {}
+
+    // One line without its line end (LF, or CR LF from files made elsewhere);
+    // a last line without a line feed is read whole. Lines longer than the
+    // limit are cut, the rest skipped. False at the end of the file (or at a
+    // read error, which the stream keeps).
+    bool Next(std::string& line)
+    {
+        line.clear();
+        if (at_ == end_ && !Fill()) {
+            return false;
+        }
+        for (;;) {
+            const char* begin = block_.data() + at_;
+            const size_t left = end_ - at_;
+            const auto* feed = static_cast<const char*>(std::memchr(begin, '\n', left));
+            const size_t length = feed != nullptr ? static_cast<size_t>(feed - begin) : left;
+            line.append(begin, std::min(length, cmcZqfFile::kMaxKeptLine - line.size()));
+            at_ += length;
+            if (feed != nullptr) {
+                ++at_;
+                if (!line.empty() && line.back() == '\r') {
+                    line.pop_back();
+                }
+                return true;
+            }
+            if (!Fill()) {
+                return true;
+            }
         }
     }
-    if (c == '\n' && !line.empty() && line.back() == '\r') {
-        line.pop_back();
+
+private:
+    bool Fill()
+    {
+        at_ = 0;
+        end_ = std::fread(block_.data(), 1, block_.size(), file_);
+        return end_ > 0;
     }
-    return true;
-}
+
+    std::FILE* file_;
+    std::array<char, 16384> block_;
+    size_t at_ = 0;
+    size_t end_ = 0;
+};
 
 void AppendHex(std::string& out, int value, int digits)
 {
@@ -274,35 +315,39 @@ void cmcZqfFile::ReadCommentLine(const std::string& line)
 
 int cmcZqfFile::StoreDataLine(const std::string& line, cmcEeprom& target)
 {
+    // Pairs of hex digits: the address (two pairs), the count, then the
+    // bytes. Any other character, or a count the line does not hold, makes
+    // the line malformed; only a well-formed line can be outside the image.
     if (line.size() < 8 || line.size() > kMaxDataLine) {
         return kMalformed;
     }
-    for (char c : line) {
-        if (HexDigitValue(c) < 0) {
+    uint8_t pairs[kMaxDataLine / 2];
+    for (size_t i = 0; i < line.size(); i += 2) {
+        const int high = HexValue(line[i]);
+        const int low = i + 1 < line.size() ? HexValue(line[i + 1]) : 0;
+        if (high < 0 || low < 0) {
             return kMalformed;
         }
+        pairs[i / 2] = static_cast<uint8_t>(high * 16 + low);
     }
-    const int address = HexNumber(line, 0, 4);
-    const int n = HexNumber(line, 4, 2);
+    const int address = pairs[0] * 256 + pairs[1];
+    const int n = pairs[2];
     if (line.size() != static_cast<size_t>(6 + 2 * n)) {
         return kMalformed;
     }
     if (!target.IsBlockInside(address, n)) {
         return kOutside;
     }
-    uint8_t bytes[255];  // a count has two hex digits
-    for (int i = 0; i < n; ++i) {
-        bytes[i] = static_cast<uint8_t>(HexNumber(line, static_cast<size_t>(6 + 2 * i), 2));
-    }
-    target.WriteBlock(address, bytes, n);
+    target.WriteBlock(address, pairs + 3, n);
     Mark(written_, address, address + n - 1);
     return kOk;
 }
 
 int cmcZqfFile::ReadLines(std::FILE* file, cmcEeprom& target)
 {
+    LineReader lines(file);
     std::string line;
-    if (!ReadTextLine(file, line)) {
+    if (!lines.Next(line)) {
         // Nothing could be read at all: that is a file that cannot be
         // opened, not a malformed one.
         return std::ferror(file) ? kOpenFailed : kMalformed;
@@ -311,7 +356,7 @@ int cmcZqfFile::ReadLines(std::FILE* file, cmcEeprom& target)
         return code;
     }
     bool firstData = true;
-    while (ReadTextLine(file, line)) {
+    while (lines.Next(line)) {
         if (!line.empty() && line[0] == '#') {
             ReadCommentLine(line);
             continue;

@@ -252,6 +252,38 @@ TEST_F(ZqfFileTest, LineEndsAreReadAlike)
     EXPECT_TRUE(boxes.History().empty());
 }
 
+// A whole image in CR LF lines, its lines shifted by comments of every length
+// from 0 to 39 characters, so that line ends, carriage returns and long
+// comments fall at every place of the file: each reads as the LF file does.
+TEST_F(ZqfFileTest, LongFilesReadAlikeWhereverTheirLinesFall)
+{
+    const cmcRangeList ranges = {{0, kImageSize - 1}};
+    cmcZqfFile out;
+    out.AttachImage(image);
+    out.SetModelId(kModel);
+    out.SetMapRev(3);
+    const std::string path = dir.File("whole.dat");
+    ASSERT_EQ(out.Write(path, ranges), cmcZqfFile::kOk);
+    const std::string lf = testsupport::TempDir::Read(path);
+    const size_t afterHeader = lf.find('\n') + 1;
+    const std::string longComment = "#" + std::string(cmcZqfFile::kMaxKeptLine + 100, 'c') + "\n";
+
+    for (size_t shift = 0; shift < 40; ++shift) {
+        SCOPED_TRACE(shift);
+        std::string text = lf.substr(0, afterHeader) + "#" + std::string(shift, 's') + "\n" + longComment +
+                           lf.substr(afterHeader);
+        std::string crlf;
+        for (char c : text) {
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        }
+        cmcEeprom target;
+        target.Resize(kImageSize);
+        ASSERT_EQ(ReadText(crlf, &ranges, target), cmcZqfFile::kOk);
+        ASSERT_TRUE(target.Equals(image));
+    }
+    EXPECT_TRUE(boxes.History().empty());
+}
+
 TEST_F(ZqfFileTest, MapRevisionComesFromAnyLineCarryingTheTag)
 {
     struct Case {
