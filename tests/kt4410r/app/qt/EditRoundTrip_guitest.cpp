@@ -21,6 +21,7 @@
 #include "core/cmcEvMan.h"
 #include "model/CellId.h"
 #include "model/CellVocabulary.h"
+#include "model/ReadOnlyCells.h"
 #include "model/SegPainter.h"
 #include "ui/qt/cuiCellEditor.h"
 #include "ui/qt/cuiFBitsR.h"
@@ -54,6 +55,10 @@ namespace {
 constexpr uint32_t kGreyText = 0xC0C0C0;
 // The mark of a value in error.
 constexpr int kErrorMark = 9;
+// The byte of the radio's identity that gives its level, and the first
+// level that keeps the newer settings.
+constexpr size_t kIdentityLevel = 34;
+constexpr int kNewerRadioLevel = 18;
 
 struct Mode {
     int modelType;
@@ -107,7 +112,8 @@ struct Shown {
     bool operator==(const Shown& o) const { return text == o.text && mark == o.mark && drawn == o.drawn; }
 };
 
-// Takes down what a cell draws on its canvas, in drawing order.
+// Takes down what a cell draws on its canvas, in drawing order, from the
+// cell's corner: a cell that moves to another row draws the same.
 class DrawingRecorder : public SegPainter {
 public:
     uint32_t FontColour() const override { return font_; }
@@ -118,11 +124,16 @@ public:
     void FillPolygon(const std::array<SegPoint, 3>& corners) override
     {
         for (const SegPoint& p : corners) {
-            drawn += std::to_string(p.x) + "," + std::to_string(p.y) + ";";
+            drawn += std::to_string(p.x - left_) + "," + std::to_string(p.y - top_) + ";";
         }
         drawn += std::to_string(brush_) + "/" + std::to_string(pen_) + " ";
     }
     void SetFont(uint32_t colour) { font_ = colour; }
+    void SetCorner(int left, int top)
+    {
+        left_ = left;
+        top_ = top;
+    }
 
     std::string drawn;
 
@@ -130,6 +141,8 @@ private:
     uint32_t font_ = 0;
     uint32_t brush_ = 0;
     uint32_t pen_ = 0;
+    int left_ = 0;
+    int top_ = 0;
 };
 
 // What the cell shows: its text, its mark and what it draws.
@@ -138,6 +151,7 @@ Shown Look(cuiSheet& sheet, int col, int row)
     DrawingRecorder recorder;
     const cuiCellPaint paint = sheet.PlanCell(col, row, false, [&recorder](const cuiCellPaint& p) -> void* {
         recorder.SetFont(p.font.colour);
+        recorder.SetCorner(p.rect.left, p.rect.top);
         recorder.SetBrushColour(p.font.colour);
         recorder.SetPenColour(p.font.colour);
         return static_cast<SegPainter*>(&recorder);
@@ -652,80 +666,265 @@ protected:
     }
 
     // Edits, saves and opens again the sheets of links inScope takes, one
-    // after another, and compares every offered sheet each time.
-    void RoundTrip(const std::function<bool(const std::string&)>& inScope)
+    // after another, and compares every offered sheet each time. The
+    // document is a new one, or with fromNewerRadio what a radio of the
+    // newer level gives back after a new document was written to it.
+    void RoundTrip(const std::function<bool(const std::string&)>& inScope, bool fromNewerRadio = false)
     {
-    const Mode mode = GetParam();
-    StartAs(mode.modelType, mode.maker);
-    ASSERT_EQ(Main().ModelType(), mode.modelType);
-    ASSERT_EQ(Main().MakerMode(), mode.maker);
+        const Mode mode = GetParam();
+        StartAs(mode.modelType, mode.maker);
+        ASSERT_EQ(Main().ModelType(), mode.modelType);
+        ASSERT_EQ(Main().MakerMode(), mode.maker);
+        if (fromNewerRadio) {
+            AttachRadio(kNewerRadioLevel);
+            MakeChannel();
+            if (HasFatalFailure()) {
+                return;
+            }
+            // Saved first, so that the read does not ask about unsaved changes.
+            ASSERT_EQ(Main().Document().SaveFile(dir.File("written.zqf")), FileResult::Done);
+            WriteToRadio();
+            ReadFromRadio();
+            if (HasFatalFailure()) {
+                return;
+            }
+            ASSERT_TRUE(readonly::NewerRadioLevel(Working())) << "the radio read back is of the older level";
+        }
 
-    // A new document saved and opened again shows what it showed.
-    std::vector<std::string> links = OfferedSheetLinks();
-    const Snapshot fresh = SnapshotAll(links);
-    std::string previous = dir.File("start.zqf");
-    SaveAndOpen(previous);
-    Snapshot before = SnapshotAll(links);
-    ExpectSame(fresh, before, "a new document");
+        // The document saved and opened again shows what it showed.
+        std::vector<std::string> links = OfferedSheetLinks();
+        const Snapshot fresh = SnapshotAll(links);
+        std::string previous = dir.File("start.zqf");
+        SaveAndOpen(previous);
+        Snapshot before = SnapshotAll(links);
+        ExpectSame(fresh, before, "save and open of the document as it came");
 
-    std::set<std::string> done;
-    int edited = 0;
-    for (;;) {
-        std::string link;
-        for (const std::string& l : OfferedSheetLinks()) {
-            if (done.count(l) == 0 && inScope(l)) {
-                link = l;
+        std::set<std::string> done;
+        int edited = 0;
+        for (;;) {
+            std::string link;
+            for (const std::string& l : OfferedSheetLinks()) {
+                if (done.count(l) == 0 && inScope(l)) {
+                    link = l;
+                    break;
+                }
+            }
+            if (link.empty()) {
                 break;
             }
-        }
-        if (link.empty()) {
-            break;
-        }
-        done.insert(link);
-        SCOPED_TRACE(link);
+            done.insert(link);
+            SCOPED_TRACE(link);
 
-        std::map<Place, Shown> set;
-        EditSheet(link, [&](const Place& place, const Shown& was, const Shown& now) {
-            (void)was;
-            set[place] = now;
-        });
+            std::map<Place, Shown> set;
+            EditSheet(link, [&](const Place& place, const Shown& was, const Shown& now) {
+                (void)was;
+                set[place] = now;
+            });
+            if (HasFatalFailure()) {
+                return;
+            }
+            edited += static_cast<int>(set.size());
+
+            // Nothing but the edited cells and their followers changed.
+            const std::vector<std::string> offered = OfferedSheetLinks();
+            const Snapshot after = SnapshotAll(offered);
+            std::set<Place> unexplained;
+            for (const auto& [place, shown] : after) {
+                const auto old = before.find(place);
+                if (old == before.end() || old->second == shown || set.count(place) != 0) {
+                    continue;
+                }
+                bool declared = false;
+                for (const auto& [p, e] : set) {
+                    declared = declared || Follows(e, place, old->second, shown);
+                }
+                if (!declared) {
+                    unexplained.insert(place);
+                }
+            }
+            if (!unexplained.empty()) {
+                NameCulprits(link, previous, before, unexplained);
+                // The replay made the same edits: the document is where the
+                // sheet's edits left it.
+            }
+
+            // Saved and opened again, every sheet shows what it showed.
+            previous = dir.File("sheet" + std::to_string(done.size()) + ".zqf");
+            SaveAndOpen(previous);
+            const Snapshot reopened = SnapshotAll(offered);
+            ExpectSame(after, reopened, "save and open", &set);
+            before = reopened;
+            links = offered;
+        }
+        EXPECT_GT(edited, 20);
+    }
+
+    // ---- the radio ----
+
+    // The simulated radio on the line at the port the settings name, of
+    // the identity level given, holding what the working image holds.
+    void AttachRadio(int level)
+    {
+        radio.SetModel(0x2926, 0);
+        radio.SetMemorySize(indRadioLayout::kRadioSize);
+        radio.SetPacing(false);
+        std::vector<uint8_t> identity = radio.Identity();
+        identity[kIdentityLevel] = static_cast<uint8_t>(level);
+        radio.SetIdentity(identity);
+        for (int a = 0; a < indRadioLayout::kRadioSize; ++a) {
+            radio.Memory()[static_cast<size_t>(a)] = Working().GetByte(a);
+        }
+        line.Attach(&radio);
+        line.SetPortNumber(2);
+    }
+
+    // A channel made as a user makes one, a frequency typed into a bank's
+    // new-channel row: a clone write refuses an image without a channel.
+    void MakeChannel()
+    {
+        for (const std::string& link : OfferedSheetLinks()) {
+            if (!link.starts_with("[St_ChBank]")) {
+                continue;
+            }
+            Main().OpenSheet(link);
+            Settle();
+            cuiSheet* sheet = form->Sheet();
+            ASSERT_NE(sheet, nullptr);
+            for (int row = 0; row < sheet->RowCount(); ++row) {
+                for (int col = 0; col < sheet->ColCount(); ++col) {
+                    const int id = sheet->CellAt(col, row).cellId;
+                    if ((id != CL_Mch_FreqR && id != CL_Mch_FreqR_Pmr) || !Editable(*sheet, col, row)) {
+                        continue;
+                    }
+                    const Shown before = Look(*sheet, col, row);
+                    for (const char* frequency : {"450.0125", "446.00625", "146.0125"}) {
+                        const std::string text = frequency;
+                        sheet->SetCurrent(col, row);
+                        sheet->SendCommand(col, row, 0, 0, &text);
+                        QApplication::processEvents();
+                        const Shown now = Look(*sheet, col, row);
+                        if (now.text != before.text && now.mark != kErrorMark) {
+                            return;
+                        }
+                    }
+                    FAIL() << link << " takes none of the frequencies typed";
+                }
+            }
+        }
+        FAIL() << "no bank offers a new-channel row";
+    }
+
+    // Clone Write as the user starts it, every question answered yes; it
+    // must say it succeeded.
+    void WriteToRadio()
+    {
+        boxes.ClearHistory();
+        Main().CloneWrite();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Main().Clone().Manager().IsBusy(); }, 120000));
+        Settle();
+        ASSERT_FALSE(boxes.History().empty());
+        std::string marked;
+        for (const auto& [place, shown] : SnapshotAll(OfferedSheetLinks())) {
+            if (shown.mark == kErrorMark) {
+                marked += "\n  " + Describe(place, shown) + " " + Quote(shown);
+            }
+        }
+        ASSERT_EQ(boxes.History().back().text, Main().Texts().GetMessage("GI_Mess_CloneWrite_Succeeded"))
+            << "cells in error:" << marked;
+    }
+
+    // Clone Read as the user starts it; it must read without a word.
+    void ReadFromRadio()
+    {
+        boxes.ClearHistory();
+        Main().Clone().CloneRead();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Main().Clone().Manager().IsBusy(); }, 120000));
+        Settle();
+        for (const auto& shown : boxes.History()) {
+            ADD_FAILURE() << "the read showed: " << shown.text;
+        }
+        ASSERT_EQ(Main().ModelType(), GetParam().modelType);
+    }
+
+    // A value from each sheet inScope takes goes to the radio with Clone
+    // Write and comes back with Clone Read: after the read every sheet shows
+    // what it showed before the write.
+    void CloneSamples(const std::function<bool(const std::string&)>& inScope, size_t atLeast)
+    {
+        AttachRadio(0);
+
+        std::vector<std::string> samples;
+        for (const std::string& link : OfferedSheetLinks()) {
+            if (!inScope(link)) {
+                continue;
+            }
+            SCOPED_TRACE(link);
+            Main().OpenSheet(link);
+            Settle();
+            cuiSheet* sheet = form->Sheet();
+            ASSERT_NE(sheet, nullptr);
+            bool sampled = false;
+            for (int row = 0; row < sheet->RowCount() && !sampled; ++row) {
+                for (int col = 0; col < sheet->ColCount() && !sampled; ++col) {
+                    if (!Editable(*sheet, col, row)) {
+                        continue;
+                    }
+                    const std::string unedited = dir.File("unedited.zqf");
+                    ASSERT_EQ(Main().Document().SaveFile(unedited), FileResult::Done);
+                    if (EditCell(*sheet, col, row)) {
+                        continue;  // not edited
+                    }
+                    int errors = 0;
+                    Main().CountDataErrors(&errors, nullptr);
+                    if (errors == 0) {
+                        samples.push_back(Describe({link, col, row}, Look(*sheet, col, row)));
+                        sampled = true;
+                        continue;
+                    }
+                    // A value that puts others in error (an address range
+                    // leaving addresses outside) stops the write: the next
+                    // cell is the sample.
+                    boxes.Answer(platform::MsgResult::No);
+                    ASSERT_EQ(Main().Document().LoadFile(unedited), FileResult::Done);
+                    Settle();
+                    Main().OpenSheet(link);
+                    Settle();
+                    sheet = form->Sheet();
+                    ASSERT_NE(sheet, nullptr);
+                }
+            }
+        }
+        EXPECT_GE(samples.size(), atLeast);
+        std::string edits;
+        for (const std::string& sample : samples) {
+            edits += "\n  " + sample;
+        }
+        SCOPED_TRACE("edited:" + edits);
+        // Saved first, so that a read that asks about unsaved changes is not
+        // answered by a dialog; the save packs what the write packs.
+        ASSERT_EQ(Main().Document().SaveFile(dir.File("written.zqf")), FileResult::Done);
+        const std::vector<std::string> links = OfferedSheetLinks();
+        const Snapshot written = SnapshotAll(links);
+
+        WriteToRadio();
         if (HasFatalFailure()) {
             return;
         }
-        edited += static_cast<int>(set.size());
-
-        // Nothing but the edited cells and their followers changed.
-        const std::vector<std::string> offered = OfferedSheetLinks();
-        const Snapshot after = SnapshotAll(offered);
-        std::set<Place> unexplained;
-        for (const auto& [place, shown] : after) {
-            const auto old = before.find(place);
-            if (old == before.end() || old->second == shown || set.count(place) != 0) {
-                continue;
-            }
-            bool declared = false;
-            for (const auto& [p, e] : set) {
-                declared = declared || Follows(e, place, old->second, shown);
-            }
-            if (!declared) {
-                unexplained.insert(place);
+        ReadFromRadio();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const Snapshot read = SnapshotAll(links);
+        for (const auto& [place, shown] : written) {
+            const auto back = read.find(place);
+            if (back == read.end()) {
+                ADD_FAILURE() << Describe(place, shown) << " is gone after the clone read";
+            } else if (!(back->second == shown)) {
+                ADD_FAILURE() << Describe(place, shown) << " showed " << Quote(shown) << " when written, read back "
+                              << Quote(back->second);
             }
         }
-        if (!unexplained.empty()) {
-            NameCulprits(link, previous, before, unexplained);
-            // The replay made the same edits: the document is where the
-            // sheet's edits left it.
-        }
-
-        // Saved and opened again, every sheet shows what it showed.
-        previous = dir.File("sheet" + std::to_string(done.size()) + ".zqf");
-        SaveAndOpen(previous);
-        const Snapshot reopened = SnapshotAll(offered);
-        ExpectSame(after, reopened, "save and open", &set);
-        before = reopened;
-        links = offered;
     }
-    EXPECT_GT(edited, 20);    }
 
     // ---- files ----
 
@@ -750,81 +949,29 @@ TEST_P(EditRoundTrip, EveryEditableSettingsCellKeepsItsValueThroughSaveAndOpenAn
     RoundTrip([](const std::string& link) { return !MemorySheet(link); });
 }
 
+// A radio of the newer level keeps settings an older one takes from others
+// (the second data-signalling system, the emergency settings, option keys):
+// a document read from one offers them for editing.
+TEST_P(EditRoundTrip, EveryEditableSettingsCellFromANewerRadioKeepsItsValueThroughSaveAndOpenAndChangesNoOtherCell)
+{
+    RoundTrip([](const std::string& link) { return !MemorySheet(link); }, true);
+}
 
-// A value from each memory sheet goes to the radio with Clone Write and comes back
-// with Clone Read: after the read every sheet shows what it showed before
-// the write.
+
 TEST_P(EditRoundTrip, AValueFromEachMemorySheetComesBackFromTheRadio)
 {
-    const Mode mode = GetParam();
-    StartAs(mode.modelType, mode.maker);
-    // The radio holds what a new document holds.
-    radio.SetModel(0x2926, 0);
-    radio.SetMemorySize(indRadioLayout::kRadioSize);
-    radio.SetPacing(false);
-    for (int a = 0; a < indRadioLayout::kRadioSize; ++a) {
-        radio.Memory()[static_cast<size_t>(a)] = Working().GetByte(a);
-    }
-    line.Attach(&radio);
-    line.SetPortNumber(2);  // the port the settings name
+    StartAs(GetParam().modelType, GetParam().maker);
+    CloneSamples(MemorySheet, 8);
+}
 
-    std::vector<std::string> samples;
-    for (const std::string& link : OfferedSheetLinks()) {
-        if (!MemorySheet(link)) {
-            continue;
-        }
-        SCOPED_TRACE(link);
-        Main().OpenSheet(link);
-        Settle();
-        cuiSheet* sheet = form->Sheet();
-        ASSERT_NE(sheet, nullptr);
-        bool sampled = false;
-        for (int row = 0; row < sheet->RowCount() && !sampled; ++row) {
-            for (int col = 0; col < sheet->ColCount() && !sampled; ++col) {
-                if (Editable(*sheet, col, row) && !EditCell(*sheet, col, row)) {  // edited
-                    samples.push_back(Describe({link, col, row}, Look(*sheet, col, row)));
-                    sampled = true;
-                }
-            }
-        }
+TEST_P(EditRoundTrip, AValueFromEachSettingsSheetComesBackFromTheRadio)
+{
+    StartAs(GetParam().modelType, GetParam().maker);
+    MakeChannel();
+    if (HasFatalFailure()) {
+        return;
     }
-    EXPECT_GE(samples.size(), 8u);
-    std::string edits;
-    for (const std::string& sample : samples) {
-        edits += "\n  " + sample;
-    }
-    SCOPED_TRACE("edited:" + edits);
-    // Saved first, so that a read that asks about unsaved changes is not
-    // answered by a dialog; the save packs what the write packs.
-    ASSERT_EQ(Main().Document().SaveFile(dir.File("written.zqf")), FileResult::Done);
-    const std::vector<std::string> links = OfferedSheetLinks();
-    const Snapshot written = SnapshotAll(links);
-
-    boxes.ClearHistory();
-    Main().CloneWrite();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Main().Clone().Manager().IsBusy(); }, 120000));
-    Settle();
-    ASSERT_FALSE(boxes.History().empty());
-    EXPECT_EQ(boxes.History().back().text, Main().Texts().GetMessage("GI_Mess_CloneWrite_Succeeded"));
-
-    boxes.ClearHistory();
-    Main().Clone().CloneRead();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Main().Clone().Manager().IsBusy(); }, 120000));
-    Settle();
-    for (const auto& shown : boxes.History()) {
-        ADD_FAILURE() << "the read showed: " << shown.text;
-    }
-    ASSERT_EQ(Main().ModelType(), mode.modelType);
-    const Snapshot read = SnapshotAll(links);
-    for (const auto& [place, shown] : written) {
-        const auto back = read.find(place);
-        if (back == read.end()) {
-            ADD_FAILURE() << Describe(place, shown) << " is gone after the clone read";
-        } else if (!(back->second == shown)) {
-            ADD_FAILURE() << Describe(place, shown) << " showed " << Quote(shown) << " when written, read back "
-                          << Quote(back->second);
-        }
-    }
+    CloneSamples([](const std::string& link) { return !MemorySheet(link); }, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EditRoundTrip,
