@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+constexpr off_t kReserveLimit = 64 << 20;  // a larger file grows as it is read
+}  // namespace
 
 cmcGTex::cmcGTex() = default;
 cmcGTex::~cmcGTex() = default;
@@ -49,6 +54,11 @@ bool cmcGTex::ReadWholeFile()
     std::FILE* file = std::fopen(path_.c_str(), "rb");
     if (file == nullptr) {
         return false;
+    }
+    // Room for the whole file at once: growing to it would copy it twice.
+    struct stat st {};
+    if (::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < kReserveLimit) {
+        text_.reserve(static_cast<size_t>(st.st_size));
     }
     char chunk[65536];
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
