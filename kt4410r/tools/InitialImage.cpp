@@ -136,6 +136,33 @@ void WriteBatteryThresholds(cmcEeprom& image)
     }
 }
 
+// Settings whose cells allow no 0, each with a value inside its cell's range.
+struct BoundedSetting {
+    int address;
+    Bytes value;
+};
+const BoundedSetting kBoundedSettings[] = {
+    // Qros call, message and reply attempts (1-8), three each, and the
+    // man-down alarm's repeat cycles (1-8), three.
+    {42198, {3, 3, 3, 3}},
+    // Qros acknowledge wait (0.01-2.55 s in hundredths): 1.00 s.
+    {42202, {100}},
+    // Qros position report interval (30-3570 s in half minutes): 1 minute.
+    {42232, {2}},
+    // The low and high beep tones (400-3000 Hz, in tenths of a hertz, big
+    // endian): 800 Hz and 1600 Hz.
+    {40422, {0x1F, 0x40, 0x3E, 0x80}},
+    // The maker's DTCS decode setting (12-23, stored minus 11): 12.
+    {35, {1}},
+};
+
+void WriteBoundedSettings(cmcEeprom& image)
+{
+    for (const BoundedSetting& s : kBoundedSettings) {
+        image.WriteBlock(s.address, s.value.data(), static_cast<int>(s.value.size()));
+    }
+}
+
 }  // namespace
 
 void InitialImage::WriteRadioHeader(cmcEeprom& image)
@@ -180,6 +207,7 @@ cmcEeprom InitialImage::Build(int modelType)
     WriteRadioHeader(image);
     WriteBatteryThresholds(image);
     WriteWorkingDefaults(image, modelType);
+    WriteBoundedSettings(image);
     // Normalised over itself, so that every derived byte agrees with the
     // defaults and the image is its own normal form; this also packs it.
     const cmcEeprom defaults = image;

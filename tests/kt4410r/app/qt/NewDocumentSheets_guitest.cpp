@@ -1,20 +1,25 @@
 // A new document as a technician first meets it in the main form: no sheet
-// or tree node shows an error or warning mark, the unset entries of the Qros call list show as unset
+// or tree node shows an error or warning mark, every number it shows is in
+// its cell's range, the unset entries of the Qros call list show as unset
 // and stay so through a save, and the maker's battery levels are in order and
 // open to editing.
 #include "TypingMainForm.h"
 #include "model/CellId.h"
 #include "model/CellVocabulary.h"
 #include "model/ImageLayout.h"
+#include "ui/qt/cuiFlector.h"
 #include "ui/qt/cuiImageList.h"
 #include "ui/qt/cuiTree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
+constexpr int kEnterKey = 13;
+constexpr int kBlankKey = 32;
 constexpr int kWarningMark = 8;
 constexpr int kErrorMark = 9;
 constexpr int kCallListEntries = 32;
@@ -69,6 +74,73 @@ TEST_F(NewDocumentSheets, NoSheetOfANewDocumentShowsAnErrorOrWarningMark)
         for (QTreeWidgetItem* node : TreeNodes()) {
             EXPECT_EQ(cuiTree::NodeOverlay(node), -1) << node->text(0).toStdString();
         }
+    }
+}
+
+// Every number a new document shows on a settings sheet is one its cell
+// takes: typed back as shown it changes nothing, also after a step key moved
+// the value on (a value outside the cell's range steps to the range and is
+// then refused or clamped when typed back). Shown words ("Off", "----") and
+// cells that take no typing are left out.
+TEST_F(NewDocumentSheets, EveryNumberANewDocumentShowsIsOneItsCellTakes)
+{
+    // Reviewed: tones that are not set up. A tone of 0 Hz, and the timing of
+    // such a tone, mark it as unused; the cells let a user type only real
+    // tones and timings.
+    const std::vector<int> kNoneAsZero = {CL_2T_RxFreq_1st,  CL_2T_RxFreq_2nd,     CL_2TTx_Freq_1st, CL_2T_NotoneTimer,
+                                          CL_Exp_UserCtcss,  CL_UTone_Encode,      CL_UTone_Dec_Low, CL_UTone_Dec_High,
+                                          CL_UTone_NotoneTimer, CL_UTone_Length};
+    std::vector<std::string> refused;
+    for (int modelType = 0; modelType < 4; ++modelType) {
+        StartAs(modelType, true);
+        for (const std::string& link : OfferedSheetLinks()) {
+            // A key in a bank's new-channel row makes a channel: the bank
+            // sheets are left to their own tests.
+            if (!link.starts_with("[St_Common]") || !ClickTreeNodeByLink(link) || form->Sheet() == nullptr) {
+                continue;
+            }
+            cuiSheet& sheet = *form->Sheet();
+            for (int row = 0; row < sheet.RowCount(); ++row) {
+                for (int col = 0; col < sheet.ColCount(); ++col) {
+                    const cmcCellObj& cell = sheet.CellAt(col, row);
+                    const std::string shown = Shown(sheet, col, row);
+                    if (cell.cellId <= CL_Mch_No || cell.cellId == kNoCell ||
+                        (cell.stateFlags & cmcCellObj::kDisabled) != 0 ||
+                        shown.find_first_of("0123456789") == std::string::npos ||
+                        std::count(kNoneAsZero.begin(), kNoneAsZero.end(), cell.cellId) != 0) {
+                        continue;
+                    }
+                    const cmcEeprom image = Working();
+                    const auto closeWindows = [&] {
+                        if (sheet.Editor() != nullptr) {
+                            sheet.Editor()->hide();
+                        }
+                        if (auto* list = OpenWindow<cuiFlector>()) {
+                            list->close();
+                        }
+                    };
+                    sheet.SendCommand(col, row, kEnterKey);
+                    const bool typing = sheet.Editor() != nullptr && sheet.Editor()->isVisible();
+                    closeWindows();
+                    if (typing && Working().Equals(image)) {
+                        sheet.SendCommand(col, row, kBlankKey);
+                        closeWindows();
+                        sheet.SendCommand(col, row, 0, 0, &shown);
+                        if (!Working().Equals(image) || Shown(sheet, col, row) != shown) {
+                            refused.push_back("model type " + std::to_string(modelType) + " " + link + " " +
+                                              std::string(CellNameOf(cell.cellId)) + "[" +
+                                              std::to_string(cell.index) + "] \"" + shown + "\" typed back: \"" +
+                                              Shown(sheet, col, row) + "\"");
+                        }
+                    }
+                    Working() = image;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(refused.empty()) << refused.size() << " cells, first: " << refused.front();
+    for (const std::string& r : refused) {
+        ADD_FAILURE() << r;
     }
 }
 

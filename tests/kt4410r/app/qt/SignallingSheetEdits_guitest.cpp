@@ -57,7 +57,7 @@ const std::vector<EditCase>& Cases()
         {"GI_Sheet_Msk_CallList", 1, 1, "30", {{35792, 35795}}, kQros},
         {"GI_Sheet_Msk_Status", 3, 1, "", {{42534, 42534}}, kQros},
         {"GI_Sheet_Msk_ShortTxt", 2, 1, "", {{42814, 42814}}, kQros},
-        {"GI_Sheet_Msk_Timing", 1, 1, "3", {{42198, 42198}}, kQros},
+        {"GI_Sheet_Msk_Timing", 1, 1, "5", {{42198, 42198}}, kQros},
         {"GI_Sheet_Msk_Config", 1, 7, "10", {{42229, 42229}}, kQros},
         {"GI_Sheet_Msk_Preset", 1, 1, "5", {{41726, 41727}}, kQros},
         {"GI_Sheet_Mdc_System", 1, 1, "", {{44470, 44470}}, kAll, false, true},
