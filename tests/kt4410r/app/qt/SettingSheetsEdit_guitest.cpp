@@ -76,6 +76,15 @@ const std::vector<EditCase>& Cases()
 
 class SettingSheetsEdit : public ShippedMainForm {
 protected:
+    // The sheet opened from the tree in a fresh program of the land-mobile
+    // model, and where it places the cell; null when either fails.
+    cuiSheet* FreshSheetWith(const std::string& layout, int cellId, int& col, int& row)
+    {
+        StartAs(0, false);
+        cuiSheet* sheet = OpenFromTree(layout);
+        return sheet != nullptr && Find(*sheet, cellId, 0, col, row) ? sheet : nullptr;
+    }
+
     void Edit(cuiSheet& sheet, int col, int row, const EditCase& c)
     {
         sheet.SetCurrent(col, row);
@@ -193,13 +202,11 @@ TEST_F(SettingSheetsEdit, TypedValuesReachTheRadioImageAsTheRadioKeepsThem)
 
 TEST_F(SettingSheetsEdit, WithChannelScanListsOnAChannelJoinsAScanListInTheBitFieldEditor)
 {
-    StartAs(0, false);
     // Scan settings: the channels' own scan lists switched on.
-    cuiSheet* settings = OpenFromTree("GI_Sheet_ScanComm");
-    ASSERT_NE(settings, nullptr);
     int col = 0;
     int row = 0;
-    ASSERT_TRUE(Find(*settings, CL_ScanComm_ModeSlaveScan, 0, col, row));
+    cuiSheet* settings = FreshSheetWith("GI_Sheet_ScanComm", CL_ScanComm_ModeSlaveScan, col, row);
+    ASSERT_NE(settings, nullptr);
     Edit(*settings, col, row, EditCase{"", CL_ScanComm_ModeSlaveScan, 0, Action::Choose, "", {}});
     ASSERT_EQ(settings->PlanCell(col, row, false).text, "On");
 
@@ -239,12 +246,10 @@ TEST_F(SettingSheetsEdit, WithChannelScanListsOnAChannelJoinsAScanListInTheBitFi
 
 TEST_F(SettingSheetsEdit, KeysFasterThanTheBusLeaveTheEditMenuOneNoCommandsItem)
 {
-    StartAs(0, false);
-    cuiSheet* sheet = OpenFromTree("GI_Sheet_Common");
-    ASSERT_NE(sheet, nullptr);
     int col = 0;
     int row = 0;
-    ASSERT_TRUE(Find(*sheet, CL_Comm_PwrOnPassword, 0, col, row));
+    cuiSheet* sheet = FreshSheetWith("GI_Sheet_Common", CL_Comm_PwrOnPassword, col, row);
+    ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet->GridControl()->viewport(), Qt::LeftButton, {}, sheet->CellCentre(col, row));
     // A held Space: every key asks the menu states again before the bus's
     // queue runs.
