@@ -13,6 +13,10 @@
 // sheet is compared with what it showed before: only the edited cells and
 // their declared followers may differ. Then the document is saved and opened
 // again, and every sheet must show exactly what it showed before the save.
+// The settings sheets also go to the simulated radio every few sheets and
+// come back with Clone Read, once from a new document (a radio of the older
+// level) and once from what a radio of the newer level gave back, where the
+// cells that only such a radio keeps take input.
 #include "ShippedMainForm.h"
 #include "app/FileResult.h"
 #include "app/qt/iuiSheetFactory.h"
@@ -665,22 +669,35 @@ protected:
         }
     }
 
-    // Edits, saves and opens again the sheets of links inScope takes, one
-    // after another, and compares every offered sheet each time. The
-    // document is a new one, or with fromNewerRadio what a radio of the
-    // newer level gives back after a new document was written to it.
-    void RoundTrip(const std::function<bool(const std::string&)>& inScope, bool fromNewerRadio = false)
+    // Where the edits go and come back from.
+    enum class Route {
+        File,        // saved and opened again after each sheet
+        OlderRadio,  // that, and every few sheets written to a radio of the older level and read back
+        NewerRadio,  // the same with a radio of the newer level, from what it gave back
+    };
+    // Sheets edited between two clone writes: a write and a read take
+    // seconds.
+    static constexpr int kSheetsPerClone = 4;
+
+    // Edits the sheets of links inScope takes one after another, each
+    // sheet's edits sent round the route, and compares every offered sheet
+    // each time. The document is a new one, or on the route of a newer
+    // radio what that radio gives back after a new document was written to
+    // it.
+    void RoundTrip(const std::function<bool(const std::string&)>& inScope, Route route = Route::File)
     {
         const Mode mode = GetParam();
         StartAs(mode.modelType, mode.maker);
         ASSERT_EQ(Main().ModelType(), mode.modelType);
         ASSERT_EQ(Main().MakerMode(), mode.maker);
-        if (fromNewerRadio) {
-            AttachRadio(kNewerRadioLevel);
+        if (route != Route::File) {
+            AttachRadio(route == Route::NewerRadio ? kNewerRadioLevel : 0);
             MakeChannel();
             if (HasFatalFailure()) {
                 return;
             }
+        }
+        if (route == Route::NewerRadio) {
             // Saved first, so that the read does not ask about unsaved changes.
             ASSERT_EQ(Main().Document().SaveFile(dir.File("written.zqf")), FileResult::Done);
             WriteToRadio();
@@ -701,14 +718,10 @@ protected:
 
         std::set<std::string> done;
         int edited = 0;
+        int unwritten = 0;  // sheets edited since the last clone write
+        int written = 0;    // sheets whose edits went to the radio and came back
         for (;;) {
-            std::string link;
-            for (const std::string& l : OfferedSheetLinks()) {
-                if (done.count(l) == 0 && inScope(l)) {
-                    link = l;
-                    break;
-                }
-            }
+            const std::string link = NextLink(done, inScope);
             if (link.empty()) {
                 break;
             }
@@ -755,8 +768,46 @@ protected:
             ExpectSame(after, reopened, "save and open", &set);
             before = reopened;
             links = offered;
+
+            // Every few sheets, and after the last, written to the radio
+            // and read back: every sheet shows what it showed. Data in error
+            // (an address range edited past the addresses in use) is not
+            // written; it waits for data the radio takes.
+            ++unwritten;
+            if (route != Route::File && (unwritten >= kSheetsPerClone || NextLink(done, inScope).empty())) {
+                int errors = 0;
+                Main().CountDataErrors(&errors, nullptr);
+                if (errors == 0) {
+                    WriteToRadio();
+                    ReadFromRadio();
+                    if (HasFatalFailure()) {
+                        return;
+                    }
+                    const Snapshot read = SnapshotAll(offered);
+                    ExpectSame(before, read, "clone write and read");
+                    before = read;
+                    written += unwritten;
+                    unwritten = 0;
+                }
+            }
         }
         EXPECT_GT(edited, 20);
+        if (route != Route::File) {
+            EXPECT_GT(written * 2, static_cast<int>(done.size())) << "most sheets' edits never went to the radio";
+        }
+    }
+
+    // The first link of the tree inScope takes and done does not hold, or
+    // none.
+    std::string NextLink(const std::set<std::string>& done,
+                         const std::function<bool(const std::string&)>& inScope) const
+    {
+        for (const std::string& l : OfferedSheetLinks()) {
+            if (done.count(l) == 0 && inScope(l)) {
+                return l;
+            }
+        }
+        return {};
     }
 
     // ---- the radio ----
@@ -944,9 +995,9 @@ TEST_P(EditRoundTrip, EveryEditableMemoryCellKeepsItsValueThroughSaveAndOpenAndC
     RoundTrip(MemorySheet);
 }
 
-TEST_P(EditRoundTrip, EveryEditableSettingsCellKeepsItsValueThroughSaveAndOpenAndChangesNoOtherCell)
+TEST_P(EditRoundTrip, EveryEditableSettingsCellKeepsItsValueThroughSaveOpenAndTheRadioAndChangesNoOtherCell)
 {
-    RoundTrip([](const std::string& link) { return !MemorySheet(link); });
+    RoundTrip([](const std::string& link) { return !MemorySheet(link); }, Route::OlderRadio);
 }
 
 // A radio of the newer level keeps settings an older one takes from others
@@ -954,7 +1005,7 @@ TEST_P(EditRoundTrip, EveryEditableSettingsCellKeepsItsValueThroughSaveAndOpenAn
 // a document read from one offers them for editing.
 TEST_P(EditRoundTrip, EveryEditableSettingsCellFromANewerRadioKeepsItsValueThroughSaveAndOpenAndChangesNoOtherCell)
 {
-    RoundTrip([](const std::string& link) { return !MemorySheet(link); }, true);
+    RoundTrip([](const std::string& link) { return !MemorySheet(link); }, Route::NewerRadio);
 }
 
 
