@@ -373,16 +373,27 @@ bool InsertRowChannel(indCellRequest& r)
 
 void ReceiveFrequencyCell(indCellRequest& r)
 {
+    ChannelEditEnv& edit = r.ctx.edit;
     bool inserted = false;
     // A key that starts a frequency, or a frequency typed straight into the
     // row, first needs the row to become a channel of the bank.
-    const bool startsOne = (r.c.mode == cmcCellCapsule::kDisplay && StartsAChannel(r.c.command)) ||
-                           r.c.mode == cmcCellCapsule::kTyped;
-    if (r.beyondBank && startsOne) {
+    const bool key = r.c.mode == cmcCellCapsule::kDisplay && StartsAChannel(r.c.command);
+    const bool typed = r.c.mode == cmcCellCapsule::kTyped;
+    if (r.beyondBank && (key || typed)) {
         if (!InsertRowChannel(r)) {
             return;
         }
         inserted = true;
+        if (key) {
+            edit.openedBank = r.bank.bank;
+            edit.openedIndex = r.index;
+        }
+    }
+    // The channel a key opened for the text now typed, if this is its row.
+    const bool openedForThis = typed && edit.openedBank == r.bank.bank && edit.openedIndex == r.index;
+    if (typed) {
+        edit.openedBank = -1;
+        edit.openedIndex = -1;
     }
     int result = 0;
     if (r.modelType == 3 && r.bank.bank != 7) {
@@ -398,6 +409,18 @@ void ReceiveFrequencyCell(indCellRequest& r)
     }
     if (result != 0) {
         r.StoreRecord();
+    }
+    // Refused text leaves the bank as it was: the channel opened for it (by
+    // the first key, or just now) never took a value, and goes again.
+    if (typed && result == 0 && !r.record.used && (inserted || openedForThis)) {
+        CloseChannelRow(edit, r.bank.bank, r.index);
+        r.c.output.clear();
+        // The cursor stays on the row, the bank's new-channel row again.
+        r.c.redirect.flag = 1;
+        r.c.redirect.category = r.category;
+        r.c.redirect.cellId = r.cellId;
+        r.c.redirect.index = r.index;
+        return;
     }
     if (r.beyondBank && !inserted) {
         r.c.output.clear();

@@ -313,6 +313,22 @@ bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index)
     return true;
 }
 
+void CloseChannelRow(ChannelEditEnv& env, int bank, int index)
+{
+    cmcEeprom* image = env.conv.image;
+    if (image == nullptr) {
+        return;
+    }
+    const cmcEeprom before = *image;
+    RemoveChannelRow(env, bank, index);
+    if (env.repack) {
+        (void)env.repack(before);
+    }
+    // As after a delete: the sheet is drawn anew, with the bank's new-channel
+    // row where it was.
+    Post(env, EV_RedrawAll, 0);
+}
+
 void ChannelEditCommand(ChannelEditEnv& env, cmcCellCapsule& capsule, datCh& record, int lo, int hi, int bank)
 {
     switch (capsule.editEvent) {

@@ -19,6 +19,10 @@ struct ChannelEditEnv {
     // indFrameCommands::RepackPlain).
     std::function<bool(const cmcEeprom& before)> repack;
     bool deleting = false;        // on while the channel deletes of one command run
+    // The channel that a key opened in a bank's new-channel row, while its
+    // frequency is still being typed; bank -1 when there is none.
+    int openedBank = -1;
+    int openedIndex = -1;
 };
 
 namespace EditCmd {
@@ -51,3 +55,9 @@ bool MoveRecordRun(datCh& record, int first, int last, int step, int lo, int hi)
 // EV_RefreshBankHeader to the open bank sheet. True when the channel was
 // opened; a layout that does not fit takes the channel back.
 bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index);
+
+// Takes back a channel that OpenChannelRow opened and that never took a
+// value: removes it from the bank, repacks the layout and tells the open bank
+// sheet (EV_RemoveBankRow, EV_RefreshBankHeader, EV_RedrawIndexFrom, then
+// EV_RedrawAll posted).
+void CloseChannelRow(ChannelEditEnv& env, int bank, int index);

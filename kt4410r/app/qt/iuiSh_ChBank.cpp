@@ -132,17 +132,16 @@ void iuiSh_ChBank::RefreshHeader()
     label->update();
 }
 
-void iuiSh_ChBank::SetRowSelectable(int row, bool on)
+void iuiSh_ChBank::SetRowMultiSelect(int row, bool on)
 {
+    // Only the multi-selection changes: every row of the sheet stays one a
+    // click or a cursor key can reach, the new-channel row included.
     const bool multi = on && MultiSelectKind() != kMultiOff;
     for (int c = 0; c < ColCount(); ++c) {
         if (!HasSlot(c, row)) {
             return;
         }
         clsSheetCellId& slot = CellSlot(c, row);
-        uint8_t& flags = slot.cell.stateFlags;
-        flags = on ? static_cast<uint8_t>(flags | cmcCellObj::kSelectable)
-                   : static_cast<uint8_t>(flags & ~cmcCellObj::kSelectable);
         slot.flags = multi ? static_cast<uint8_t>(slot.flags | clsSheetCellId::kMulti)
                            : static_cast<uint8_t>(slot.flags & ~clsSheetCellId::kMulti);
     }
@@ -156,8 +155,8 @@ void iuiSh_ChBank::AddRow()
     }
     // The new-channel row becomes a channel row and the row after it the
     // new-channel row.
-    SetRowSelectable(last, true);
-    SetRowSelectable(last + 1, false);
+    SetRowMultiSelect(last, true);
+    SetRowMultiSelect(last + 1, false);
     ShowRows(RowCount() + 1);
     if (GridControl() != nullptr) {
         GridControl()->update();
@@ -169,7 +168,7 @@ void iuiSh_ChBank::RemoveRow()
     if (RowCount() < 2) {
         return;
     }
-    SetRowSelectable(RowCount() - 2, false);
+    SetRowMultiSelect(RowCount() - 2, false);
     ShowRows(RowCount() - 1);
     SetCurrentDirect(CursorCol(), std::max(CursorRow() - 1, 0));
     if (GridControl() != nullptr) {

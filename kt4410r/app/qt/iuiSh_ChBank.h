@@ -44,7 +44,7 @@ private:
     void RefreshHeader();
     void AddRow();
     void RemoveRow();
-    void SetRowSelectable(int row, bool on);
+    void SetRowMultiSelect(int row, bool on);
 
     const cmcEeprom& image_;
     indBankAnswer bankAnswer_;

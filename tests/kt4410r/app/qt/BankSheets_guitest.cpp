@@ -4,6 +4,7 @@
 // the sheet's popup menu and the Edit menu, a bank resized on the bank
 // operation sheet.
 #include "MainFormFixture.h"
+#include "app/indRadioLayout.h"
 #include "app/qt/iuiSh_ChBank.h"
 #include "app/qt/iuiSh_Mch.h"
 #include "core/cmcEeprom.h"
@@ -240,6 +241,47 @@ private:
 // once: a row more or less, the header's count of channels left rewritten,
 // the rows from the deleted channel on redrawn. An empty bank's new-channel
 // row offers no delete, and an insert into full banks changes nothing.
+// The receive frequency takes 0 < f <= 799.99995 MHz on the channel raster.
+// Text outside it, typed into a bank's new-channel row, is refused and leaves
+// the bank as it was: the channel the first key opened for it is taken back.
+// A frequency inside it makes the channel, and the next new-channel row then
+// takes the next one.
+TEST_P(BankSheets, AFrequencyTheNewChannelRowRefusesLeavesTheBankAsItWas)
+{
+    if (Type() == 3) {
+        GTEST_SKIP() << "a digital PMR446 bank offers its frequencies in a list";
+    }
+    ShowModel(Type());
+    iuiSh_ChBank* bank3 = OpenBank(2);
+    ASSERT_NE(bank3, nullptr);
+    const int top = bank3->LoopStartRow();
+    const int rx = ColumnOf(*bank3, top, RxCell());
+    ASSERT_GE(rx, 0);
+    const auto workingAreas = [this] {
+        return std::string(reinterpret_cast<const char*>(Image().Data()) + indRadioLayout::kRadioSize,
+                           static_cast<size_t>(Image().Size() - indRadioLayout::kRadioSize));
+    };
+    for (const char* refused : {"900", "800.0025", "145.10313", "0.0000", "1-5"}) {
+        SCOPED_TRACE(refused);
+        const std::string before = workingAreas();
+        const int rows = bank3->RowCount();
+        TypeInto(*bank3, rx, top, refused);
+        EXPECT_EQ(BankSize(Image(), 2), 0);
+        EXPECT_TRUE(workingAreas() == before) << "the channels or the banks changed";
+        EXPECT_EQ(bank3->RowCount(), rows);
+        EXPECT_EQ(bank3->CursorRow(), top);
+        EXPECT_EQ(bank3->PlanCell(rx, top, false).text, "");
+    }
+    TypeInto(*bank3, rx, top, "1");
+    ASSERT_EQ(BankSize(Image(), 2), 1);
+    const int first = BankFirstChannel(Image(), 2);
+    EXPECT_EQ(Channel(first).rxFreq, 1000000u);
+    TypeInto(*bank3, rx, top + 1, "146.5");
+    EXPECT_EQ(BankSize(Image(), 2), 2);
+    EXPECT_EQ(Channel(first).rxFreq, 1000000u) << "the frequency went into the channel above";
+    EXPECT_EQ(Channel(first + 1).rxFreq, 146500000u);
+}
+
 TEST_P(BankSheets, TheOpenBankSheetFollowsInsertAndDeleteAndFullBanksRefuseAnInsert)
 {
     ShowModel(Type());

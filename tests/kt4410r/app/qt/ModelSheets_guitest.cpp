@@ -245,8 +245,10 @@ TEST_F(ModelSheetsTest, BankSheetAnswersTheBankAndGrowsAndShrinksByEvents)
     bus.Send(EV_AddBankRow, nullptr, 0);
     ASSERT_EQ(sheet->RowCount(), rows + 1);
     EXPECT_EQ(sheet->Grid().RowHeight(rows), sheet->Grid().RowHeight(rows - 1));
+    // Both the row that became a channel row and the new-channel row after
+    // it stay reachable: the next channel is typed there.
     EXPECT_TRUE(sheet->IsSelectable(1, rows - 1));
-    EXPECT_FALSE(sheet->IsSelectable(1, rows));
+    EXPECT_TRUE(sheet->IsSelectable(1, rows));
     // The new last row continues the channel numbers.
     EXPECT_EQ(sheet->CellAt(1, rows).index, sheet->CellAt(1, rows - 1).index + 1);
 
@@ -254,7 +256,7 @@ TEST_F(ModelSheetsTest, BankSheetAnswersTheBankAndGrowsAndShrinksByEvents)
     bus.Send(EV_RemoveBankRow, nullptr, 0);
     EXPECT_EQ(sheet->RowCount(), rows);
     EXPECT_EQ(sheet->CursorRow(), rows - 2);
-    EXPECT_FALSE(sheet->IsSelectable(1, rows - 1));
+    EXPECT_TRUE(sheet->IsSelectable(1, rows - 1));
 }
 
 TEST_F(ModelSheetsTest, CommonSheetLeavesOutRowsOfOtherModels)
