@@ -1,4 +1,5 @@
 #include "app/indProgramContext.h"
+#include "app/qt/FrameStyle.h"
 #include "app/qt/GuardedApplication.h"
 #include "app/qt/QtSettingsStore.h"
 #include "app/qt/TForm1.h"
@@ -14,6 +15,7 @@
 int main(int argc, char* argv[])
 {
     GuardedApplication application(argc, argv);
+    QApplication::setStyle(new FrameStyle);
     platform::QtMessageBox boxes;
     platform::SetMessageBoxes(&boxes);
     platform::QtTimerHost timers;
