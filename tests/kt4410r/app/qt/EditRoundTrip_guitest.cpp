@@ -720,6 +720,7 @@ protected:
         int edited = 0;
         int unwritten = 0;  // sheets edited since the last clone write
         int written = 0;    // sheets whose edits went to the radio and came back
+        std::string kept;   // why edits waited
         for (;;) {
             const std::string link = NextLink(done, inScope);
             if (link.empty()) {
@@ -777,6 +778,9 @@ protected:
             if (route != Route::File && (unwritten >= kSheetsPerClone || NextLink(done, inScope).empty())) {
                 int errors = 0;
                 Main().CountDataErrors(&errors, nullptr);
+                if (errors != 0 && unwritten == kSheetsPerClone) {
+                    kept += "\nafter " + link + ":" + CellsInError();
+                }
                 if (errors == 0) {
                     WriteToRadio();
                     ReadFromRadio();
@@ -793,7 +797,8 @@ protected:
         }
         EXPECT_GT(edited, 20);
         if (route != Route::File) {
-            EXPECT_GT(written * 2, static_cast<int>(done.size())) << "most sheets' edits never went to the radio";
+            EXPECT_GT(written * 2, static_cast<int>(done.size()))
+                << "most sheets' edits never went to the radio; data in error" << kept;
         }
     }
 
@@ -874,14 +879,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !Main().Clone().Manager().IsBusy(); }, 120000));
         Settle();
         ASSERT_FALSE(boxes.History().empty());
+        ASSERT_EQ(boxes.History().back().text, Main().Texts().GetMessage("GI_Mess_CloneWrite_Succeeded"))
+            << "cells in error:" << CellsInError();
+    }
+
+    // The cells of the offered sheets that show an error mark, a line each.
+    std::string CellsInError()
+    {
         std::string marked;
         for (const auto& [place, shown] : SnapshotAll(OfferedSheetLinks())) {
             if (shown.mark == kErrorMark) {
                 marked += "\n  " + Describe(place, shown) + " " + Quote(shown);
             }
         }
-        ASSERT_EQ(boxes.History().back().text, Main().Texts().GetMessage("GI_Mess_CloneWrite_Succeeded"))
-            << "cells in error:" << marked;
+        return marked;
     }
 
     // Clone Read as the user starts it; it must read without a word.
