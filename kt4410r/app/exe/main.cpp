@@ -15,7 +15,7 @@
 int main(int argc, char* argv[])
 {
     GuardedApplication application(argc, argv);
-    QApplication::setStyle(new FrameStyle);
+    FrameStyle::Install();
     platform::QtMessageBox boxes;
     platform::SetMessageBoxes(&boxes);
     platform::QtTimerHost timers;

@@ -1,13 +1,18 @@
 // bake_frame_icons FILE: writes the C++ source of BakedFrameIcons.h, the
-// pictures of FrameIconArt.h as they are drawn here, pixel for pixel. The
-// build runs it (offscreen); a file that would not change is left alone, so
-// that nothing is rebuilt for it.
+// pictures of FrameIconArt.h as they are drawn here and the style's pictures
+// of the tool bar's New, Open and Save as the style gives them here, pixel for
+// pixel. The build runs it (offscreen); a file that would not change is left
+// alone, so that nothing is rebuilt for it.
+#include "app/qt/icons/BakedFrameIcons.h"
 #include "app/qt/icons/FrameIconArt.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPixmap>
+#include <QStyle>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -40,6 +45,36 @@ std::string PixelArray(const char* name, const std::vector<QImage>& images)
     return out.str();
 }
 
+// The style's pictures as it hands them to the form. Each must be 16 x 16
+// like the form's own; a style that gives another size stops the build.
+std::vector<QImage> StyleTiles()
+{
+    std::vector<QImage> images;
+    for (const QStyle::StandardPixmap which : frameicons::kStyleTilePictures) {
+        const QPixmap pixmap = QApplication::style()->standardPixmap(which);
+        if (pixmap.size() != QSize(16, 16) || pixmap.devicePixelRatio() != 1.0) {
+            std::fprintf(stderr, "bake_frame_icons: the style's picture %d is %dx%d at ratio %g, not 16x16 at 1\n",
+                         static_cast<int>(which), pixmap.width(), pixmap.height(), pixmap.devicePixelRatio());
+            std::exit(1);
+        }
+        images.push_back(pixmap.toImage());
+    }
+    return images;
+}
+
+// The style's name as a C++ string literal (style names are plain words).
+std::string StyleNameLiteral()
+{
+    std::string literal = "\"";
+    for (const char c : QApplication::style()->name().toStdString()) {
+        if (c == '"' || c == '\\') {
+            literal += '\\';
+        }
+        literal += c;
+    }
+    return literal + "\"";
+}
+
 std::string Source()
 {
     std::string text =
@@ -51,6 +86,7 @@ std::string Source()
         "namespace {\n\n";
     text += PixelArray("kTreeImages", frameicons::DrawTreeImages());
     text += PixelArray("kBarTiles", frameicons::DrawBarTiles());
+    text += PixelArray("kStyleTiles", StyleTiles());
     text +=
         "template <std::size_t N>\n"
         "std::vector<QImage> Images(const std::uint32_t (&pixels)[N][256])\n"
@@ -65,6 +101,10 @@ std::string Source()
         "}  // namespace\n\n"
         "std::vector<QImage> BakedTreeImages()\n{\n    return Images(kTreeImages);\n}\n\n"
         "std::vector<QImage> BakedBarTiles()\n{\n    return Images(kBarTiles);\n}\n\n"
+        "std::vector<QImage> BakedStyleTiles()\n{\n    return Images(kStyleTiles);\n}\n\n"
+        "std::string_view BakedStyleName()\n{\n    return " +
+        StyleNameLiteral() +
+        ";\n}\n\n"
         "}  // namespace frameicons\n";
     return text;
 }
@@ -73,7 +113,7 @@ std::string Source()
 
 int main(int argc, char* argv[])
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: bake_frame_icons FILE\n");
         return 2;

@@ -1,8 +1,11 @@
 #include "app/qt/FrameStyle.h"
+#include "app/qt/icons/BakedFrameIcons.h"
+#include "testsupport/TempDir.h"
 #include "testsupport/QtTestApp.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QColor>
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
@@ -11,6 +14,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -96,6 +101,50 @@ TEST(FrameStyleTest, BarsBuiltUnderTheStyleKeepTheirOverflowPictures)
         ExpectSameIcon(kept, horizontal, "after its widget left");
     }
     QApplication::setStyle(before);
+}
+
+// New, Open and Save: the copies taken when the program was built are the
+// style's pixels, and a desktop icon theme with pictures of its own for them
+// wins over those copies just as it wins in the style.
+TEST(FrameStyleTest, ToolBarPicturesAreTheStylesWithOrWithoutAnIconTheme)
+{
+    testsupport::QtTestApp();
+    FrameStyle style;
+    const std::vector<QImage> built = frameicons::BakedStyleTiles();
+    ASSERT_EQ(built.size(), std::size(frameicons::kStyleTilePictures));
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        const QStyle::StandardPixmap which = frameicons::kStyleTilePictures[i];
+        EXPECT_EQ(Pixels(style.standardPixmap(which)), Pixels(style.baseStyle()->standardPixmap(which))) << i;
+        EXPECT_EQ(Pixels(style.standardPixmap(which)), built[i].convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << i;
+    }
+
+    // A theme with a plain square of its own colour under each name the style
+    // looks for.
+    testsupport::TempDir dir;
+    const std::filesystem::path actions = dir.Path() / "rs-plain" / "16x16" / "actions";
+    std::filesystem::create_directories(actions);
+    std::ofstream(dir.Path() / "rs-plain" / "index.theme")
+        << "[Icon Theme]\nName=rs-plain\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n";
+    const char* names[] = {"text-x-generic", "folder-open", "document-save"};
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        QImage square(16, 16, QImage::Format_ARGB32);
+        square.fill(colours[i]);
+        ASSERT_TRUE(square.save(QString::fromStdString((actions / (std::string(names[i]) + ".png")).string())));
+    }
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QString::fromStdString(dir.Path().string())});
+    QIcon::setThemeName(QStringLiteral("rs-plain"));
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        const QStyle::StandardPixmap which = frameicons::kStyleTilePictures[i];
+        const QImage shown = Pixels(style.standardPixmap(which));
+        EXPECT_EQ(shown, Pixels(style.baseStyle()->standardPixmap(which))) << i;
+        EXPECT_EQ(shown.pixelColor(8, 8), colours[i]) << i;
+    }
+    QIcon::setThemeName(themeName);
+    QIcon::setThemeSearchPaths(searchPaths);
 }
 
 }  // namespace

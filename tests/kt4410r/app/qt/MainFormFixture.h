@@ -11,6 +11,7 @@
 //     cuiSheet* sheet = form->Sheet();
 #include "../MemorySettingsStore.h"
 #include "app/indProgramContext.h"
+#include "app/qt/FrameStyle.h"
 #include "app/qt/TForm1.h"
 #include "core/cmcCellObj.h"
 #include "platform/qt/QtTimerHost.h"
@@ -56,6 +57,7 @@ protected:
     // settings; the arguments are the command line (the program path first).
     void Show(const std::vector<std::string>& arguments = {})
     {
+        FrameStyle::Install();
         context = std::make_unique<indProgramContext>(dir.File("kt.lock"),
                                                       std::make_unique<MemorySettingsStore>(values),
                                                       platform::Size{1280, 1024}, line.NewPort());
