@@ -60,7 +60,12 @@ void cuiTree::Build()
     }
     basic_.Parse(env_.markup, env_.texts.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
     ApplyBasicLook();
-    ReadLevel(nullptr, name_ + "_Body", 0);
+    // The nodes are built apart from the view and handed to it in one call:
+    // a node added to a shown tree, and each of its settings, would be
+    // announced to the view one by one.
+    QTreeWidgetItem apart;
+    ReadLevel(&apart, name_ + "_Body", 0);
+    view_->addTopLevelItems(apart.takeChildren());
     if (QTreeWidgetItem* first = view_->topLevelItem(0)) {
         first->setExpanded(true);
     }
