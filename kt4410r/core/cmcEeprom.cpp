@@ -74,8 +74,8 @@ void cmcEeprom::Assign(const cmcEeprom& source)
     if (&source == this) {
         return;
     }
-    Resize(source.Size());
-    source.ReadBlock(0, data_.data(), Size());
+    // A straight copy: no zero fill of bytes about to be overwritten.
+    data_ = source.data_;
 }
 
 bool cmcEeprom::Equals(const cmcEeprom& other) const
