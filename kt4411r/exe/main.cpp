@@ -1,4 +1,5 @@
 #include "link/Common.h"
+#include "platform/qt/QtBarStyle.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtTimerHost.h"
 #include "qt/AdjustProgram.h"
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    platform::QtBarStyle::Install();
     platform::QtMessageBox boxes;
     platform::SetMessageBoxes(&boxes);
     platform::QtTimerHost timers;

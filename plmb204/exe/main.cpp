@@ -1,4 +1,5 @@
 #include "platform/MessageBoxService.h"
+#include "platform/qt/QtBarStyle.h"
 #include "platform/qt/QtMessageBox.h"
 #include "qt/frmMain.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    platform::QtBarStyle::Install();
     platform::QtMessageBox messageBoxes;
     platform::SetMessageBoxes(&messageBoxes);
     plmb204::frmMain window;
