@@ -259,8 +259,8 @@ void cuiDocument::TakeReadImage(const cmcEeprom& image)
 
 std::string cuiDocument::CommentOf(const cmcEeprom& image)
 {
-    std::string comment = Printable(image, kCommentAddress, kCommentLength) +
-                          Printable(image, kCommentAddress + kCommentLength, kCommentLength);
+    std::string comment = Printable(image, addr::kComments, addr::kCommentLength) +
+                          Printable(image, addr::kComments + addr::kCommentLength, addr::kCommentLength);
     return TrimBlanks(comment);
 }
 

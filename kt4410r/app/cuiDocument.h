@@ -3,6 +3,7 @@
 #include "app/PackResult.h"
 #include "core/cmcEeprom.h"
 #include "core/cmcRange.h"
+#include "model/ImageLayout.h"
 
 #include <optional>
 #include <string>
@@ -67,8 +68,6 @@ struct cuiDocumentEnv {
 class cuiDocument {
 public:
     static constexpr int kSaveMapRev = 6;
-    static constexpr int kCommentAddress = 40526;
-    static constexpr int kCommentLength = 16;
     static constexpr int kBanks = 8;
 
     cuiDocument(cuiDocumentHost& host, const cuiDocumentEnv& env);

@@ -10,6 +10,7 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "core/cmcZqfFile.h"
+#include "model/ImageLayout.h"
 #include "model/indCellTable.h"
 #include "platform/FatalError.h"
 
@@ -227,18 +228,21 @@ void cuiMain::LoadInitialFile()
 
 int cuiMain::CheckImage(const cmcEeprom& image, bool full)
 {
-    if (!BytesAre(image, 0, ")&", 2) || !image.IsBlockInside(0, 276)) {
+    // The header up to the word that says where the packed layout ends.
+    if (!BytesAre(image, addr::kModelCode, ")&", 2) || !image.IsBlockInside(0, addr::kPackedEnd + 2)) {
         return 1;
     }
-    if (image.GetByte(2) != 1 || image.GetByte(264) > 6) {
+    if (image.GetByte(addr::kLayoutVersion) != 1 || image.GetByte(addr::kMapRevision) > 6) {
         return 1;
     }
     if (!full) {
         return 0;
     }
-    const int end = image.GetWord(indRadioLayout::kEndAddress);
-    if (!BytesAre(image, 256, "TYVO Inc", 8) || !BytesAre(image, 266, ")&", 2) ||
-        !BytesAre(image, end - 8, "TYVO Inc", 8)) {
+    const int end = image.GetWord(addr::kPackedEnd);
+    const char* const marker = indRadioLayout::kEndMarker;
+    const int markerLength = indRadioLayout::kEndMarkerLength;
+    if (!BytesAre(image, addr::kHeaderMarker, marker, markerLength) || !BytesAre(image, addr::kModelCodeCopy, ")&", 2) ||
+        !BytesAre(image, end - markerLength, marker, markerLength)) {
         return 1;
     }
     return 0;
@@ -292,7 +296,7 @@ bool cuiMain::CheckFileHeader(int modelCode, int subCode, int& error)
 
 cmcRangeList cuiMain::RangeList(int)
 {
-    return {{0, 32127}, {1, 0}};
+    return {{0, kRadioAreaSize - 1}, {1, 0}};
 }
 
 void cuiMain::KeyListener(char) {}

@@ -18,50 +18,50 @@ constexpr When All = When::Always;
 constexpr When T2 = When::ModelType2;
 constexpr When T3 = When::ModelType3;
 
-// tag, working area, record size, records, template unpack, packed for,
-// first area, count = total channels
+// tag, working area (by what lies first in it), record size, records,
+// template unpack, packed for, first area, count = total channels
 const std::array<indRadioLayout::Block, indRadioLayout::kBlockCount> kBlocks = {{
-    {39, 32128, 64, 1, No, All, true, false},
-    {2, 32640, 22, 128, R, All, true, true},
-    {5, 35456, 32, 1, One, All, true, false},
-    {12, 35488, 16, 11, A, All, true, false},
-    {15, 35664, 4, 32, A, All, true, false},
-    {27, 35792, 4, 32, R, T2, true, false},
-    {32, 35920, 8, 8, A, T2, true, false},
-    {40, 35984, 4, 1, One, All, false, false},
-    {21, 304, 40, 1, No, T3, false, false},
-    {22, 32640, 22, 128, No, T3, false, true},
-    {23, 35456, 32, 1, No, T3, false, false},
-    {3, 38876, 12, 128, R, All, false, true},
-    {6, 40412, 114, 1, One, All, false, false},
-    {7, 40526, 32, 1, One, All, false, false},
-    {8, 40558, 2, 16, R, All, false, false},
-    {9, 40590, 128, 1, One, All, false, false},
-    {10, 40718, 8, 8, R, All, false, false},
-    {11, 40782, 4, 9, R, All, false, false},
-    {13, 40818, 18, 11, A, All, false, false},
-    {14, 41016, 21, 8, A, All, false, false},
-    {16, 41184, 10, 32, A, All, false, false},
-    {17, 41504, 18, 11, A, All, false, false},
-    {18, 41702, 8, 1, One, All, false, false},
-    {19, 41710, 8, 2, A, All, false, false},
-    {20, 41726, 10, 1, One, All, false, false},
-    {28, 41878, 10, 32, R, T2, false, false},
-    {29, 41736, 16, 8, A, T2, false, false},
-    {26, 41864, 14, 1, One, T2, false, false},
-    {25, 42198, 24, 1, One, T2, false, false},
-    {24, 42222, 16, 1, One, T2, false, false},
-    {30, 42238, 12, 24, A, T2, false, false},
-    {31, 42526, 12, 24, A, T2, false, false},
-    {33, 42814, 2, 8, A, T2, false, false},
-    {34, 42830, 20, 32, A, T3, false, false},
-    {35, 43470, 20, 32, A, T3, false, false},
-    {36, 44110, 16, 1, One, T3, false, false},
-    {37, 44126, 4, 1, One, T3, false, false},
-    {38, 44130, 8, 41, A, T3, false, false},
-    {41, 44458, 12, 1, One, All, false, false},
-    {42, 44470, 26, 5, A, All, false, false},
-    {43, 44600, 12, 5, A, All, false, false},
+    {39, addr::kSystemBlock, 64, 1, No, All, true, false},
+    {2, area::kChannelRecords.base, 22, 128, R, All, true, true},
+    {5, addr::kKeyFunctions, 32, 1, One, All, true, false},
+    {12, area::kScanMembership.base, 16, 11, A, All, true, false},
+    {15, area::kTxCodeBytes.base, 4, 32, A, All, true, false},
+    {27, area::kCallListDigits.base, 4, 32, R, T2, true, false},
+    {32, area::kShortTexts.base, 8, 8, A, T2, true, false},
+    {40, addr::kRadioSettings, 4, 1, One, All, false, false},
+    {21, addr::kSetMode, 40, 1, No, T3, false, false},
+    {22, area::kChannelRecords.base, 22, 128, No, T3, false, true},
+    {23, addr::kKeyFunctions, 32, 1, No, T3, false, false},
+    {3, area::kChannelExtensions.base, 12, 128, R, All, false, true},
+    {6, addr::kCommonSettings, 114, 1, One, All, false, false},
+    {7, addr::kComments, 32, 1, One, All, false, false},
+    {8, area::kUserCharacters.base, 2, 16, R, All, false, false},
+    {9, addr::kToneTables, 128, 1, One, All, false, false},
+    {10, area::kBankNames.base, 8, 8, R, All, false, false},
+    {11, area::kToneWordPairs.base, 4, 9, R, All, false, false},
+    {13, area::kScanLists.base, 18, 11, A, All, false, false},
+    {14, area::kDtmfMemories.base, 21, 8, A, All, false, false},
+    {16, area::kTxCodeRecords.base, 10, 32, A, All, false, false},
+    {17, area::kCodeRecords.base, 18, 11, A, All, false, false},
+    {18, addr::kDataLevel, 8, 1, One, All, false, false},
+    {19, addr::kOpeningText, 8, 2, A, All, false, false},
+    {20, addr::kOwnIdentity, 10, 1, One, All, false, false},
+    {28, area::kCallListRecords.base, 10, 32, R, T2, false, false},
+    {29, area::kIdentityGroups.base, 16, 8, A, T2, false, false},
+    {26, addr::kQrosAddressCount, 14, 1, One, T2, false, false},
+    {25, addr::kQrosAttempts, 24, 1, One, T2, false, false},
+    {24, addr::kQrosStatusBase, 16, 1, One, T2, false, false},
+    {30, area::kStatusSecond.base, 12, 24, A, T2, false, false},
+    {31, area::kStatusFirst.base, 12, 24, A, T2, false, false},
+    {33, area::kShortTextFlags.base, 2, 8, A, T2, false, false},
+    {34, area::kDigitalStatusSecond.base, 20, 32, A, T3, false, false},
+    {35, area::kDigitalStatusFirst.base, 20, 32, A, T3, false, false},
+    {36, addr::kDigitalTimers, 16, 1, One, T3, false, false},
+    {37, addr::kDigitalSwitches, 4, 1, One, T3, false, false},
+    {38, addr::kDigitalMessages, 8, 41, A, T3, false, false},
+    {41, addr::kStunRevive, 12, 1, One, All, false, false},
+    {42, addr::kMdcSystems, 26, 5, A, All, false, false},
+    {43, area::kAliases.base, 12, 5, A, All, false, false},
 }};
 
 const std::array<uint8_t, indRadioLayout::kSystemBlockLength> kSystemBlockBytes = {
@@ -292,7 +292,7 @@ PackResult indRadioLayout::PackRadioLayout(cmcEeprom& image, int modelType, bool
         CopyWithin(image, block.area, next, bytes);
         next += bytes;
         if (block.tag == 40) {
-            image.SetWord(kEndOfFirstArea, static_cast<uint16_t>(next));
+            image.SetWord(addr::kPackedChannelEnd, static_cast<uint16_t>(next));
         }
     }
 
@@ -311,12 +311,12 @@ PackResult indRadioLayout::PackRadioLayout(cmcEeprom& image, int modelType, bool
         return PackResult::DoesNotFit;
     }
     image.WriteBlock(next, reinterpret_cast<const uint8_t*>(kEndMarker), kEndMarkerLength);
-    image.SetWord(kEndAddress, static_cast<uint16_t>(next + kEndMarkerLength));
+    image.SetWord(addr::kPackedEnd, static_cast<uint16_t>(next + kEndMarkerLength));
     return PackResult::Packed;
 }
 
 int indRadioLayout::WriteRangeLast(const cmcEeprom& image)
 {
-    const int end = image.GetWord(kEndAddress);
+    const int end = image.GetWord(addr::kPackedEnd);
     return std::min((end & ~0x7F) + 127, kRadioSize - 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/PackResult.h"
 #include "core/cmcEeprom.h"
+#include "model/ImageLayout.h"
 
 #include <array>
 #include <cstdint>
@@ -44,15 +45,13 @@ public:
     };
 
     static constexpr int kBlockCount = 41;
-    static constexpr int kImageSize = 45100;
-    static constexpr int kRadioSize = 32128;       // radio memory: image 0-32127
-    static constexpr int kFirstAreaLimit = 7552;
+    static constexpr int kImageSize = kWorkingImageSize;
+    static constexpr int kRadioSize = kRadioAreaSize;  // radio memory: image 0-32127
+    static constexpr int kFirstAreaLimit = addr::kFirstAreaEnd;
     static constexpr int kDataBase = 376;
-    static constexpr int kEndOfFirstArea = 272;    // word
-    static constexpr int kEndAddress = 274;        // word: one past the end marker
     static constexpr int kDataBaseWord = 276;      // word
     static constexpr int kDescriptor = 288;        // words: tag, entry size, entries, address
-    static constexpr int kSystemBlock = 32128;     // working copy of the system block
+    static constexpr int kSystemBlock = addr::kSystemBlock;  // working copy of the system block
     static constexpr int kSystemBlockLength = 64;
     static constexpr int kChannelSlots = 128;
     static constexpr int kDirectoryCopy = 44660;

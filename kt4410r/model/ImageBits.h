@@ -1,5 +1,6 @@
 #pragma once
 #include "core/cmcEeprom.h"
+#include "model/ImageLayout.h"
 
 #include <cstdint>
 
@@ -30,4 +31,26 @@ inline void SetBits(cmcEeprom& image, int address, int lowBit, int width, int va
     const int mask = ((1 << width) - 1) << lowBit;
     const int old = image.GetByte(address);
     image.SetByte(address, static_cast<uint8_t>((old & ~mask) | ((value << lowBit) & mask)));
+}
+
+inline bool GetBit(const cmcEeprom& image, ImageField field)
+{
+    return (image.GetByte(field.address) & field.Mask()) != 0;
+}
+
+// Sets or clears every bit of the field.
+inline void SetBit(cmcEeprom& image, ImageField field, bool on)
+{
+    const uint8_t old = image.GetByte(field.address);
+    image.SetByte(field.address, static_cast<uint8_t>(on ? (old | field.Mask()) : (old & ~field.Mask())));
+}
+
+inline int GetBits(const cmcEeprom& image, ImageField field)
+{
+    return GetBits(image, field.address, field.lowBit, field.width);
+}
+
+inline void SetBits(cmcEeprom& image, ImageField field, int value)
+{
+    SetBits(image, field.address, field.lowBit, field.width, value);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int64_t kChannelDataLimit = 7552;
+constexpr int64_t kChannelDataLimit = addr::kFirstAreaEnd;
 constexpr int64_t kNameLimit = kRadioAreaSize;
 constexpr int64_t kChannelDataBytes = 22;
 constexpr int64_t kNameBytes = 12;
@@ -53,7 +53,7 @@ bool ChannelsFit(const cmcEeprom& image, int modelType, int category, int n)
         return false;
     }
     const int64_t dataEnd = image.GetWord(addr::kPackedChannelEnd);
-    const int64_t nameStart = image.GetWord(addr::kPackedNameStart);
+    const int64_t nameStart = image.GetWord(addr::kPackedEnd);
     const int64_t data = kChannelDataBytes * n;
     // Everything packed after the channel data moves on by the new channels'
     // data, then takes their names (and, for model type 3, their second copy).

@@ -146,7 +146,7 @@ void datCh::CodeChannel(bool encoding)
 }
 
 // Marks A, B and E are single channel numbers in common bytes; the E mark is
-// only in force while byte 40446 bit 5 is set (attribute bit 3 is its inverse),
+// only in force while the E-mark switch is set (attribute bit 3 is its inverse),
 // and bit 4 is the Corvalink switch of the channel's bank.
 void datCh::CodeChannelAttributes(bool encoding)
 {
@@ -162,11 +162,11 @@ void datCh::CodeChannelAttributes(bool encoding)
         if (attributes & kAttrEMark) {
             im.SetByte(addr::kEMarkChannel, static_cast<uint8_t>(index));
         }
-        SetBit(im, addr::kEMarkSwitch, addr::kEMarkSwitchBit, (attributes & kAttrEMarkOff) == 0);
+        SetBit(im, addr::kEMarkSwitch, (attributes & kAttrEMarkOff) == 0);
         SetBankCorvalink(im, bank, (attributes & kAttrCorvalink) != 0);
         return;
     }
-    const bool eInForce = GetBit(im, addr::kEMarkSwitch, addr::kEMarkSwitchBit);
+    const bool eInForce = GetBit(im, addr::kEMarkSwitch);
     uint8_t a = 0;
     a |= im.GetByte(addr::kPriorityChannelA) == index ? kAttrPrioA : 0;
     a |= im.GetByte(addr::kPriorityChannelB) == index ? kAttrPrioB : 0;

@@ -120,6 +120,16 @@ CellTest ImageBitClear(int address, int bit)
     return [address, bit](const indCellRequest& r) { return ((r.Image().GetByte(address) >> bit) & 1) == 0; };
 }
 
+CellTest ImageBitSet(ImageField field)
+{
+    return ImageBitSet(field.address, field.lowBit);
+}
+
+CellTest ImageBitClear(ImageField field)
+{
+    return ImageBitClear(field.address, field.lowBit);
+}
+
 CellRecipe GreyedWhen(CellRecipe recipe, CellTest greyed)
 {
     recipe.convert = [inner = std::move(recipe.convert), greyed = std::move(greyed)](indCellRequest& r, int& value) {

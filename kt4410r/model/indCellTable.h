@@ -1,5 +1,6 @@
 #pragma once
 #include "model/CellId.h"
+#include "model/ImageLayout.h"
 #include "model/NumberConverters.h"
 #include "model/datCh.h"
 
@@ -18,6 +19,12 @@ struct CellPlace {
     int lowBit = 0;
     int width = 8;
 };
+
+// The place of a field the image layout names.
+constexpr CellPlace PlaceOf(ImageField field)
+{
+    return {field.address, field.lowBit, field.width};
+}
 
 // A cell that is one converter over one place: the value is read from the
 // place, handed to the converter, and written back when the converter says it
@@ -45,6 +52,9 @@ using CellTest = std::function<bool(const indCellRequest& request)>;
 // Whether bit `bit` of the working image's byte at `address` is set.
 CellTest ImageBitSet(int address, int bit);
 CellTest ImageBitClear(int address, int bit);
+// Whether the named one-bit field is set or clear.
+CellTest ImageBitSet(ImageField field);
+CellTest ImageBitClear(ImageField field);
 // The text is grey while greyed holds; the value stays editable.
 CellRecipe GreyedWhen(CellRecipe recipe, CellTest greyed);
 // Shows nothing and takes no input unless applies holds.

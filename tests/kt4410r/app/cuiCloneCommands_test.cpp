@@ -295,7 +295,7 @@ protected:
         for (int a = 0; a < working.Size(); ++a) {
             working.SetByte(a, static_cast<uint8_t>(a * 7 + 1));
         }
-        working.SetWord(indRadioLayout::kEndAddress, 0x1234);
+        working.SetWord(addr::kPackedEnd, 0x1234);
     }
 };
 

@@ -120,7 +120,7 @@ protected:
 
     static void Hear(void* user, const cmcEvMsg& msg) { static_cast<DocumentTest*>(user)->heard.push_back(msg.code); }
     int Heard(int code) const { return static_cast<int>(std::count(heard.begin(), heard.end(), code)); }
-    void Edit(uint8_t value = 'X') { working.SetByte(cuiDocument::kCommentAddress, value); }
+    void Edit(uint8_t value = 'X') { working.SetByte(addr::kComments, value); }
     std::string Title() { return texts.GetLine("GI_Sys_AppTitle", 0); }
     std::string Folder() const { return dir.Path().string() + "/"; }
 
@@ -164,7 +164,7 @@ TEST_F(DocumentTest, ASavedDocumentOpensAgainUnderItsNameAfterANewOne)
     // Undoing the edit by hand does not clear the flag: only a save does.
     Edit(0);
     EXPECT_TRUE(doc.CheckModified());
-    working.WriteBlock(cuiDocument::kCommentAddress, reinterpret_cast<const uint8_t*>("Hill site   A   "), 16);
+    working.WriteBlock(addr::kComments, reinterpret_cast<const uint8_t*>("Hill site   A   "), 16);
     const cmcEeprom saved = working;
 
     const std::string path = dir.File("site.zqf");
@@ -335,7 +335,7 @@ TEST_F(DocumentTest, CancelInTheSaveQuestionKeepsTheDocumentAndNoDropsTheChanges
 
     boxes.Answer(MsgResult::No);
     EXPECT_EQ(doc.LoadFile(path), FileResult::Done);
-    EXPECT_NE(working.GetByte(cuiDocument::kCommentAddress), 'Q');
+    EXPECT_NE(working.GetByte(addr::kComments), 'Q');
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -417,8 +417,8 @@ TEST_P(CommentTest, TheCommentIsBothFieldsCleanedAndTrimmed)
 {
     cmcEeprom image;
     image.Resize(kSize);
-    image.WriteBlock(cuiDocument::kCommentAddress, reinterpret_cast<const uint8_t*>(GetParam().first), 16);
-    image.WriteBlock(cuiDocument::kCommentAddress + 16, reinterpret_cast<const uint8_t*>(GetParam().second), 16);
+    image.WriteBlock(addr::kComments, reinterpret_cast<const uint8_t*>(GetParam().first), 16);
+    image.WriteBlock(addr::kComments + 16, reinterpret_cast<const uint8_t*>(GetParam().second), 16);
     EXPECT_EQ(cuiDocument::CommentOf(image), GetParam().comment);
 }
 
@@ -436,8 +436,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, CommentTest,
 TEST(DocumentComment, AnImageTooSmallForTheCommentHasNone)
 {
     cmcEeprom image;
-    image.Resize(cuiDocument::kCommentAddress + 4);
-    image.WriteBlock(cuiDocument::kCommentAddress, reinterpret_cast<const uint8_t*>("abcd"), 4);
+    image.Resize(addr::kComments + 4);
+    image.WriteBlock(addr::kComments, reinterpret_cast<const uint8_t*>("abcd"), 4);
     EXPECT_EQ(cuiDocument::CommentOf(image), "abcd");
 }
 

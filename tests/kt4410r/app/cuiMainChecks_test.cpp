@@ -32,7 +32,7 @@ TEST_P(ImageCheckTest, HeaderAndEndMarkerDecide)
     Start();
     cmcEeprom image = ShippedImage(0);
     const ImageCase& c = GetParam();
-    if (c.address == indRadioLayout::kEndAddress) {
+    if (c.address == addr::kPackedEnd) {
         image.SetWord(c.address, static_cast<uint16_t>(c.value));
     } else if (c.address >= 0) {
         image.SetByte(c.address, static_cast<uint8_t>(c.value));

@@ -11,7 +11,7 @@ using platform::MsgResult;
 // A change the editor could have made: a byte of the comment area.
 void Edit(indMain& m, uint8_t value = 'X')
 {
-    m.Working().SetByte(cuiDocument::kCommentAddress, value);
+    m.Working().SetByte(addr::kComments, value);
 }
 
 TEST_F(FrameTest, SetupLeavesAnUntitledUnmodifiedPackedTemplate)
@@ -41,7 +41,7 @@ TEST_F(FrameTest, SetupTakesAModelTypeOutsideZeroToThreeAsZero)
 TEST_F(FrameTest, ASavedFileLoadsBackToTheSameImage)
 {
     Start();
-    Main().Working().WriteBlock(cuiDocument::kCommentAddress, reinterpret_cast<const uint8_t*>("Hill site   A   "), 16);
+    Main().Working().WriteBlock(addr::kComments, reinterpret_cast<const uint8_t*>("Hill site   A   "), 16);
     const std::string path = dir.File("site.zqf");
     ASSERT_EQ(Main().Document().SaveFile(path), FileResult::Done);
     const cmcEeprom saved = Main().Working();

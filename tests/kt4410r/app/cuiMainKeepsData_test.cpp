@@ -18,7 +18,7 @@ using platform::MsgResult;
 
 void SetComment(indMain& m, const char* text)
 {
-    m.Working().WriteBlock(cuiDocument::kCommentAddress, reinterpret_cast<const uint8_t*>(text), 16);
+    m.Working().WriteBlock(addr::kComments, reinterpret_cast<const uint8_t*>(text), 16);
 }
 
 // Chooses entry `index` of File's recent list as the menu does.

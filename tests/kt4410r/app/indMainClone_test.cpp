@@ -43,7 +43,7 @@ TEST_F(CloneTest, AReadTakesTheRadiosImageAndModelTypeAsAnUntitledChangedDocumen
 
 TEST_F(CloneTest, AReadStartsOnlyAfterTheSaveQuestionAndNotWhileARunIsUnderWay)
 {
-    Main().Working().SetByte(cuiDocument::kCommentAddress, 'Z');
+    Main().Working().SetByte(addr::kComments, 'Z');
     Main().Document().CheckModified();
     boxes.Answer(MsgResult::Cancel);
     Main().Clone().CloneRead();
@@ -102,7 +102,7 @@ TEST_F(WriteTest, AConfirmedWriteIdentifiesAgainAndWritesThePackedImageFrom256)
     EXPECT_EQ(boxes.History()[1].text, Main().Texts().GetMessage("GI_Mess_CloneWrite_Succeeded"));
 
     const cmcEeprom& w = Main().Working();
-    const int end = w.GetWord(indRadioLayout::kEndAddress);
+    const int end = w.GetWord(addr::kPackedEnd);
     for (int a = 0; a < 256; ++a) {
         ASSERT_EQ(radio.Memory()[static_cast<size_t>(a)], 0) << a;
     }

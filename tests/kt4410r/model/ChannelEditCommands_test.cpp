@@ -197,7 +197,7 @@ TEST_F(EditTest, DeleteOfAPriorityChannelIsRefusedExceptOnModelType3)
         env.modelType = model;
         image.Fill(0);
         image.SetWord(addr::kPackedChannelEnd, 1000);
-        image.SetWord(addr::kPackedNameStart, 20000);
+        image.SetWord(addr::kPackedEnd, 20000);
         Banks({6});
         image.SetByte(addr::kPriorityChannelA, 3);
         image.SetByte(addr::kPriorityChannelB, 200);
@@ -222,9 +222,9 @@ TEST_F(EditTest, DeletingAnEMarkedChannelSwitchesTheMarkOffAndRaisesTheDeletingF
     image.SetByte(addr::kPriorityChannelA, 100);
     image.SetByte(addr::kPriorityChannelB, 100);
     image.SetByte(addr::kEMarkChannel, 2);
-    image.SetByte(addr::kEMarkSwitch, 1 << addr::kEMarkSwitchBit);
+    image.SetByte(addr::kEMarkSwitch.address, addr::kEMarkSwitch.Mask());
     Run(86, 2, 0, 5);
-    EXPECT_EQ(image.GetByte(addr::kEMarkSwitch) & (1 << addr::kEMarkSwitchBit), 0);
+    EXPECT_EQ(image.GetByte(addr::kEMarkSwitch.address) & addr::kEMarkSwitch.Mask(), 0);
     EXPECT_TRUE(deletingSeen);
     EXPECT_FALSE(edit.deleting);
 }

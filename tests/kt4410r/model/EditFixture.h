@@ -35,7 +35,7 @@ protected:
         texts.entries["GI_Sys_AppTitle"] = {"Title"};
         // Room in the radio's memory for many more channels.
         image.SetWord(addr::kPackedChannelEnd, 1000);
-        image.SetWord(addr::kPackedNameStart, 20000);
+        image.SetWord(addr::kPackedEnd, 20000);
     }
 
     // Banks of the given sizes over labelled channels 0 .. total - 1.
