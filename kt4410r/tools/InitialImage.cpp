@@ -36,7 +36,7 @@ const Bytes kToneOff = {0x80, 0x00};
 
 // One record repeated over an area.
 struct AreaDefault {
-    int area;
+    int address;
     int records;
     Bytes record;
 };
@@ -47,45 +47,42 @@ std::vector<AreaDefault> WorkingDefaults()
 {
     return {
         // Channel: no frequency, both tones off, blank name.
-        {32640, 128, Join({Zeros(8), kToneOff, kToneOff, Blanks(8), Zeros(2)})},
+        {area::kChannelRecords.base, kChannelCount, Join({Zeros(8), kToneOff, kToneOff, Blanks(8), Zeros(2)})},
         // Channel extension: every option off.
-        {38876, 128, Zeros(12)},
+        {area::kChannelExtensions.base, kChannelCount, Zeros(area::kChannelExtensions.stride)},
         // The conventional, trunking and digital keys with no function, the
         // option keys on "E".
-        {35456, 1, Join({Blanks(24), Bytes{'E', 'E', 'E'}, Zeros(5)})},
+        {addr::kKeyFunctions, 1, Join({Blanks(3 * addr::kKeysPerSet), Bytes{'E', 'E', 'E'}, Zeros(5)})},
         // Beep volume follows the volume control.
-        {304, 1, Bytes{0x40}},
+        {addr::kSetModeBeep, 1, Bytes{0x40}},
         // Call-list digits: not decimal, so no address.
-        {35792, 32, Bytes(4, 0xFF)},
-        {35920, 8, Blanks(8)},
+        {area::kCallListDigits.base, 32, Bytes(4, 0xFF)},
+        {area::kShortTexts.base, 8, Blanks(8)},
         // The two 16-byte comment texts.
-        {40526, 1, Blanks(32)},
-        {40718, 8, Blanks(8)},
-        {40782, 9, Join({kToneOff, kToneOff})},
+        {addr::kComments, 2, Blanks(addr::kCommentLength)},
+        {area::kBankNames.base, kBankCount, Blanks(8)},
+        {area::kToneWordPairs.base, 9, Join({kToneOff, kToneOff})},
         // Scan list: blank name, scan type 0, byte 10 bit 7 marks the record as converted.
-        {40818, 11, Join({Blanks(8), Zeros(2), Bytes{0x80}, Zeros(7)})},
-        {41016, 8, Join({Blanks(8), Zeros(13)})},
-        {41184, 32, Join({Blanks(8), Zeros(2)})},
-        {41504, 11, Join({Zeros(4), Blanks(8), Zeros(6)})},
+        {area::kScanLists.base, kScanListCount, Join({Blanks(8), Zeros(2), Bytes{0x80}, Zeros(7)})},
+        {area::kDtmfMemories.base, 8, Join({Blanks(8), Zeros(13)})},
+        {area::kTxCodeRecords.base, 32, Join({Blanks(8), Zeros(2)})},
+        {area::kCodeRecords.base, 11, Join({Zeros(4), Blanks(8), Zeros(6)})},
         // Data level 1: never locked as newer data.
-        {41702, 1, Join({Bytes{1}, Zeros(7)})},
-        {41710, 2, Blanks(8)},
-        {41878, 32, Join({Blanks(8), Zeros(2)})},
-        {41736, 8, Join({Zeros(2), Blanks(8), Zeros(6)})},
-        {42238, 24, Join({Blanks(8), Zeros(4)})},
-        {42526, 24, Join({Blanks(8), Zeros(4)})},
-        {42830, 32, Join({Blanks(16), Zeros(4)})},
-        {43470, 32, Join({Blanks(16), Zeros(4)})},
-        {44600, 5, Join({Blanks(8), Zeros(4)})},
+        {addr::kDataLevel, 1, Join({Bytes{1}, Zeros(7)})},
+        {addr::kOpeningText, 2, Blanks(addr::kDisplayTextLength)},
+        {area::kCallListRecords.base, 32, Join({Blanks(8), Zeros(2)})},
+        {area::kIdentityGroups.base, 8, Join({Zeros(2), Blanks(8), Zeros(6)})},
+        {area::kStatusSecond.base, 24, Join({Blanks(8), Zeros(4)})},
+        {area::kStatusFirst.base, 24, Join({Blanks(8), Zeros(4)})},
+        {area::kDigitalStatusSecond.base, 32, Join({Blanks(16), Zeros(4)})},
+        {area::kDigitalStatusFirst.base, 32, Join({Blanks(16), Zeros(4)})},
+        {area::kAliases.base, 5, Join({Blanks(8), Zeros(4)})},
     };
 }
 
-constexpr int kModelTypeBits = 40508;
-constexpr int kTxCodeRecords = 41184;
-constexpr int kTxCodeRecordSize = 10;
 constexpr int kTwoToneCodes = 10;
 
-// The model type as the bits of byte 40508, counted from its most significant
+// The model type as the model-type bits, counted from the most significant
 // bit: bit 0 land-mobile, bit 1 PMR, bit 2 Qros PMR, bit 5 digital PMR446.
 uint8_t ModelTypeByte(int modelType)
 {
@@ -99,18 +96,15 @@ uint8_t ModelTypeByte(int modelType)
 // take the first group addresses. A new document thereby passes the data
 // check that a write to the radio asks for.
 constexpr int kQrosIndividualAddresses = 100;
-constexpr int kQrosKillerAddress = 41868;
-constexpr int kQrosStatusBase = 42222;
-constexpr int kQrosPositionBase = 42224;
 constexpr int kQrosOwnAddress = 1;
 constexpr int kQrosBaseAddress = 0;
 
 void WriteQrosAddresses(cmcEeprom& image)
 {
     image.SetWord(addr::kQrosAddressCount, kQrosIndividualAddresses);
-    image.SetWord(kQrosKillerAddress, kQrosBaseAddress);
-    image.SetWord(kQrosStatusBase, kQrosBaseAddress);
-    image.SetWord(kQrosPositionBase, kQrosBaseAddress);
+    image.SetWord(addr::kQrosKillerAddress, kQrosBaseAddress);
+    image.SetWord(addr::kQrosStatusBase, kQrosBaseAddress);
+    image.SetWord(addr::kQrosPositionBase, kQrosBaseAddress);
     for (int group = 0; group <= area::kIdentityGroups.last; ++group) {
         const int address = group == 0 ? kQrosOwnAddress : kQrosIndividualAddresses + group - 1;
         image.SetWord(area::kIdentityGroups.At(group), static_cast<uint16_t>(address));
@@ -119,21 +113,15 @@ void WriteQrosAddresses(cmcEeprom& image)
 
 // Battery thresholds, one byte each at 10/255 V a step, from the first level
 // down; each keeps the distance to its neighbours that its cell demands.
-struct BatteryThreshold {
-    int address;
-    uint8_t value;
-};
-constexpr BatteryThreshold kBatteryThresholds[] = {
-    {48, 190}, {49, 181}, {50, 170},  // normal battery: 7.45 V, 7.10 V, 6.67 V
-    {51, 190}, {52, 163}, {53, 153},  // low battery: 7.45 V, 6.39 V, 6.00 V
-    {54, 180}, {55, 166},             // dry battery: 7.06 V, 6.51 V
+constexpr uint8_t kBatteryThresholds[addr::kBatteryThresholdCount] = {
+    190, 181, 170,  // normal battery: 7.45 V, 7.10 V, 6.67 V
+    190, 163, 153,  // low battery: 7.45 V, 6.39 V, 6.00 V
+    180, 166,       // dry battery: 7.06 V, 6.51 V
 };
 
 void WriteBatteryThresholds(cmcEeprom& image)
 {
-    for (const BatteryThreshold& t : kBatteryThresholds) {
-        image.SetByte(t.address, t.value);
-    }
+    image.WriteBlock(addr::kBatteryThresholds, kBatteryThresholds, addr::kBatteryThresholdCount);
 }
 
 // Settings whose cells allow no 0, each with a value inside its cell's range.
@@ -144,16 +132,16 @@ struct BoundedSetting {
 const BoundedSetting kBoundedSettings[] = {
     // Qros call, message and reply attempts (1-8), three each, and the
     // man-down alarm's repeat cycles (1-8), three.
-    {42198, {3, 3, 3, 3}},
+    {addr::kQrosAttempts, {3, 3, 3, 3}},
     // Qros acknowledge wait (0.01-2.55 s in hundredths): 1.00 s.
-    {42202, {100}},
+    {addr::kQrosAcknowledgeWait, {100}},
     // Qros position report interval (30-3570 s in half minutes): 1 minute.
-    {42232, {2}},
+    {addr::kQrosPositionInterval, {2}},
     // The low and high beep tones (400-3000 Hz, in tenths of a hertz, big
     // endian): 800 Hz and 1600 Hz.
-    {40422, {0x1F, 0x40, 0x3E, 0x80}},
+    {addr::kBeepToneLow, {0x1F, 0x40, 0x3E, 0x80}},
     // The maker's DTCS decode setting (12-23, stored minus 11): 12.
-    {35, {1}},
+    {addr::kDtcsDecodeSetting, {1}},
 };
 
 void WriteBoundedSettings(cmcEeprom& image)
@@ -167,12 +155,12 @@ void WriteBoundedSettings(cmcEeprom& image)
 
 void InitialImage::WriteRadioHeader(cmcEeprom& image)
 {
-    image.SetWord(0, kModelCode);
-    image.SetByte(2, 1);
-    image.WriteBlock(256, reinterpret_cast<const uint8_t*>(indRadioLayout::kEndMarker),
+    image.SetWord(addr::kModelCode, kModelCode);
+    image.SetByte(addr::kLayoutVersion, 1);
+    image.WriteBlock(addr::kHeaderMarker, reinterpret_cast<const uint8_t*>(indRadioLayout::kEndMarker),
                      indRadioLayout::kEndMarkerLength);
-    image.SetByte(264, kMapRevision);
-    image.SetWord(266, kModelCode);
+    image.SetByte(addr::kMapRevision, kMapRevision);
+    image.SetWord(addr::kModelCodeCopy, kModelCode);
 }
 
 void InitialImage::WriteWorkingDefaults(cmcEeprom& image, int modelType)
@@ -180,13 +168,13 @@ void InitialImage::WriteWorkingDefaults(cmcEeprom& image, int modelType)
     for (const AreaDefault& area : WorkingDefaults()) {
         const int size = static_cast<int>(area.record.size());
         for (int r = 0; r < area.records; ++r) {
-            image.WriteBlock(area.area + r * size, area.record.data(), size);
+            image.WriteBlock(area.address + r * size, area.record.data(), size);
         }
     }
     // Transmit code records 0-9 carry the number of the two-tone code that
     // follows them in their high nibble; 15 in the low nibble: no code type.
     for (int c = 0; c < kTwoToneCodes; ++c) {
-        image.SetByte(kTxCodeRecords + c * kTxCodeRecordSize + 8, static_cast<uint8_t>((c << 4) | 0x0F));
+        image.SetByte(area::kTxCodeRecords.At(c) + 8, static_cast<uint8_t>((c << 4) | 0x0F));
     }
     // One unused channel in bank 0 and no other: every bank can take new
     // channels. The file keeps one channel because new channels are made from
@@ -194,7 +182,7 @@ void InitialImage::WriteWorkingDefaults(cmcEeprom& image, int modelType)
     // hand them the bytes of the next block).
     SetBankSize(image, 0, 1);
     WriteQrosAddresses(image);
-    image.SetByte(kModelTypeBits, ModelTypeByte(modelType));
+    image.SetByte(addr::kModelTypeBits, ModelTypeByte(modelType));
 }
 
 cmcEeprom InitialImage::Build(int modelType)

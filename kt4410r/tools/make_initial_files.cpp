@@ -1,9 +1,10 @@
 // Writes the four model initial files into a folder (normally data/):
 //   make_initial_files <folder>
-// Each holds the radio area (0-32127) of InitialImage::Build for its model
+// Each holds the radio area of InitialImage::Build for its model
 // type, as a clone file of this radio family.
 #include "core/cmcRange.h"
 #include "core/cmcZqfFile.h"
+#include "model/ImageLayout.h"
 #include "platform/MessageBoxService.h"
 #include "tools/InitialImage.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kRadioLast = 32127;
+constexpr int kRadioLast = kRadioAreaSize - 1;
 
 // The clone file reports its failures as message boxes; here they go to the console.
 class ConsoleMessages : public platform::MessageBoxService {
