@@ -14,6 +14,8 @@
 #include "model/CellVocabulary.h"
 #include "model/ChannelConverters.h"
 #include "model/CodeConverters.h"
+#include "model/ImageBits.h"
+#include "model/ImageLayout.h"
 #include "model/TextConverters.h"
 
 #include <algorithm>
@@ -36,18 +38,8 @@ bool ConfirmBox(cmcGTex& texts, const char* key)
            platform::MsgResult::Ok;
 }
 
-constexpr int kModelBits = 40508;
-constexpr int kScanLists = 40826;
-constexpr int kScanListSize = 18;
-constexpr int kScanListCount = 11;
-constexpr int kKeyBytes = 35456;
-constexpr int kKeyCount = 8;
-constexpr int kKeyVariantA = 40446;
-constexpr int kKeyVariantB = 40432;
-constexpr int kNewerFlags = 40521;
-constexpr int kDataLevel = 41702;
-constexpr int kMapRevision = 264;
-constexpr int kSignallingOptions = 11;  // bit 0x10: the digital timers apply
+// The scan mode bytes of a scan list record, from its type byte on.
+constexpr int kScanModeBytes = 8;
 
 // Tree node flags (the cells' Flag0-Flag5 state bits).
 constexpr uint8_t kNodeMakerOnly = 0x04;      // Flag0
@@ -81,12 +73,6 @@ struct KeyCell {
     std::string_view shownList;  // the list the sheet shows the key with
 };
 
-constexpr int kConvKeys = 35456;
-constexpr int kTrunkingKeys = 35464;
-constexpr int kDigitalKeys = 35472;
-constexpr int kConvOptionKey = 35480;
-constexpr int kTrunkingOptionKey = 35481;
-
 std::optional<KeyCell> KeyCellOf(int cellId, int modelType)
 {
     const char* conv = modelType == 3   ? "GI_Sheet_Sel_Keys_Conv_DPmr446Ana"
@@ -95,17 +81,17 @@ std::optional<KeyCell> KeyCellOf(int cellId, int modelType)
     const char* lock = "GI_Sheet_Sel_KDisp_Key_CvLk_Ext_Emer";
     const char* dig = "GI_Sheet_Sel_Keys_Conv_DPmr446Dig";
     if (cellId >= CL_KDisp_Key_Conv_RightUp && cellId <= CL_KDisp_Key_Conv_P3) {
-        return KeyCell{kConvKeys + cellId - CL_KDisp_Key_Conv_RightUp, conv, KeyListName(modelType, false)};
+        return KeyCell{addr::kConvKeys + cellId - CL_KDisp_Key_Conv_RightUp, conv, KeyListName(modelType, false)};
     }
     if (cellId >= CL_KDisp_Key_CvLk_RightUp && cellId <= CL_KDisp_Key_CvLk_P3) {
-        return KeyCell{kTrunkingKeys + cellId - CL_KDisp_Key_CvLk_RightUp, lock, "GI_Sheet_Sel_KDisp_Key_CvLk"};
+        return KeyCell{addr::kCorvalinkKeys + cellId - CL_KDisp_Key_CvLk_RightUp, lock, "GI_Sheet_Sel_KDisp_Key_CvLk"};
     }
     if (cellId >= CL_KDisp_Key_Dig_RightUp && cellId <= CL_KDisp_Key_Dig_P3) {
-        return KeyCell{kDigitalKeys + cellId - CL_KDisp_Key_Dig_RightUp, dig, dig};
+        return KeyCell{addr::kDigitalKeys + cellId - CL_KDisp_Key_Dig_RightUp, dig, dig};
     }
     switch (cellId) {
-    case CL_KDisp_Key_Conv_Opf1: return KeyCell{kConvOptionKey, conv, KeyListName(modelType, true)};
-    case CL_KDisp_Key_CvLk_Opf1: return KeyCell{kTrunkingOptionKey, lock, lock};
+    case CL_KDisp_Key_Conv_Opf1: return KeyCell{addr::kConvOptionKey, conv, KeyListName(modelType, true)};
+    case CL_KDisp_Key_CvLk_Opf1: return KeyCell{addr::kCorvalinkOptionKey, lock, lock};
     default: return std::nullopt;
     }
 }
@@ -122,12 +108,6 @@ std::string Field(const std::string& line, int n)
         ++start;
     }
     return line.substr(start, line.find('\t', start) - start);
-}
-
-void SetBit(cmcEeprom& image, int address, uint8_t mask, bool on)
-{
-    const uint8_t b = image.GetByte(address);
-    image.SetByte(address, on ? b | mask : b & ~mask);
 }
 
 }  // namespace
@@ -174,7 +154,7 @@ void indMain::RebuildModelBranches()
     if (!MakerMode()) {
         remove |= kNodeMakerOnly;
     }
-    if ((working_.GetByte(kSignallingOptions) & 0x10) != 0) {
+    if (GetBit(working_, addr::kEaccUnit)) {
         // The line is inserted only once: a second image with the option
         // keeps the node it has.
         if (!view->HasSheetNode(kDigitalTimers)) {
@@ -273,12 +253,12 @@ bool indMain::IsNewerDataLocked(const cmcEeprom& image)
     copy.Resize(kImageSize);
     copy.WriteBlock(0, image.Data(), std::min(kImageSize, image.Size()));
     indRadioLayout::UnpackRadioData(copy);
-    return std::atoi(Texts().GetLine("GI_Sys_LockoutNewerData", 0).c_str()) != 0 && copy.GetByte(kDataLevel) > 1;
+    return std::atoi(Texts().GetLine("GI_Sys_LockoutNewerData", 0).c_str()) != 0 && copy.GetByte(addr::kDataLevel) > 1;
 }
 
 int indMain::ModelTypeOf(const cmcEeprom& image)
 {
-    const uint8_t bits = image.GetByte(kModelBits);
+    const uint8_t bits = image.GetByte(addr::kModelTypeBits);
     if (bits & 0x20) {
         return 2;
     }
@@ -300,7 +280,7 @@ void indMain::RepairScanLists(cmcEeprom& image)
     static constexpr uint8_t kModes[4][3] = {{0x00, 0x00, 0x10}, {0x01, 0x00, 0x10}, {0x32, 0x10, 0x10},
                                              {0x02, 0x10, 0x10}};
     for (int n = 0; n < kScanListCount; ++n) {
-        const int at = kScanLists + kScanListSize * n;
+        const int at = area::kScanLists.At(n) + kScanModeBytes;
         if (image.GetByte(at + 2) & 0x80) {
             continue;
         }
@@ -327,8 +307,8 @@ void indMain::NormaliseKeys(cmcEeprom& image)
     // settings itself) is in normal form already and keeps the settings it
     // holds, so a load changes nothing that a save wrote.
     bool variants = false;
-    for (int i = 0; i < kKeyCount; ++i) {
-        const uint8_t code = image.GetByte(kKeyBytes + i);
+    for (int i = 0; i < addr::kKeysPerSet; ++i) {
+        const uint8_t code = image.GetByte(addr::kConvKeys + i);
         variants = variants || code == 27 || code == 37 || code == 38;
     }
     if (!variants) {
@@ -336,8 +316,8 @@ void indMain::NormaliseKeys(cmcEeprom& image)
     }
     int a = 0;
     int b = 0;
-    for (int i = kKeyCount - 1; i >= 0; --i) {
-        const int at = kKeyBytes + i;
+    for (int i = addr::kKeysPerSet - 1; i >= 0; --i) {
+        const int at = addr::kConvKeys + i;
         switch (image.GetByte(at)) {
         case 27: --a, ++b; break;
         case 28: --a, --b; break;
@@ -347,16 +327,16 @@ void indMain::NormaliseKeys(cmcEeprom& image)
         }
         image.SetByte(at, 28);
     }
-    const bool newer = (image.GetByte(kNewerFlags) & 0x10) != 0;
+    const bool newer = GetBit(image, addr::kNewerLevel);
     if (a > 0) {
-        SetBit(image, kKeyVariantA, 0x80, true);
+        SetBit(image, addr::kEmergencySilent, true);
     } else if (!newer) {
-        SetBit(image, kKeyVariantA, 0x80, false);
+        SetBit(image, addr::kEmergencySilent, false);
     }
     if (b > 0) {
-        image.SetByte(kKeyVariantB, 1);
+        image.SetByte(addr::kEmergencyRepeat, 1);
     } else if (!newer) {
-        image.SetByte(kKeyVariantB, 0);
+        image.SetByte(addr::kEmergencyRepeat, 0);
     }
 }
 
@@ -425,14 +405,14 @@ void indMain::ConfirmCloneWrite(dst_CDrv_Result& answer)
     cmcRangeList ranges = RangeList(MakerMode() ? 1 : 0);
     BeforeCloneWrite(copy);
     const int level = IdentityLevel();
-    if (level <= kNewerIdentityLevel && copy.GetByte(kKeyVariantB) == 1) {
-        for (int i = 0; i < kKeyCount; ++i) {
-            if (copy.GetByte(kKeyBytes + i) == 28) {
-                copy.SetByte(kKeyBytes + i, 27);
+    if (level <= kNewerIdentityLevel && copy.GetByte(addr::kEmergencyRepeat) == 1) {
+        for (int i = 0; i < addr::kKeysPerSet; ++i) {
+            if (copy.GetByte(addr::kConvKeys + i) == 28) {
+                copy.SetByte(addr::kConvKeys + i, 27);
             }
         }
     }
-    SetBit(copy, kNewerFlags, 0x10, level > kNewerIdentityLevel);
+    SetBit(copy, addr::kNewerLevel, level > kNewerIdentityLevel);
     // A half-packed image must never reach the radio.
     if (PackFailed(NormaliseImage(copy, 2))) {
         ErrorBox(Texts(), "GI_AppMess_PackFailed");
@@ -440,7 +420,7 @@ void indMain::ConfirmCloneWrite(dst_CDrv_Result& answer)
     }
     ranges[0].last = indRadioLayout::WriteRangeLast(copy);
     const std::vector<uint8_t>& identity = Clone().Identity();
-    copy.SetByte(kMapRevision, identity.size() > 35 ? identity[35] : 0);
+    copy.SetByte(addr::kMapRevision, identity.size() > 35 ? identity[35] : 0);
     Clone().WriteImage(copy, ranges);
 }
 
@@ -459,7 +439,7 @@ bool indMain::CheckFileHeader(int modelCode, int subCode, int& error)
 
 cmcRangeList indMain::RangeList(int mode)
 {
-    return {{mode == 0 ? 256 : 0, kRadioLast}, {1, 0}};
+    return {{mode == 0 ? addr::kMakerAreaSize : 0, kRadioLast}, {1, 0}};
 }
 
 void indMain::KeyListener(char typed)

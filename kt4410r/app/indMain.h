@@ -1,5 +1,6 @@
 #pragma once
 #include "app/cuiMain.h"
+#include "model/ImageLayout.h"
 
 #include <array>
 #include <string>
@@ -12,8 +13,8 @@
 class indMain : public cuiMain {
 public:
     static constexpr int kModelCode = 0x2926;
-    static constexpr int kRadioLast = 32127;
-    static constexpr int kImageSize = 45100;
+    static constexpr int kRadioLast = kRadioAreaSize - 1;
+    static constexpr int kImageSize = kWorkingImageSize;
     static constexpr int kAnySubCode = 256;
     static constexpr int kNewerIdentityLevel = 17;
 
@@ -46,7 +47,7 @@ public:
     bool WriteConfirmed() const { return writeConfirmed_; }
     const std::string& MakerStatusText() const { return makerStatus_; }
 
-    // The model type the bits of image byte 40508 name.
+    // The model type the model-type bits of the image name.
     static int ModelTypeOf(const cmcEeprom& image);
     // The scan-list and key repairs of a read or loaded image.
     static void RepairScanLists(cmcEeprom& image);
