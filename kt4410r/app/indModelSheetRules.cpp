@@ -2,6 +2,7 @@
 
 #include "core/cmcEeprom.h"
 #include "core/cmcTextSource.h"
+#include "model/ImageBits.h"
 #include "model/ImageLayout.h"
 #include "model/SegText.h"
 
@@ -46,12 +47,11 @@ std::optional<bool> indModelSheetRules::CommonCondition(std::string_view directi
     if (Starts(directive, "Only_notDPmr446")) {
         return modelType != 3;
     }
-    const int options = image.Size() > 11 ? image.GetByte(11) : 0;
     if (Starts(directive, "Only_SACC")) {
-        return (options & 0x08) != 0;
+        return image.IsValid(addr::kSaccUnit.address) && GetBit(image, addr::kSaccUnit);
     }
     if (Starts(directive, "Only_EACC")) {
-        return (options & 0x10) != 0;
+        return image.IsValid(addr::kEaccUnit.address) && GetBit(image, addr::kEaccUnit);
     }
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "model/ChannelSlots.h"
 #include "model/ConvEnv.h"
 #include "model/ConvKeys.h"
+#include "model/ImageBits.h"
 #include "model/ImageWords.h"
 #include "model/ListConverters.h"
 #include "model/SegPainter.h"
@@ -24,7 +25,6 @@ namespace {
 
 using Handler = indCellTable::Handler;
 
-constexpr int kScanListSwitchByte = 40520;  // bit 2: channels carry a scan list
 constexpr int kDigitalMode = 3;             // channel mode of a digital channel
 constexpr int kQrosOptionBit = 0x04;        // signalling bits
 constexpr int kSigBit4 = 0x10;
@@ -483,7 +483,7 @@ Handler ScanListCell(RecordField field, std::string list)
 {
     const Handler run = ListField(std::move(field), std::move(list));
     return [run](indCellRequest& r) {
-        if ((r.Image().GetByte(kScanListSwitchByte) & 0x04) == 0) {
+        if (!GetBit(r.Image(), addr::kScanListSwitch)) {
             r.Grey();
             return;
         }

@@ -44,10 +44,10 @@ std::string TypedDigits(std::string_view input, size_t n, bool hexAllowed)
     return kept;
 }
 
-// Working image byte 40450 bits 5-7 hold the high/low choice of options
-// 11-13; options 21-23 have none.
-constexpr int kKeyOptionByte = 40450;
-constexpr int kScramblerPortByte = 40491;
+// The key-options byte holds the high/low choice of options 11-13; options
+// 21-23 have none.
+constexpr int kKeyOptionByte = addr::kKeyOptions;
+constexpr ImageField kScramblerPort = addr::kScramblerPort;
 
 int OptionOfKey(int code, int port)
 {
@@ -65,7 +65,7 @@ int OptionOfKey(int code, int port)
 
 int OptionBitNumber(int option)
 {
-    return option >= 11 && option <= 13 ? option - 11 + 5 : -1;
+    return option >= 11 && option <= 13 ? option - 11 + addr::kKeyOptionChoiceFirstBit : -1;
 }
 
 int ReadOptionBit(const cmcEeprom* image, int option)
@@ -89,14 +89,17 @@ void WriteOptionBit(cmcEeprom* image, int option, int on)
 
 int ScramblerPort(const cmcEeprom* image)
 {
-    return image != nullptr && image->IsValid(kScramblerPortByte) ? image->GetByte(kScramblerPortByte) & 0x03 : 0;
+    return image != nullptr && image->IsValid(kScramblerPort.address)
+               ? (image->GetByte(kScramblerPort.address) & kScramblerPort.Mask()) >> kScramblerPort.lowBit
+               : 0;
 }
 
 void SetScramblerPort(cmcEeprom* image, int port)
 {
-    if (image != nullptr && image->IsValid(kScramblerPortByte)) {
-        const uint8_t b = image->GetByte(kScramblerPortByte);
-        image->SetByte(kScramblerPortByte, static_cast<uint8_t>((b & ~0x03) | (port & 0x03)));
+    if (image != nullptr && image->IsValid(kScramblerPort.address)) {
+        const uint8_t b = image->GetByte(kScramblerPort.address);
+        const uint8_t bits = static_cast<uint8_t>((port << kScramblerPort.lowBit) & kScramblerPort.Mask());
+        image->SetByte(kScramblerPort.address, static_cast<uint8_t>((b & ~kScramblerPort.Mask()) | bits));
     }
 }
 

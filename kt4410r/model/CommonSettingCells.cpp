@@ -5,6 +5,7 @@
 #include "core/cmcTextSource.h"
 #include "model/CodeConverters.h"
 #include "model/ConvEnv.h"
+#include "model/ImageLayout.h"
 #include "model/ListConverters.h"
 #include "model/ReadOnlyCells.h"
 #include "model/SettingCellKit.h"
@@ -90,7 +91,7 @@ constexpr TimerPlace kTimers[] = {
 // Cells of the man-down alarm, grey while it is off.
 void RegisterManDown(indCellTable& t)
 {
-    const CellTest manDownOff = ImageBitClear(40445, 2);
+    const CellTest manDownOff = ImageBitClear(addr::kManDownSwitch);
     t.AddRecipe(CL_Comm_ManDown_Timer, GreyedWhen(TimerByteCell({40486, 0, 8}, 10), manDownOff));
     t.AddRecipe(CL_Comm_ManDown_TS1, GreyedWhen(TimerByteCell({42203, 0, 8}, 10), manDownOff));
     t.AddRecipe(CL_Comm_ManDown_TS2, GreyedWhen(TimerByteCell({42204, 0, 8}, 10), manDownOff));
@@ -101,14 +102,16 @@ void RegisterManDown(indCellTable& t)
 
 void RegisterScramblerAndBattery(indCellTable& t)
 {
-    const CellTest rolling = ImageBitSet(40417, 3);
+    const CellTest rolling = ImageBitSet(addr::kScramblerType);
     t.AddRecipe(CL_Comm_Scrm_SyncCapture,
                 GreyedWhen(ListCell({40417, 6, 2}, "GI_Sheet_Sel_Comm_Scrm_SyncCapture"), rolling));
     t.AddRecipe(CL_Comm_Scrm_GroupCode, GreyedWhen(ListCell({40417, 0, 2}, "GI_Sheet_Sel_Comm_Scrm_GroupCode"), rolling));
     t.AddRecipe(CL_Comm_Scrm_TStartTiming,
                 GreyedWhen(ListCell({40417, 4, 2}, "GI_Sheet_Sel_Comm_Scrm_ToneStartTiming"), rolling));
-    t.AddRecipe(CL_Comm_LowBatt1_Periods, GreyedWhen(TimerByteCell({40518, 0, 8}, 1, true), ImageBitClear(40520, 5)));
-    t.AddRecipe(CL_Comm_LowBatt2_Periods, GreyedWhen(TimerByteCell({40519, 0, 8}, 1, true), ImageBitClear(40520, 4)));
+    t.AddRecipe(CL_Comm_LowBatt1_Periods, GreyedWhen(TimerByteCell({addr::kLowBatteryPeriodA, 0, 8}, 1, true),
+                                                     ImageBitClear(addr::kLowBatterySwitchA)));
+    t.AddRecipe(CL_Comm_LowBatt2_Periods, GreyedWhen(TimerByteCell({addr::kLowBatteryPeriodB, 0, 8}, 1, true),
+                                                     ImageBitClear(addr::kLowBatterySwitchB)));
     t.AddRecipe(CL_Comm_Strv_LCD_OFF_Timer, GreyedWhen(TimerByteCell({44467, 0, 8}, 10), ImageBitClear(44466, 5)));
 }
 
@@ -175,28 +178,28 @@ void RegisterTimeOutAndMisc(indCellTable& t)
     t.AddHandler(CL_Comm_UserPassword, NibbleDigits(40412, 4));
     t.AddHandler(CL_Comm_DealerPasscode, NibbleDigits(40414, 6));
     // The time-out switch exists only on radios whose hardware byte says so.
-    t.AddRecipe(CL_Comm_Tot, EmptyUnless(ListCell({44127, 7, 1}, "GI_Sheet_Sel_Misc_OnOff"), ImageBitSet(11, 4)));
+    t.AddRecipe(CL_Comm_Tot, EmptyUnless(ListCell({44127, 7, 1}, "GI_Sheet_Sel_Misc_OnOff"), ImageBitSet(addr::kEaccUnit)));
     t.AddHandler(CL_Comm_Tot_Timer, [](indCellRequest& r) {
         const int hi = r.modelType == 3 ? 180 : 255;
         indCellTable::RunRecipe(TimerCell({40472, 0, 8}, TimerArgs{1, 0, hi, false, 0}), r);
     });
     t.AddRecipe(CL_Comm_Tot_Reset, OffWhenZero(DecimalCell({40489, 0, 8}, FixedPointArgs{0, 3, 0, 15.0, 1, true, false})));
-    t.AddHandler(CL_Comm_CloneComment1, CommentText(40526));
-    t.AddHandler(CL_Comm_CloneComment2, CommentText(40542));
-    t.AddRecipe(CL_Comm_Vellring_BeepTimer, DecimalCell({40475, 0, 8}, FixedPointArgs{0, 3, 0, 60.0, 1, true, false}));
+    t.AddHandler(CL_Comm_CloneComment1, CommentText(addr::kComments));
+    t.AddHandler(CL_Comm_CloneComment2, CommentText(addr::kComments + addr::kCommentLength));
+    t.AddRecipe(CL_Comm_Vellring_BeepTimer, DecimalCell({addr::kBeepRepeatTimer, 0, 8}, FixedPointArgs{0, 3, 0, 60.0, 1, true, false}));
     t.AddRecipe(CL_Comm_Sql_Tight_Ofs, NumberCell({40513, 0, 8}, IntConvArgs{}));
     const FixedPointArgs msk{2, 2, 0, 2.55, 1, true, false};
     t.AddRecipe(CL_Comm_Msk_DosTimer, DecimalCell({40516, 0, 8}, msk));
     t.AddRecipe(CL_Comm_Msk_CoastTimer, DecimalCell({40517, 0, 8}, msk));
     // An identity of 0 is not a valid identity: a warning that the check list collects.
-    t.AddHandler(CL_Comm_Msk_Mdc_SelfID, WordCell(40514, [](indCellRequest& r, int& value) {
+    t.AddHandler(CL_Comm_Msk_Mdc_SelfID, WordCell(addr::kMdcSelfId, [](indCellRequest& r, int& value) {
                      const int changed = HexDigitsConv(r.c, value, 4, true);
                      if (value == 0) {
                          r.SetWarning();
                      }
                      return changed;
                  }));
-    t.AddHandler(CL_Comm_Strv_Text, SegTextField(44458, 8));
+    t.AddHandler(CL_Comm_Strv_Text, SegTextField(addr::kStunRevive, addr::kDisplayTextLength));
 }
 
 // A beep level: the low nibble plus 100 for the "maximum" range of bit 6.
@@ -234,14 +237,18 @@ indCellTable::Handler FollowsOnOlderRadio(CellRecipe recipe, int followedAddress
 void RegisterEmergency(indCellTable& t)
 {
     t.AddHandler(CL_Emer_Setting_MaxAlert, [](indCellRequest& r) {
-        BeepLevelCell(r, r.Rendering() && !readonly::NewerRadioLevel(r.Image()) ? 304 : 40433);
+        BeepLevelCell(r, r.Rendering() && !readonly::NewerRadioLevel(r.Image()) ? addr::kSetModeBeep
+                                                                                : addr::kEmergencyBeepLevel);
     });
-    t.AddHandler(CL_Emer_Setting_Sql, FollowsOnOlderRadio(NumberCell({40431, 0, 8}, IntConvArgs{}), 305));
+    t.AddHandler(CL_Emer_Setting_Sql, FollowsOnOlderRadio(NumberCell({addr::kEmergencySquelch, 0, 8}, IntConvArgs{}),
+                                                          addr::kSetModeSquelch));
     t.AddHandler(CL_Emer_Setting_MicGain,
-                 FollowsOnOlderRadio(ListCell({40430, 0, 8}, "GI_Sheet_Sel_SetM_MicGain"), 307));
-    t.AddHandler(CL_Emer_Timer_Start, FollowsOnOlderRadio(TimerByteCell({40437, 0, 8}, 1), 40471));
+                 FollowsOnOlderRadio(ListCell({addr::kEmergencyMicGain, 0, 8}, "GI_Sheet_Sel_SetM_MicGain"),
+                                     addr::kSetModeMicGain));
+    t.AddHandler(CL_Emer_Timer_Start, FollowsOnOlderRadio(TimerByteCell({addr::kEmergencyStartTimer, 0, 8}, 1),
+                                                              addr::kEmergencyStartRepeat));
     t.AddRecipe(CL_Emer_Setting_RptCycle, [] {
-        CellRecipe recipe = NumberCell({40432, 0, 8}, IntConvArgs{});
+        CellRecipe recipe = NumberCell({addr::kEmergencyRepeat, 0, 8}, IntConvArgs{});
         recipe.convert = [inner = std::move(recipe.convert)](indCellRequest& r, int& value) {
             const int changed = inner(r, value);
             // On paper (no grid) a count of 0 reads as "repeat for ever".
@@ -252,7 +259,7 @@ void RegisterEmergency(indCellTable& t)
         };
         return recipe;
     }());
-    const CellTest codeOff = ImageBitClear(40510, 4);
+    const CellTest codeOff = ImageBitClear(addr::kEmergencyCode);
     t.AddRecipe(CL_Emer_Signal_Code, GreyedWhen(CellRecipe{{40438, 0, 7}, [](indCellRequest& r, int& value) {
                                                     return ListTextConv(r.Conv(), r.c, value, "GI_Sheet_Sel_RxC_EmgCode",
                                                                         Flex0, ListMatch::PrefixThenNumber);
@@ -263,8 +270,8 @@ void RegisterEmergency(indCellTable& t)
 
 void RegisterExtended(indCellTable& t)
 {
-    t.AddHandler(CL_Exp_UserCtcss, WordCell(40712, Decimal(FixedPointArgs{1, 1, 60.0, 300.0, 1, false, false})));
-    t.AddHandler(CL_Exp_Emer_Text, SegTextField(41718, 8));
+    t.AddHandler(CL_Exp_UserCtcss, WordCell(addr::kUserCtcss, Decimal(FixedPointArgs{1, 1, 60.0, 300.0, 1, false, false})));
+    t.AddHandler(CL_Exp_Emer_Text, SegTextField(addr::kEmergencyText, addr::kDisplayTextLength));
     // Beep frequencies are kept in tenths of a hertz and edited in hertz.
     const auto hertz = [](indCellRequest& r, int& value) {
         int shown = value / 10;
@@ -274,8 +281,8 @@ void RegisterExtended(indCellTable& t)
         }
         return changed;
     };
-    t.AddHandler(CL_Exp_BeepFreq_Low, WordCell(40422, hertz));
-    t.AddHandler(CL_Exp_BeepFreq_High, WordCell(40424, hertz));
+    t.AddHandler(CL_Exp_BeepFreq_Low, WordCell(addr::kBeepToneLow, hertz));
+    t.AddHandler(CL_Exp_BeepFreq_High, WordCell(addr::kBeepToneHigh, hertz));
     t.AddHandler(CL_Exp_BattTypeChange, ScatteredBitsList("GI_Sheet_Sel_Comm_Batt_Type", {{40448, 2}, {40448, 3}}));
 }
 

@@ -2,6 +2,7 @@
 // key-handling settings beside them.
 #include "core/cmcEeprom.h"
 #include "model/CodeConverters.h"
+#include "model/ImageBits.h"
 #include "model/ListConverters.h"
 #include "model/SegText.h"
 #include "model/indCellRequest.h"
@@ -12,28 +13,19 @@
 
 namespace {
 
-constexpr int kConvKeys = 35456;
-constexpr int kCorvalinkKeys = 35464;
-constexpr int kDigitalKeys = 35472;
-constexpr int kConvOptionKey = 35480;
-constexpr int kCorvalinkOptionKey = 35481;
-// Bits 7 and 6 tell whether the two option keys do anything.
-constexpr int kOptionKeyFlags = 40521;
+using addr::kConvKeys;
+using addr::kConvOptionKey;
+using addr::kCorvalinkKeys;
+using addr::kCorvalinkOptionKey;
+using addr::kDigitalKeys;
 constexpr int kNoFunction = 69;
-constexpr int kOpeningText = 41710;
-constexpr int kOpeningTextLength = 8;
-constexpr int kRotaryByte = 40449;
-
-void SetImageBit(cmcEeprom& image, int address, int bit, bool on)
-{
-    const int byte = image.GetByte(address);
-    image.SetByte(address, static_cast<uint8_t>(on ? (byte | (1 << bit)) : (byte & ~(1 << bit))));
-}
+constexpr int kOpeningText = addr::kOpeningText;
+constexpr int kOpeningTextLength = addr::kDisplayTextLength;
 
 // The option key's flag bit follows its key byte.
 void FollowOptionKey(cmcEeprom& image, int keyAddress, int flagBit)
 {
-    SetImageBit(image, kOptionKeyFlags, flagBit, image.GetByte(keyAddress) != kNoFunction);
+    SetBit(image, addr::kOptionKeyFlags.address, flagBit, image.GetByte(keyAddress) != kNoFunction);
 }
 
 void KeyFunctionCell(indCellRequest& r, int address, bool optionKey)
@@ -43,15 +35,14 @@ void KeyFunctionCell(indCellRequest& r, int address, bool optionKey)
     if (KeyFunctionConv(r.Conv(), r.c, code, optionKey, &r.flags) != 0 && !r.Rendering()) {
         image.SetByte(address, code);
         if (optionKey) {
-            FollowOptionKey(image, address, 7);
+            FollowOptionKey(image, address, addr::kConvOptionKeyBit);
         }
     }
 }
 
 void RegisterKeys(indCellTable& t)
 {
-    constexpr int keysPerSet = 8;
-    for (int k = 0; k < keysPerSet; ++k) {
+    for (int k = 0; k < addr::kKeysPerSet; ++k) {
         t.AddHandler(CL_KDisp_Key_Conv_RightUp + k,
                      [address = kConvKeys + k](indCellRequest& r) { KeyFunctionCell(r, address, false); });
         t.AddRecipe(CL_KDisp_Key_CvLk_RightUp + k, ListCell({kCorvalinkKeys + k}, "GI_Sheet_Sel_KDisp_Key_CvLk"));
@@ -64,7 +55,7 @@ void RegisterKeys(indCellTable& t)
         int code = image.GetByte(kCorvalinkOptionKey);
         if (ListConv(r.Conv(), r.c, code, "GI_Sheet_Sel_KDisp_Key_CvLk_Ext_Emer", Flex0) != 0 && !r.Rendering()) {
             image.SetByte(kCorvalinkOptionKey, static_cast<uint8_t>(code));
-            FollowOptionKey(image, kCorvalinkOptionKey, 6);
+            FollowOptionKey(image, kCorvalinkOptionKey, addr::kCorvalinkOptionKeyBit);
         }
     });
 }
@@ -80,15 +71,14 @@ std::string OpeningText(const cmcEeprom& image)
 
 void RegisterDisplay(indCellTable& t)
 {
-    // The ten-key mode is split over two bytes: bit 1 in 40510 bit 3, bit 0 in
-    // 40446 bit 4.
+    // The ten-key mode is split over two bytes.
     t.AddHandler(CL_KDisp_Tenkey_Select, [](indCellRequest& r) {
         cmcEeprom& image = r.Image();
-        int value = ((image.GetByte(40510) >> 3) & 1) << 1 | ((image.GetByte(40446) >> 4) & 1);
+        int value = (GetBit(image, addr::kTenKeyHigh) ? 2 : 0) | (GetBit(image, addr::kTenKeyLow) ? 1 : 0);
         const char* list = r.modelType == 2 ? "GI_Sheet_Sel_KDisp_Tenkey" : "GI_Sheet_Sel_KDisp_Tenkey_Normal";
         if (ListConv(r.Conv(), r.c, value, list, Flex0) != 0 && !r.Rendering()) {
-            SetImageBit(image, 40510, 3, (value & 2) != 0);
-            SetImageBit(image, 40446, 4, (value & 1) != 0);
+            SetBit(image, addr::kTenKeyHigh, (value & 2) != 0);
+            SetBit(image, addr::kTenKeyLow, (value & 1) != 0);
         }
     });
     t.AddRecipe(CL_KDisp_HangAct_Moni, ListCell({40451, 7, 1}, "GI_Sheet_Sel_Misc_OnOff"));
@@ -102,20 +92,19 @@ void RegisterDisplay(indCellTable& t)
         if (IsAllSpaces(OpeningText(r.Image()), kOpeningTextLength)) {
             r.Grey();
         }
-        indCellTable::RunRecipe(ListCell({40444, 6, 2}, "GI_Sheet_Sel_KDisp_Opening_Beep"), r);
+        indCellTable::RunRecipe(ListCell(PlaceOf(addr::kOpeningBeep), "GI_Sheet_Sel_KDisp_Opening_Beep"), r);
     });
     // The list counts in twos over the 2-bit field in bits 3-4.
     t.AddHandler(CL_KDisp_RotarySel, [](indCellRequest& r) {
         cmcEeprom& image = r.Image();
-        const int byte = image.GetByte(kRotaryByte);
-        int value = ((byte >> 3) & 3) * 2;
+        int value = GetBits(image, addr::kRotarySelector) * 2;
         if (ListConv(r.Conv(), r.c, value, "GI_Sheet_Sel_KDisp_Rotary", Flex0) != 0 && !r.Rendering()) {
-            image.SetByte(kRotaryByte, static_cast<uint8_t>((byte & ~0x18) | ((value >> 1) & 3) << 3));
+            SetBits(image, addr::kRotarySelector, value >> 1);
         }
     });
     t.AddRecipe(CL_KDisp_ScrollTimer, TimerByteCell({42230}, 10, true));
-    t.AddRecipe(CL_KDisp_RfPoSel, ListCell({kRotaryByte, 2, 1}, "GI_Sheet_Sel_KDisp_RfPwr"));
-    t.AddRecipe(CL_KDisp_MrCode, ListCell({40445, 0, 2}, "GI_Sheet_Sel_MrCode"));
+    t.AddRecipe(CL_KDisp_RfPoSel, ListCell({40449, 2, 1}, "GI_Sheet_Sel_KDisp_RfPwr"));
+    t.AddRecipe(CL_KDisp_MrCode, ListCell(PlaceOf(addr::kMrCode), "GI_Sheet_Sel_MrCode"));
     t.AddRecipe(CL_KDisp_PwrSW, ListCell({40448, 4, 1}, "GI_Sheet_Sel_Misc_Enable_I"));
     t.AddRecipe(CL_KDisp_PrioA_SwOn, ListCell({40447, 1, 1}, "GI_Sheet_Sel_Misc_Enable3"));
     t.AddRecipe(CL_KDisp_PrioA_ClearDown, ListCell({40448, 7, 1}, "GI_Sheet_Sel_Misc_Enable3"));

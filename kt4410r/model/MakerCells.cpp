@@ -4,6 +4,8 @@
 #include "core/cmcEeprom.h"
 #include "core/cmcEvMan.h"
 #include "model/ConvEnv.h"
+#include "model/ImageBits.h"
+#include "model/ImageLayout.h"
 #include "model/ListConverters.h"
 #include "model/SettingCellKit.h"
 
@@ -187,12 +189,11 @@ void RegisterMakerCells(indCellTable& t)
     // The extended mode comes and goes with this switch: the sheets are rebuilt.
     t.AddHandler(CL_Maker_ExtModeAccess, MakerOnly([](indCellRequest& r) {
                      cmcEeprom& image = r.Image();
-                     int value = (image.GetByte(11) >> 4) & 1;
+                     int value = GetBit(image, addr::kEaccUnit) ? 1 : 0;
                      if (ListConv(r.Conv(), r.c, value, "GI_Sheet_Sel_Misc_Enable", Flex0) == 0 || r.Rendering()) {
                          return;
                      }
-                     const uint8_t old = image.GetByte(11);
-                     image.SetByte(11, static_cast<uint8_t>(value != 0 ? (old | 0x10) : (old & ~0x10)));
+                     SetBit(image, addr::kEaccUnit, value != 0);
                      if (cmcEvMan* bus = r.Conv().events) {
                          bus->Send(EV_ImageChanged, nullptr, 0);
                      }

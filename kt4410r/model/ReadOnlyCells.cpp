@@ -2,20 +2,13 @@
 
 #include "core/cmcEeprom.h"
 #include "model/CellId.h"
+#include "model/ImageBits.h"
 #include "model/UserToneBytes.h"
 #include "model/indCellRequest.h"
 
 namespace readonly {
 
 namespace {
-
-constexpr int kLevelFlags = 40521;
-constexpr uint8_t kNewerLevelBit = 0x10;
-// Bit 3: the two low-battery pairs keep their own copies; while it is clear
-// the save makes the switches, the end-of-transmit bits and the periods
-// again from the radio's hidden pair.
-constexpr int kLowBatteryFlags = 40520;
-constexpr uint8_t kLowBatteryOwnCopies = 0x08;
 
 using Condition = bool (*)(const indCellRequest& r);
 
@@ -71,9 +64,12 @@ bool FirstRow(const indCellRequest& r)
     return r.index == 0;
 }
 
+// While the low-battery pairs keep no copies of their own, the save makes the
+// switches, the end-of-transmit bits and the periods again from the radio's
+// hidden pair.
 bool LowBatteryDerived(const indCellRequest& r)
 {
-    return (r.Image().GetByte(kLowBatteryFlags) & kLowBatteryOwnCopies) == 0;
+    return !GetBit(r.Image(), addr::kLowBatteryOwnCopies);
 }
 
 struct Rule {
@@ -158,7 +154,7 @@ constexpr Rule kRules[] = {
 
 bool NewerRadioLevel(const cmcEeprom& image)
 {
-    return (image.GetByte(kLevelFlags) & kNewerLevelBit) != 0;
+    return GetBit(image, addr::kNewerLevel);
 }
 
 bool HasRule(int cellId)

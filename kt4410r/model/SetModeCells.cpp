@@ -1,6 +1,7 @@
 // The radio's set mode: item titles, item values, which items the user may
 // change, and the titles of the item values.
 #include "core/cmcEeprom.h"
+#include "model/ImageLayout.h"
 #include "model/ListConverters.h"
 #include "model/indCellRequest.h"
 #include "model/indCellTable.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr int kBeepByte = 304;
-constexpr int kAfMinLevelByte = 306;
+constexpr int kBeepByte = addr::kSetModeBeep;
+constexpr int kAfMinLevelByte = addr::kSetModeAfMinimum;
 constexpr int kUserEnableField = 40428;  // two bytes, bit 0 = the top bit of the first
 
 void RegisterTitles(indCellTable& t)
@@ -36,8 +37,8 @@ void RegisterValues(indCellTable& t)
 {
     t.AddRecipe(CL_SetM_Backlight, ListCell({318, 0, 4}, "GI_Sheet_Sel_SetM_Backlight"));
     t.AddRecipe(CL_SetM_BeepOn, ListCell({kBeepByte, 7, 1}, "GI_Sheet_Sel_Misc_OnOff"));
-    t.AddRecipe(CL_SetM_SqlLev, NumberCell({305}, 0, 255));
-    t.AddRecipe(CL_SetM_MicGain, ListCell({307}, "GI_Sheet_Sel_SetM_MicGain"));
+    t.AddRecipe(CL_SetM_SqlLev, NumberCell({addr::kSetModeSquelch}, 0, 255));
+    t.AddRecipe(CL_SetM_MicGain, ListCell({addr::kSetModeMicGain}, "GI_Sheet_Sel_SetM_MicGain"));
     t.AddRecipe(CL_SetM_BATVDisp, ListCell({319, 6, 1}, "GI_Sheet_Sel_Misc_OnOff"));
     t.AddRecipe(CL_SetM_SigMoni, ListCell({319, 2, 1}, "GI_Sheet_Sel_Misc_OnOff_I"));
     t.AddRecipe(CL_SetM_Ringer, ListCell({308}, "GI_Sheet_Sel_SetM_Ringer"));

@@ -2,6 +2,7 @@
 // and the alias list.
 #include "core/cmcEeprom.h"
 #include "model/CodeConverters.h"
+#include "model/ImageLayout.h"
 #include "model/ListConverters.h"
 #include "model/SettingCellKit.h"
 #include "model/TextConverters.h"
@@ -14,9 +15,9 @@ using namespace cellkit;
 namespace {
 
 // System i keeps 26 bytes from here; the alias list follows the fifth.
-constexpr int kSystemBase = 44470;
-constexpr int kSystemSize = 26;
-constexpr int kSystemCount = 5;
+constexpr int kSystemBase = addr::kMdcSystems;
+constexpr int kSystemSize = addr::kMdcSystemSize;
+constexpr int kSystemCount = addr::kMdcSystemCount;
 
 int SystemByte(int system, int offset)
 {

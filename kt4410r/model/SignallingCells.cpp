@@ -4,6 +4,7 @@
 #include "core/cmcEeprom.h"
 #include "model/CodeConverters.h"
 #include "model/ConvKeys.h"
+#include "model/ImageBits.h"
 #include "model/ImageLayout.h"
 #include "model/ListConverters.h"
 #include "model/NumberConverters.h"
@@ -118,7 +119,7 @@ void AddressRangeCells(indCellTable& t)
     });
     t.AddHandler(CL_Msk_AdrRange_Common, cellkit::WordCell(41866, Address()));
     t.AddRecipe(CL_Msk_AdrRange_CountryCode, ListCell({41870}, "GI_Sheet_Sel_MSK_Country_Code"));
-    t.AddHandler(CL_Msk_AdrRange_Killer, cellkit::WordCell(41868, Address([](const indCellRequest& r, int v) {
+    t.AddHandler(CL_Msk_AdrRange_Killer, cellkit::WordCell(addr::kQrosKillerAddress, Address([](const indCellRequest& r, int v) {
                                                                return Outside(r.qros.RangeAt(kKillerRangeRow), v);
                                                            })));
 }
@@ -194,10 +195,10 @@ bool FixedBaseFaulty(const indCellRequest& r, int value)
 
 void TimingAndConfigCells(indCellTable& t)
 {
-    t.AddRecipe(CL_Msk_TimingErr_NA, NumberCell({42198}, 1, 8));
+    t.AddRecipe(CL_Msk_TimingErr_NA, NumberCell({addr::kQrosAttempts}, 1, 8));
     t.AddRecipe(CL_Msk_TimingErr_NM, NumberCell({42199}, 1, 8));
     t.AddRecipe(CL_Msk_TimingErr_NR, NumberCell({42200}, 1, 8));
-    t.AddRecipe(CL_Msk_TimingErr_TAC, DecimalCell({42202}, cellkit::Decimals(2, 0.01, 2.55)));
+    t.AddRecipe(CL_Msk_TimingErr_TAC, DecimalCell({addr::kQrosAcknowledgeWait}, cellkit::Decimals(2, 0.01, 2.55)));
     t.AddRecipe(CL_Msk_TimingErr_BusyCheck, NumberCell({42208}, 0, 255));
     t.AddRecipe(CL_Msk_TimingErr_LetAck, DecimalCell({42206}, cellkit::Decimals(2, 0, 2.55)));
     t.AddRecipe(CL_Msk_TimingErr_LetCall, DecimalCell({42207}, cellkit::Decimals(2, 0, 2.55)));
@@ -212,15 +213,15 @@ void TimingAndConfigCells(indCellTable& t)
     t.AddRecipe(CL_Msk_Cfg_Dec_MuteMskTone, ListCell({kEncoder, 5, 1}, "GI_Sheet_Sel_Misc_OnOff"));
     t.AddRecipe(CL_Msk_Cfg_Dec_ANI_Disp, ListCell({42235, 4, 2}, "GI_Sheet_Sel_Msk_ANI_Disp"));
     t.AddRecipe(CL_Msk_Cfg_Dec_ANI_Disp_Timer, TimerByteCell({42228}, 10));
-    t.AddHandler(CL_Msk_Cfg_Status_FixBaseId, cellkit::WordCell(42222, Address(FixedBaseFaulty)));
+    t.AddHandler(CL_Msk_Cfg_Status_FixBaseId, cellkit::WordCell(addr::kQrosStatusBase, Address(FixedBaseFaulty)));
     t.AddRecipe(CL_Msk_Cfg_Status_Send_PrioA, ListCell({40448, 6, 1}, "GI_Sheet_Sel_Misc_Enable3"));
     t.AddRecipe(CL_Msk_Cfg_Status_Send_On, ListCell({kSend, 1, 1}, "GI_Sheet_Sel_Misc_Enable3"));
     t.AddRecipe(CL_Msk_Cfg_Status_Send_Off, ListCell({kSend, 0, 1}, "GI_Sheet_Sel_Misc_Enable3"));
-    t.AddHandler(CL_Msk_Cfg_Gps_FixBaseId, cellkit::WordCell(42224, Address(FixedBaseFaulty)));
+    t.AddHandler(CL_Msk_Cfg_Gps_FixBaseId, cellkit::WordCell(addr::kQrosPositionBase, Address(FixedBaseFaulty)));
     t.AddRecipe(CL_Msk_Cfg_Gps_Send_Base, ListCell({kSend, 6, 1}, "GI_Sheet_Sel_Misc_Enable3"));
     t.AddRecipe(CL_Msk_Cfg_Gps_Auto, ListCell({kEncoder, 4, 1}, "GI_Sheet_Sel_Misc_Enable3"));
     t.AddRecipe(CL_Msk_Cfg_Gps_TimeMarker, MinSecCell(42231, 0, 3570));
-    t.AddRecipe(CL_Msk_Cfg_Gps_IntervalTimer, MinSecCell(42232, 30, 3570));
+    t.AddRecipe(CL_Msk_Cfg_Gps_IntervalTimer, MinSecCell(addr::kQrosPositionInterval, 30, 3570));
     const std::array<std::pair<int, int>, 5> sendBits = {{
         {CL_Msk_Cfg_Gps_Send_Logoff, 4},
         {CL_Msk_Cfg_Gps_Send_Status, 3},
@@ -234,7 +235,7 @@ void TimingAndConfigCells(indCellTable& t)
     t.AddRecipe(CL_Msk_Cfg_Gps_Sentence, ListCell({kEncoder, 0, 2}, "GI_Sheet_Sel_Msk_GpsSentence"));
     t.AddRecipe(CL_Msk_Cfg_Etc_PttEnableAtConnect, ListCell({42235, 7, 1}, "GI_Sheet_Sel_Misc_Enable3"));
 
-    t.AddHandler(CL_Msk_Presl_Own_Id, cellkit::WordCell(41726, Address()));
+    t.AddHandler(CL_Msk_Presl_Own_Id, cellkit::WordCell(addr::kOwnIdentity, Address()));
     t.AddHandler(CL_Msk_Presl_Common, cellkit::WordCell(41728, Address()));
     t.AddHandler(CL_Msk_Presl_Sync, cellkit::WordCell(41730, HexIdentity()));
     t.AddRecipe(CL_Msk_Presl_Country, ListCell({41732}, "GI_Sheet_Sel_MSK_Country_Code"));
@@ -245,7 +246,7 @@ void TimingAndConfigCells(indCellTable& t)
 // The digital timers exist only while the radio has its digital unit.
 bool DigitalUnit(const indCellRequest& r)
 {
-    return (r.Image().GetByte(11) & 0x10) != 0;
+    return GetBit(r.Image(), addr::kEaccUnit);
 }
 
 Handler WhenDigital(Handler handler)
@@ -285,7 +286,7 @@ void LevelThresholdCell(indCellRequest& r)
 void DigitalCells(indCellTable& t)
 {
     for (int n = 0; n <= CL_Dig_ProgMes_LowBatt - CL_Dig_ProgMes_Busy; ++n) {
-        t.AddHandler(CL_Dig_ProgMes_Busy + n, SegTextField(44130 + 8 * n, 8));
+        t.AddHandler(CL_Dig_ProgMes_Busy + n, SegTextField(addr::kDigitalMessages + addr::kDisplayTextLength * n, addr::kDisplayTextLength));
     }
     t.AddHandler(CL_Dig_Msg_Status_Beep, ListField(Field(&datCh::beep), "GI_Sheet_Sel_RxC_Beep"));
     t.AddHandler(CL_Dig_Msg_Status_Selection, ListField(Field(&datCh::selection), "GI_Sheet_Sel_Misc_OnOff2"));
@@ -293,7 +294,7 @@ void DigitalCells(indCellTable& t)
     t.AddHandler(CL_Dig_Msg_Status_Text_Tx, RecordText(&datCh::textTx));
 
     t.AddHandler(CL_Dig_Tim_TxWait, WhenDigital(ListCell({44122, 0, 4}, "GI_Sheet_Sel_TxWait_Timer")));
-    t.AddHandler(CL_Dig_Tim_Chk, WhenDigital(cellkit::WordCell(44110, Milliseconds(100, 1275))));
+    t.AddHandler(CL_Dig_Tim_Chk, WhenDigital(cellkit::WordCell(addr::kDigitalTimers, Milliseconds(100, 1275))));
     t.AddHandler(CL_Dig_Tim_Free, WhenDigital(cellkit::WordCell(44112, Milliseconds(100, 1275))));
     t.AddHandler(CL_Dig_Tim_Tac, WhenDigital(cellkit::WordCell(44114, Milliseconds(0, 1275))));
     t.AddHandler(CL_Dig_Tim_Breakin, WhenDigital(TimerByteCell({44116}, 10)));

@@ -188,10 +188,10 @@ void RegisterCommonSignalling(indCellTable& t)
     }
     t.AddRecipe(CL_2T_NotoneTimer, DecimalCell({addr::kTwoToneNoToneTimer, 0, 8}, Decimals(2, 0.02, 0.3)));
     for (int id : {CL_2T_BeepRepeatTimer, CL_5TRx_BeepRepeatTimer}) {
-        t.AddRecipe(id, DecimalCell({40475, 0, 8}, Decimals(0, 0, 60)));
+        t.AddRecipe(id, DecimalCell({addr::kBeepRepeatTimer, 0, 8}, Decimals(0, 0, 60)));
     }
     for (int id : {CL_2T_CompareTone, CL_5TRx_CompareTone}) {
-        t.AddRecipe(id, ListCell({40451, 0, 1}, "GI_Sheet_Sel_Misc_OnOff"));
+        t.AddRecipe(id, ListCell(PlaceOf(addr::kCompareTone), "GI_Sheet_Sel_Misc_OnOff"));
     }
     t.AddRecipe(CL_5TRx_CompareDigit, DigitFlags(40440));
     t.AddRecipe(CL_5TTx_DispDigit, DigitFlags(40439));
