@@ -26,6 +26,11 @@ constexpr uint8_t kNewerLayoutBit = 0x10;
 constexpr int kDataLevel = 41702;
 constexpr int kCommentTexts = 40526;
 constexpr int kCommentLength = 32;
+// Extension byte 6 of a Qros PMR channel: position (7-6), the radio's own
+// bits (5-4), form (3-0). The Qros bit is signalling bit 0.
+constexpr uint8_t kPositionBits = 0xC0;
+constexpr uint8_t kFormByteHiddenBits = 0x30;
+constexpr uint8_t kQrosChannelBit = 0x01;
 
 }  // namespace
 
@@ -434,8 +439,16 @@ void indImageNormaliser::ReencodeChannels()
             FromTemplate(ext + 7);
             FromTemplate(ext + 9);
         } else if (modelType_ == 2) {
-            FromTemplateBits(ext + 6, 0xC0);
-            FromTemplate(ext + 9);
+            // Bits 5-4 of the form byte are the radio's own. The position
+            // (bits 7-6) and the identity code and tone (byte 9) are the
+            // channel's while it is a conventional channel; a Qros channel
+            // has none of them (its sheet locks them), so it gets the
+            // template's.
+            FromTemplateBits(ext + 6, kFormByteHiddenBits);
+            if ((channel.signalling & kQrosChannelBit) != 0) {
+                FromTemplateBits(ext + 6, kPositionBits);
+                FromTemplate(ext + 9);
+            }
         }
     }
 }

@@ -451,3 +451,36 @@ TEST(NormaliserQros, TheStatusMessagesSendFunctionStaysAsTheUserSetIt)
         }
     }
 }
+
+// A conventional Qros PMR channel keeps its position, form and identity code
+// and tone; a Qros channel has no position or identity code of its own and
+// gets the template's. Bits 5-4 of the form byte are always the template's.
+TEST(NormaliserQros, AConventionalChannelKeepsItsPositionAndIdentityAQrosChannelGetsTheTemplates)
+{
+    testsupport::FatalThrows fatal;
+    cmcEeprom templ = TemplateOf(2);
+    const int ext = area::kChannelExtensions.At(3);
+    // A template whose bytes differ from every value set below.
+    templ.SetByte(ext + 6, 0x10);
+    templ.SetByte(ext + 9, 0x05);
+    for (const bool qros : {false, true}) {
+        SCOPED_TRACE(qros ? "Qros channel" : "conventional channel");
+        cmcEeprom image = templ;
+        UseChannel(image, 2, 3, 446006250);
+        datCh ch(&image);
+        ch.Read(LK_ChannelQros, 3);
+        ch.signalling = static_cast<uint8_t>(qros ? (ch.signalling | 0x01) : (ch.signalling & ~0x01));
+        ch.pos = 3;
+        ch.form = 9;
+        ch.idCode = 31;
+        ch.idL = true;
+        ch.Store();
+        image.SetByte(ext + 6, static_cast<uint8_t>(image.GetByte(ext + 6) | 0x20));  // not the radio's own
+
+        for (const int mode : {0, 1}) {
+            ASSERT_EQ(Normalise(image, templ, 2, mode), Normalised(mode));
+            EXPECT_EQ(image.GetByte(ext + 6), qros ? 0x19 : 0xD9) << "mode " << mode;
+            EXPECT_EQ(image.GetByte(ext + 9), qros ? 0x05 : 0x9F) << "mode " << mode;
+        }
+    }
+}
