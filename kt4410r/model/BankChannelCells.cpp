@@ -61,6 +61,16 @@ int ChannelsLeft(const cmcEeprom& image, int modelType)
     return MaxChannelsThatFit(image, modelType, CT_Mch, kChannelCount - TotalChannels(image));
 }
 
+// The marks a user sets on a channel. The digital PMR446 radio has no
+// priority channels of the user's (the save writes the model's own), so
+// there the marks A and B are neither offered nor shown, and do not keep a
+// channel from being given up.
+uint8_t UserMarks(int modelType)
+{
+    constexpr uint8_t kAll = 0xFF;
+    return modelType == 3 ? static_cast<uint8_t>(kAll & ~(datCh::kAttrPrioA | datCh::kAttrPrioB)) : kAll;
+}
+
 // Empty channels at the end of the bank, from its last channel downward.
 int EmptyTail(indCellRequest& r, const BankInfo& info)
 {
@@ -68,7 +78,7 @@ int EmptyTail(indCellRequest& r, const BankInfo& info)
     int n = 0;
     for (int i = info.first + info.count - 1; n < info.count && i >= 0; --i) {
         ch.Read(ChannelKindOf(r.modelType), i);
-        if (ch.used || (ch.attributes & 0x07) != 0) {
+        if (ch.used || (ch.attributes & UserMarks(r.modelType) & 0x07) != 0) {
             break;
         }
         ++n;
@@ -465,7 +475,10 @@ void ChannelNumberCell(indCellRequest& r)
 void AttributeCell(indCellRequest& r)
 {
     const char* list = r.modelType == 3 ? "GI_Sheet_Sel_Mch_Atr_ExCvl" : "GI_Sheet_Sel_Mch_Atr";
-    if (AttributeMarksConv(r.Conv(), r.c, r.record.attributes, list) != 0 && !r.Rendering()) {
+    const uint8_t userMarks = UserMarks(r.modelType);
+    uint8_t marks = static_cast<uint8_t>(r.record.attributes & userMarks);
+    if (AttributeMarksConv(r.Conv(), r.c, marks, list) != 0 && !r.Rendering()) {
+        r.record.attributes = static_cast<uint8_t>((marks & userMarks) | (r.record.attributes & ~userMarks));
         r.StoreRecord();
         r.flags |= indCellRequest::kFlagRowState;
     }

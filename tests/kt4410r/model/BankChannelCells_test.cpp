@@ -327,6 +327,39 @@ TEST_F(BankChannelCellsTest, AttributeMarksAndChannelName)
     EXPECT_EQ(capsule.redirect.cellId, CL_Mch_FreqR);
 }
 
+// The digital PMR446 radio keeps priority channels of its own: there the
+// mark cell shows no A or B, a priority row sent to it changes nothing, and
+// an empty channel the priority bytes name can be given up like any other.
+// The other model types keep the marks as the user sets them.
+TEST_F(BankChannelCellsTest, PriorityMarksAreTheUsersOutsideTheDigitalPmr446Type)
+{
+    for (const int type : {0, 3}) {
+        SCOPED_TRACE("model type " + std::to_string(type));
+        env.modelType = type;
+        boxes.ClearHistory();
+        Banks({3});
+        askBank = 0;
+        SetByte(addr::kEMarkChannel, 0);
+        SetLabel(2, 0);
+        SetByte(addr::kPriorityChannelA, 2);
+        SetByte(addr::kPriorityChannelB, 2);
+        const std::string shown = type == 3 ? "" : "AB";
+        EXPECT_EQ(Render(CL_Mch_Atr, 2, CT_Mch), shown);
+
+        SetByte(addr::kPriorityChannelA, 0);
+        Choose(CL_Mch_Atr, 1, 1, CT_Mch);
+        EXPECT_EQ(Byte(addr::kPriorityChannelA), type == 3 ? 0 : 1);
+        EXPECT_EQ(Render(CL_Mch_Atr, 1, CT_Mch), type == 3 ? "" : "A");
+        Choose(CL_Mch_Atr, 3, 1, CT_Mch);
+        EXPECT_EQ(Byte(addr::kEMarkChannel), 1) << "the E mark is offered in every type";
+        EXPECT_EQ(Render(CL_Mch_Atr, 1, CT_Mch), type == 3 ? "E" : "AE");
+
+        Typed(CL_Mch_Bank, "2", 0, CT_BankOp);
+        EXPECT_EQ(BankSize(image, 0), type == 3 ? 2 : 3);
+        EXPECT_EQ(Prompts().size(), type == 3 ? 0U : 1U);
+    }
+}
+
 TEST_F(BankChannelCellsTest, TypingAfterTheBanksLastChannelInsertsOne)
 {
     Banks({2, 2});
