@@ -229,7 +229,7 @@ void cuiMain::LoadInitialFile()
 int cuiMain::CheckImage(const cmcEeprom& image, bool full)
 {
     // The header up to the word that says where the packed layout ends.
-    if (!BytesAre(image, addr::kModelCode, ")&", 2) || !image.IsBlockInside(0, addr::kPackedEnd + 2)) {
+    if (!BytesAre(image, addr::kModelCode, ")&", 2) || !image.IsBlockInside(addr::kModelCode, addr::kPackedEnd + 2)) {
         return 1;
     }
     if (image.GetByte(addr::kLayoutVersion) != 1 || image.GetByte(addr::kMapRevision) > 6) {
@@ -241,8 +241,8 @@ int cuiMain::CheckImage(const cmcEeprom& image, bool full)
     const int end = image.GetWord(addr::kPackedEnd);
     const char* const marker = indRadioLayout::kEndMarker;
     const int markerLength = indRadioLayout::kEndMarkerLength;
-    if (!BytesAre(image, addr::kHeaderMarker, marker, markerLength) || !BytesAre(image, addr::kModelCodeCopy, ")&", 2) ||
-        !BytesAre(image, end - markerLength, marker, markerLength)) {
+    if (!BytesAre(image, addr::kHeaderMarker, marker, markerLength) ||
+        !BytesAre(image, addr::kModelCodeCopy, ")&", 2) || !BytesAre(image, end - markerLength, marker, markerLength)) {
         return 1;
     }
     return 0;

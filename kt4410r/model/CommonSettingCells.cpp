@@ -34,7 +34,7 @@ constexpr ListPlace kLists[] = {
     {CL_Comm_LockoutDig, "GI_Sheet_Sel_Mch_Lockout_Dig", 44127, 0, 2},
     {CL_Comm_LockoutOverride, "GI_Sheet_Sel_Misc_OnOff", 40449, 1, 1},
     {CL_Comm_Ctcss_ToneBurst, "GI_Sheet_Sel_Comm_Ctcss_BurstType", 40446, 3, 1},
-    {CL_Comm_Ctcss_RxAfFilt, "GI_Sheet_Sel_Comm_RxAfSw", 40446, 2, 1},
+    FieldPlace(CL_Comm_Ctcss_RxAfFilt, "GI_Sheet_Sel_Comm_RxAfSw", addr::kRxAfFilter),
     {CL_Comm_Ctcss_ChMuteCont, "GI_Sheet_Sel_Exp_ChMuteCont", 40445, 3, 1},
     {CL_Comm_RS232C_SPPED, "GI_Sheet_Sel_Comm_RS232C_SPEED", 40444, 0, 4},
     {CL_Comm_RS232C_Mode, "GI_Sheet_Sel_Comm_RS232C_Mode", 40444, 4, 2},
@@ -44,9 +44,9 @@ constexpr ListPlace kLists[] = {
     {CL_Comm_LowBatt2_TX_End, "GI_Sheet_Sel_Misc_OnOff", 40520, 6, 1},
     // Bit 2 and bits 0-1 of the byte together make the 3-bit value.
     {CL_Comm_Vellring_Beep, "GI_Sheet_Sel_VRing_Beep", 40510, 0, 3},
-    {CL_Comm_AllSelect, "GI_Sheet_Sel_Comm_SelAll", 328, 2, 1},
+    FieldPlace(CL_Comm_AllSelect, "GI_Sheet_Sel_Comm_SelAll", addr::kAllSelect),
     {CL_Comm_TRDataOut, "GI_Sheet_Sel_Comm_SetModeAccess", 40447, 2, 1},
-    {CL_Comm_Wide, "GI_Sheet_Sel_Comm_Wide", 40449, 7, 1},
+    FieldPlace(CL_Comm_Wide, "GI_Sheet_Sel_Comm_Wide", addr::kWideChannels),
     {CL_Comm_PTTSide, "GI_Sheet_Sel_Misc_OnOff", 44126, 6, 1},
     {CL_Comm_PTTOver, "GI_Sheet_Sel_Misc_OnOff", 44126, 5, 1},
     {CL_Comm_PTTwithRinger, "GI_Sheet_Sel_Misc_OnOff", 44126, 7, 1},
@@ -57,7 +57,7 @@ constexpr ListPlace kLists[] = {
     {CL_Comm_Strv_Beep_ON, "GI_Sheet_Sel_Misc_OnOff", 44466, 1, 1},
     {CL_Comm_Strv_DecAll, "GI_Sheet_Sel_Misc_Enable_I", 44466, 3, 1},
     {CL_Comm_Strv_RevAll, "GI_Sheet_Sel_Misc_Enable_I", 44466, 2, 1},
-    {CL_Emer_Setting_Silent, "GI_Sheet_Sel_Comm_Silent", 40446, 7, 1},
+    FieldPlace(CL_Emer_Setting_Silent, "GI_Sheet_Sel_Comm_Silent", addr::kEmergencySilent),
     {CL_Emer_Signal_2TDec, "GI_Sheet_Sel_Misc_Enable4", 40521, 2, 1},
     {CL_Emer_Signal_5TDec, "GI_Sheet_Sel_Misc_Enable4", 40521, 2, 1},
     {CL_Exp_DtcsInv_Tx, "GI_Sheet_Sel_Exp_DtcsInv", 40445, 7, 1},
@@ -69,23 +69,23 @@ constexpr ListPlace kLists[] = {
 // Switches whose change reshapes the sheet: the result flags ask for
 // everything to be redrawn on every request.
 constexpr ListPlace kSwitches[] = {
-    {CL_Comm_Scrm_Type, "GI_Sheet_Sel_Comm_Scrm_Type", 40417, 3, 1},
-    {CL_Comm_ManDown_ON, "GI_Sheet_Sel_Misc_OnOff", 40445, 2, 1},
-    {CL_Comm_LowBatt1, "GI_Sheet_Sel_Misc_OnOff", 40520, 5, 1},
-    {CL_Comm_LowBatt2, "GI_Sheet_Sel_Misc_OnOff", 40520, 4, 1},
+    FieldPlace(CL_Comm_Scrm_Type, "GI_Sheet_Sel_Comm_Scrm_Type", addr::kScramblerType),
+    FieldPlace(CL_Comm_ManDown_ON, "GI_Sheet_Sel_Misc_OnOff", addr::kManDownSwitch),
+    FieldPlace(CL_Comm_LowBatt1, "GI_Sheet_Sel_Misc_OnOff", addr::kLowBatterySwitchA),
+    FieldPlace(CL_Comm_LowBatt2, "GI_Sheet_Sel_Misc_OnOff", addr::kLowBatterySwitchB),
     {CL_Comm_Strv_LCD_OFF, "GI_Sheet_Sel_Misc_OnOff", 44466, 5, 1},
-    {CL_Emer_Signal_CodeEna, "GI_Sheet_Sel_Misc_Enable3", 40510, 4, 1},
+    FieldPlace(CL_Emer_Signal_CodeEna, "GI_Sheet_Sel_Misc_Enable3", addr::kEmergencyCode),
 };
 
 constexpr TimerPlace kTimers[] = {
     {CL_Comm_AtResetTimer_A, 40476, 1, true},    {CL_Comm_AtResetTimer_B, 40477, 1, true},
-    {CL_Comm_InactiveTimer, 40478, 1, false},    {CL_Comm_Tot_PenaltyTimer, 40473, 1, true},
+    {CL_Comm_InactiveTimer, addr::kInactiveTimer, 1, false},    {CL_Comm_Tot_PenaltyTimer, 40473, 1, true},
     {CL_Comm_LockoutPenaltyTimer, 40474, 1, true}, {CL_Comm_Ctcss_ReverseBurst, 40454, 100, true},
     {CL_Comm_PwrSave_Timer1, 40484, 10, false},  {CL_Comm_PwrSave_Timer2, 40485, 1, false},
     {CL_Emer_LoneWorker_Timeout, 40522, 1, false}, {CL_Emer_LoneWorker_PreAlarm, 40523, 1, false},
     {CL_Emer_LoneWorker_RepeatAlarm, 40524, 1, false}, {CL_Emer_LoneWorker_Pttdelay, 40525, 10, false},
     {CL_Exp_Emer_SwOnTimer, 40469, 10, false},
-    {CL_Exp_Emer_SwOffTimer, 40470, 10, false},  {CL_Exp_Emer_StartRepeat, 40471, 1, false},
+    {CL_Exp_Emer_SwOffTimer, 40470, 10, false},  {CL_Exp_Emer_StartRepeat, addr::kEmergencyStartRepeat, 1, false},
 };
 
 // Cells of the man-down alarm, grey while it is off.
@@ -96,7 +96,8 @@ void RegisterManDown(indCellTable& t)
     t.AddRecipe(CL_Comm_ManDown_TS1, GreyedWhen(TimerByteCell({42203, 0, 8}, 10), manDownOff));
     t.AddRecipe(CL_Comm_ManDown_TS2, GreyedWhen(TimerByteCell({42204, 0, 8}, 10), manDownOff));
     t.AddRecipe(CL_Comm_ManDown_TS3, GreyedWhen(TimerByteCell({42205, 0, 8}, 10), manDownOff));
-    t.AddRecipe(CL_Comm_ManDown_Sairen, GreyedWhen(ListCell({40446, 7, 1}, "GI_Sheet_Sel_Comm_Sairen"), manDownOff));
+    t.AddRecipe(CL_Comm_ManDown_Sairen,
+                GreyedWhen(ListCell(PlaceOf(addr::kEmergencySilent), "GI_Sheet_Sel_Comm_Sairen"), manDownOff));
     t.AddRecipe(CL_Comm_ManDown_ReCycle, GreyedWhen(NumberCell({42201, 0, 8}, Range(1, 8)), manDownOff));
 }
 
@@ -178,7 +179,8 @@ void RegisterTimeOutAndMisc(indCellTable& t)
     t.AddHandler(CL_Comm_UserPassword, NibbleDigits(40412, 4));
     t.AddHandler(CL_Comm_DealerPasscode, NibbleDigits(40414, 6));
     // The time-out switch exists only on radios whose hardware byte says so.
-    t.AddRecipe(CL_Comm_Tot, EmptyUnless(ListCell({44127, 7, 1}, "GI_Sheet_Sel_Misc_OnOff"), ImageBitSet(addr::kEaccUnit)));
+    t.AddRecipe(CL_Comm_Tot,
+                EmptyUnless(ListCell({44127, 7, 1}, "GI_Sheet_Sel_Misc_OnOff"), ImageBitSet(addr::kEaccUnit)));
     t.AddHandler(CL_Comm_Tot_Timer, [](indCellRequest& r) {
         const int hi = r.modelType == 3 ? 180 : 255;
         indCellTable::RunRecipe(TimerCell({40472, 0, 8}, TimerArgs{1, 0, hi, false, 0}), r);
@@ -186,7 +188,8 @@ void RegisterTimeOutAndMisc(indCellTable& t)
     t.AddRecipe(CL_Comm_Tot_Reset, OffWhenZero(DecimalCell({40489, 0, 8}, FixedPointArgs{0, 3, 0, 15.0, 1, true, false})));
     t.AddHandler(CL_Comm_CloneComment1, CommentText(addr::kComments));
     t.AddHandler(CL_Comm_CloneComment2, CommentText(addr::kComments + addr::kCommentLength));
-    t.AddRecipe(CL_Comm_Vellring_BeepTimer, DecimalCell({addr::kBeepRepeatTimer, 0, 8}, FixedPointArgs{0, 3, 0, 60.0, 1, true, false}));
+    t.AddRecipe(CL_Comm_Vellring_BeepTimer,
+                DecimalCell({addr::kBeepRepeatTimer, 0, 8}, FixedPointArgs{0, 3, 0, 60.0, 1, true, false}));
     t.AddRecipe(CL_Comm_Sql_Tight_Ofs, NumberCell({40513, 0, 8}, IntConvArgs{}));
     const FixedPointArgs msk{2, 2, 0, 2.55, 1, true, false};
     t.AddRecipe(CL_Comm_Msk_DosTimer, DecimalCell({40516, 0, 8}, msk));
@@ -270,7 +273,8 @@ void RegisterEmergency(indCellTable& t)
 
 void RegisterExtended(indCellTable& t)
 {
-    t.AddHandler(CL_Exp_UserCtcss, WordCell(addr::kUserCtcss, Decimal(FixedPointArgs{1, 1, 60.0, 300.0, 1, false, false})));
+    t.AddHandler(CL_Exp_UserCtcss,
+                 WordCell(addr::kUserCtcss, Decimal(FixedPointArgs{1, 1, 60.0, 300.0, 1, false, false})));
     t.AddHandler(CL_Exp_Emer_Text, SegTextField(addr::kEmergencyText, addr::kDisplayTextLength));
     // Beep frequencies are kept in tenths of a hertz and edited in hertz.
     const auto hertz = [](indCellRequest& r, int& value) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/ImageLayout.h"
 #include "model/NumberConverters.h"
 #include "model/datCh.h"
 #include "model/indCellRequest.h"
@@ -31,6 +32,12 @@ struct ListPlace {
     int lowBit;
     int width;
 };
+
+// The list place of a field the image layout names.
+constexpr ListPlace FieldPlace(int cellId, const char* list, ImageField field)
+{
+    return {cellId, list, field.address, field.lowBit, field.width};
+}
 
 // A cell that is a timer in one whole image byte, counted in 1/unitsPerSecond
 // seconds; with `off` a zero byte reads as off.

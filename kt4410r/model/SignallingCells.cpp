@@ -119,9 +119,10 @@ void AddressRangeCells(indCellTable& t)
     });
     t.AddHandler(CL_Msk_AdrRange_Common, cellkit::WordCell(41866, Address()));
     t.AddRecipe(CL_Msk_AdrRange_CountryCode, ListCell({41870}, "GI_Sheet_Sel_MSK_Country_Code"));
-    t.AddHandler(CL_Msk_AdrRange_Killer, cellkit::WordCell(addr::kQrosKillerAddress, Address([](const indCellRequest& r, int v) {
-                                                               return Outside(r.qros.RangeAt(kKillerRangeRow), v);
-                                                           })));
+    t.AddHandler(CL_Msk_AdrRange_Killer,
+                 cellkit::WordCell(addr::kQrosKillerAddress, Address([](const indCellRequest& r, int v) {
+                                       return Outside(r.qros.RangeAt(kKillerRangeRow), v);
+                                   })));
 }
 
 void IdentityGroupAndCallListCells(indCellTable& t)
@@ -286,7 +287,8 @@ void LevelThresholdCell(indCellRequest& r)
 void DigitalCells(indCellTable& t)
 {
     for (int n = 0; n <= CL_Dig_ProgMes_LowBatt - CL_Dig_ProgMes_Busy; ++n) {
-        t.AddHandler(CL_Dig_ProgMes_Busy + n, SegTextField(addr::kDigitalMessages + addr::kDisplayTextLength * n, addr::kDisplayTextLength));
+        const int text = addr::kDigitalMessages + addr::kDisplayTextLength * n;
+        t.AddHandler(CL_Dig_ProgMes_Busy + n, SegTextField(text, addr::kDisplayTextLength));
     }
     t.AddHandler(CL_Dig_Msg_Status_Beep, ListField(Field(&datCh::beep), "GI_Sheet_Sel_RxC_Beep"));
     t.AddHandler(CL_Dig_Msg_Status_Selection, ListField(Field(&datCh::selection), "GI_Sheet_Sel_Misc_OnOff2"));

@@ -3,6 +3,7 @@
 #include "core/cmcEeprom.h"
 #include "model/ChannelConverters.h"
 #include "model/CodeConverters.h"
+#include "model/ImageLayout.h"
 #include "model/ImageWords.h"
 #include "model/ListConverters.h"
 #include "model/SettingCellKit.h"
@@ -171,10 +172,10 @@ void RegisterScanSettings(indCellTable& t)
     }
     t.AddHandler(CL_ScanComm_PwrOnScan, ScatteredBitsList("GI_Sheet_Sel_PwrOnScan", {{40447, 7}, {40520, 1}}));
     constexpr ListPlace kSwitches[] = {
-        {CL_ScanComm_AutoChCall_PmrOnly, "GI_Sheet_Sel_Misc_OnOff", 40446, 1, 1},
+        FieldPlace(CL_ScanComm_AutoChCall_PmrOnly, "GI_Sheet_Sel_Misc_OnOff", addr::kAutoChannelCall),
         {CL_ScanComm_BacklitatStopScan, "GI_Sheet_Sel_Misc_OnOff", 40449, 0, 1},
         {CL_ScanComm_NuisanceDelete, "GI_Sheet_Sel_Misc_OnOff", 40445, 4, 1},
-        {CL_ScanComm_ModeSlaveScan, "GI_Sheet_Sel_Misc_OnOff", 40520, 2, 1},
+        FieldPlace(CL_ScanComm_ModeSlaveScan, "GI_Sheet_Sel_Misc_OnOff", addr::kScanListSwitch),
         {CL_ScanComm_MonitorKeyAction, "GI_Sheet_Sel_MonitorKey_Action", 40520, 0, 1},
         {CL_ScanComm_TalkBackTimerBeep, "GI_Sheet_Sel_Misc_OnOff", 40446, 6, 1},
     };

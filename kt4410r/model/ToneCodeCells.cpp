@@ -177,10 +177,13 @@ CellRecipe HexDigitCell(int address, bool fAllowed)
 void RegisterCommonSignalling(indCellTable& t)
 {
     constexpr TimerPlace kTimers[] = {
-        {CL_2T_GroupTimer, 40464, 10},        {CL_2T_ExoTimer, 40480, 1},          {CL_5TRx_ExoTimer, 40480, 1},
+        {CL_2T_GroupTimer, addr::kTwoToneGroupTimer, 10},
+        {CL_2T_ExoTimer, addr::kExpiryTimer, 1},
+        {CL_5TRx_ExoTimer, addr::kExpiryTimer, 1},
         {CL_2T_AutoTxTimer, 40479, 1},        {CL_5TRx_AutoTxTimer, 40479, 1},     {CL_5TRx_LinkATimer, 40458, 100},
         {CL_5TRx_IdDecodeTimer, 40467, 10},   {CL_5TTx_LongToneTimer, 40459, 100}, {CL_5TTx_LinkRTimer, 40455, 100},
-        {CL_5TTx_Link1Timer, 40456, 100},     {CL_5TTx_Link2Timer, 40457, 100},    {CL_5TTx_LeadOutDelayTimer, 40460, 100},
+        {CL_5TTx_Link1Timer, 40456, 100},     {CL_5TTx_Link2Timer, 40457, 100},
+        {CL_5TTx_LeadOutDelayTimer, addr::kLeadOutDelayTimer, 100},
         {CL_5TTx_AbcDecTimer, 40468, 10},
     };
     for (const TimerPlace& p : kTimers) {
@@ -195,10 +198,10 @@ void RegisterCommonSignalling(indCellTable& t)
     }
     t.AddRecipe(CL_5TRx_CompareDigit, DigitFlags(40440));
     t.AddRecipe(CL_5TTx_DispDigit, DigitFlags(40439));
-    t.AddRecipe(CL_5TTx_SpTone_Group, HexDigitCell(40441, false));
+    t.AddRecipe(CL_5TTx_SpTone_Group, HexDigitCell(addr::kCodeCommonByte, false));
     t.AddRecipe(CL_5TTx_SpTone_Repeat, HexDigitCell(40442, false));
     t.AddRecipe(CL_5TTx_SpTone_Link2, HexDigitCell(40443, true));
-    t.AddRecipe(CL_5TTx_PTTCallIna, ListCell({40447, 6, 1}, "GI_Sheet_Sel_Misc_OnOff"));
+    t.AddRecipe(CL_5TTx_PTTCallIna, ListCell(PlaceOf(addr::kPttCallInactive), "GI_Sheet_Sel_Misc_OnOff"));
 }
 
 // A decode bound; a window whose upper bound lies below its lower one is
