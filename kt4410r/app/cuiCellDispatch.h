@@ -44,7 +44,8 @@ struct cuiCellEnv {
 // frame through the frame commands given.
 class cuiCellDispatch {
 public:
-    // repack: the plain repack after a record command (indFrameCommands::RepackPlain).
+    // repack: the plain repack after a record command or a bank resize
+    // (ChannelEditEnv::repack).
     cuiCellDispatch(const cuiCellEnv& env, std::unique_ptr<indFrameCommands> commands,
                     std::function<bool(const cmcEeprom& before)> repack);
     cuiCellDispatch(const cuiCellDispatch&) = delete;

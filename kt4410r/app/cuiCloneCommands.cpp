@@ -1,7 +1,6 @@
 #include "app/cuiCloneCommands.h"
 
 #include "app/OverlayMessage.h"
-#include "app/indRadioLayout.h"
 #include "core/StringHelpers.h"
 #include "core/cmcEvMan.h"
 #include "model/indFrameCommands.h"
@@ -120,22 +119,6 @@ void cuiCloneCommands::CloneWrite()
         return;
     }
     StartIdentify([this](void*, dst_CDrv_Result& r) { host_.ConfirmCloneWrite(r); });
-}
-
-void cuiCloneCommands::WriteWorkingImage(dst_CDrv_Result& answer)
-{
-    if (answer.error != 0 || manager_->IsBusy()) {
-        return;
-    }
-    manager_->SetImageSize(env_.working.Size());
-    // A half-packed image must never reach the radio.
-    if (PackFailed(host_.NormaliseImage(env_.working, 1))) {
-        Box("GI_AppMess_PackFailed", true);
-        return;
-    }
-    cmcRangeList ranges = host_.RangeList(host_.MakerMode() ? 1 : 0);
-    ranges[0].last = indRadioLayout::WriteRangeLast(env_.working);
-    WriteImage(env_.working, ranges);
 }
 
 void cuiCloneCommands::WriteImage(const cmcEeprom& image, const cmcRangeList& ranges)

@@ -1,6 +1,5 @@
 #pragma once
 #include "app/FileResult.h"
-#include "app/PackResult.h"
 #include "app/indCloneHost.h"
 #include "app/indCloneMan.h"
 #include "core/cmcEeprom.h"
@@ -17,7 +16,7 @@ class cmcGTex;
 struct indCellSettings;
 
 // What the clone commands ask of the frame: the windows the clone manager
-// needs, the save question, the radio family's image rules and its write
+// needs, the save question, the radio family's image checks and its write
 // confirmation, and the document a read image becomes. cuiMain implements it
 // (indMain supplies the rules); tests use a small host.
 class cuiCloneCommandsHost : public indCloneHost {
@@ -29,13 +28,12 @@ public:
     virtual int ModelCode() const = 0;
     // The radio's last address: a read never goes past it.
     virtual int RadioLastAddress() const = 0;
-    virtual bool MakerMode() const = 0;
     // 0 when the image is one of the radio's.
     virtual int CheckImage(const cmcEeprom& image, bool full) = 0;
     virtual bool IsNewerDataLocked(const cmcEeprom& image) = 0;
-    [[nodiscard]] virtual PackResult NormaliseImage(cmcEeprom& image, int mode) = 0;
     virtual cmcRangeList RangeList(int mode) = 0;
-    // The identify answer of a clone write; the plain rule is WriteWorkingImage.
+    // The identify answer of a clone write: the family's confirmation, and
+    // the image it prepares handed to WriteImage.
     virtual void ConfirmCloneWrite(dst_CDrv_Result& answer) = 0;
     // The image of a finished read, as big as the working image.
     virtual void TakeReadImage(const cmcEeprom& image) = 0;
@@ -76,8 +74,6 @@ public:
     void CloneWrite();
     // Identify, then the information window.
     void CloneInfo();
-    // The plain clone write after an identify: the packed working image.
-    void WriteWorkingImage(dst_CDrv_Result& answer);
     void StartIdentify(indCloneMan::Completion completion);
     void WriteImage(const cmcEeprom& image, const cmcRangeList& ranges);
 

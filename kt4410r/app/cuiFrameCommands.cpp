@@ -29,7 +29,6 @@ void cuiFrameCommands::ScheduleCheck() { m_.DataCheck().ScheduleCheck(); }
 // Marks the document modified when the edit changed it; the flag itself is
 // for the caption and the close question.
 void cuiFrameCommands::CheckModified() { m_.Document().CheckModified(); }
-bool cuiFrameCommands::RepackPlain(const cmcEeprom& before) { return m_.RepackAfterEdit(before); }
 
 // The window's part: nothing while the main form is not shown.
 

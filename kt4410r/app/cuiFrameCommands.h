@@ -36,7 +36,6 @@ public:
     void ShowHelp(const std::string& helpFile, int command, int context) override;
     void ScheduleCheck() override;
     void CheckModified() override;
-    [[nodiscard]] bool RepackPlain(const cmcEeprom& before) override;
 
 private:
     cuiMain& m_;

@@ -88,7 +88,6 @@ public:
     }
     SaveAnswer ConfirmSave(bool another) override { return m_.document_.ConfirmSave(another); }
     int RadioLastAddress() const override { return m_.lastAddress_; }
-    bool MakerMode() const override { return m_.MakerMode(); }
     void ConfirmCloneWrite(dst_CDrv_Result& answer) override { m_.ConfirmCloneWrite(answer); }
     void TakeReadImage(const cmcEeprom& image) override { m_.document_.TakeReadImage(image); }
     void ShowCloneInfo() override
@@ -259,8 +258,6 @@ PackResult cuiMain::NormaliseImage(cmcEeprom&, int)
 {
     return PackResult::NotPacked;
 }
-
-void cuiMain::BeforeCloneWrite(cmcEeprom&) {}
 
 PackResult cuiMain::PackPlain(cmcEeprom& image)
 {

@@ -62,12 +62,11 @@ public:
     virtual bool IsNewerDataLocked(const cmcEeprom& image);
     virtual void AfterRead(cmcEeprom& image);
     [[nodiscard]] virtual PackResult NormaliseImage(cmcEeprom& image, int mode);
-    virtual void BeforeCloneWrite(cmcEeprom& image);
     virtual void CountDataErrors(int* errors, int* warnings);
     virtual void LoadInitialFile();
     // The clone write (the family's checks, then Clone().CloneWrite()) and
-    // the confirmation of its identify answer, which ends in the clone
-    // commands' WriteWorkingImage or WriteImage.
+    // the confirmation of its identify answer, which prepares a copy of the
+    // working image and hands it to the clone commands' WriteImage.
     virtual void CloneWrite() = 0;
     virtual void ConfirmCloneWrite(dst_CDrv_Result& answer) = 0;
     virtual bool CheckFileHeader(int modelCode, int subCode, int& error);

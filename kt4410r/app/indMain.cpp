@@ -403,7 +403,6 @@ void indMain::ConfirmCloneWrite(dst_CDrv_Result& answer)
     cmcEeprom copy = working_;
     Clone().Manager().SetImageSize(copy.Size());
     cmcRangeList ranges = RangeList(MakerMode() ? 1 : 0);
-    BeforeCloneWrite(copy);
     const int level = IdentityLevel();
     if (level <= kNewerIdentityLevel && copy.GetByte(addr::kEmergencyRepeat) == 1) {
         for (int i = 0; i < addr::kKeysPerSet; ++i) {

@@ -15,7 +15,6 @@
 #include "model/TextConverters.h"
 #include "model/indCellRequest.h"
 #include "model/indCellTable.h"
-#include "model/indFrameCommands.h"
 
 #include <array>
 #include <cstdio>
@@ -140,7 +139,7 @@ void BankSizeCell(indCellRequest& r)
         SetBankSize(image, r.index, s + d);
     }
     r.flags |= indCellRequest::kFlagRowState;
-    if (r.Frame() != nullptr && !r.Frame()->RepackPlain(before)) {
+    if (!Repack(r.ctx.edit, before)) {
         // Taken back and said so: the bank keeps the size it had.
         r.c.output = Number(s);
         return;

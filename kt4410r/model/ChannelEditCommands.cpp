@@ -287,6 +287,11 @@ bool MoveRecordRun(datCh& record, int first, int last, int step, int lo, int hi)
     return true;
 }
 
+bool Repack(ChannelEditEnv& env, const cmcEeprom& before)
+{
+    return !env.repack || env.repack(before);
+}
+
 bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index)
 {
     cmcEeprom* image = env.conv.image;
@@ -304,7 +309,7 @@ bool OpenChannelRow(ChannelEditEnv& env, int category, int bank, int index)
     case BankInsert::Inserted:
         break;
     }
-    if (env.repack && !env.repack(before)) {
+    if (!Repack(env, before)) {
         return false;
     }
     // The open bank sheet shows one row more and rewrites its header.
@@ -321,9 +326,7 @@ void CloseChannelRow(ChannelEditEnv& env, int bank, int index)
     }
     const cmcEeprom before = *image;
     RemoveChannelRow(env, bank, index);
-    if (env.repack) {
-        (void)env.repack(before);
-    }
+    (void)Repack(env, before);
     // As after a delete: the sheet is drawn anew, with the bank's new-channel
     // row where it was.
     Post(env, EV_RedrawAll, 0);

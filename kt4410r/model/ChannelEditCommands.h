@@ -14,9 +14,11 @@ struct ChannelEditEnv {
     ConvEnv& conv;                // texts, event bus, model type
     cmcEeprom& templateImage;     // where cleared and inserted records come from
     datClipCh& clipboard;         // the program's channel clipboard
-    // Packs the working image into the radio layout again; false when it no
-    // longer fits, which puts back the image it is given (see
-    // indFrameCommands::RepackPlain).
+    // The plain repack of the radio layout after a record command, a channel
+    // opened by typing or a bank resize, given the image as it was before the
+    // change. False when the channels no longer fit: the user has been told,
+    // the working image is before again and the open sheet is shown anew from
+    // it. Empty: nothing is repacked.
     std::function<bool(const cmcEeprom& before)> repack;
     bool deleting = false;        // on while the channel deletes of one command run
     // The channel that a key opened in a bank's new-channel row, while its
@@ -47,6 +49,10 @@ void ChannelEditCommand(ChannelEditEnv& env, cmcCellCapsule& capsule, datCh& rec
 // lo..hi, swapping them with the neighbour record and keeping the scan lists'
 // channel references in step. False when the run cannot move.
 bool MoveRecordRun(datCh& record, int first, int last, int step, int lo, int hi);
+
+// Runs the environment's repack (see ChannelEditEnv::repack); true when the
+// layout fits or there is no repack.
+[[nodiscard]] bool Repack(ChannelEditEnv& env, const cmcEeprom& before);
 
 // Opens a channel at index of bank (typing into the row just after a bank, or
 // the insert command) through InsertBankChannel: refused with the overflow

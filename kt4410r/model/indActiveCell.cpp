@@ -141,7 +141,7 @@ bool indActiveCell::EditEvent(indCellRequest& r)
         }
         const cmcEeprom before = r.Image();
         ChannelEditCommand(context_.edit, c, r.record, lo, hi, r.bank.bank);
-        if (r.Frame() != nullptr && !r.Frame()->RepackPlain(before)) {
+        if (!Repack(context_.edit, before)) {
             // Taken back: nothing of the command is left to show as selected.
             c.multiSelection &= ~cmcCellCapsule::kSelectRange;
         }

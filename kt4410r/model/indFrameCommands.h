@@ -2,7 +2,6 @@
 #include <string>
 
 class cmcCellCapsule;
-class cmcEeprom;
 
 // What menu and command cells ask of the application frame and the main
 // logic. The frame implements it; the cells never see the frame itself.
@@ -54,14 +53,11 @@ public:
     virtual int HelpContextOf(const cmcCellCapsule& capsule) = 0;
     virtual void ShowHelp(const std::string& helpFile, int command, int context) = 0;
 
-    // After every edit: the warning recount 250 ms later, the modified flag,
-    // and (after record commands and bank resizes) the plain repack of the
-    // radio layout. The repack is false when the channels no longer fit: the
-    // user has been told, the working image is before again (the image as it
-    // was before the change) and the open sheet is shown anew from it.
+    // After every edit: the warning recount 250 ms later and the modified
+    // flag. (The repack after record commands and bank resizes is the
+    // record commands' own: ChannelEditEnv::repack.)
     virtual void ScheduleCheck() = 0;
     virtual void CheckModified() = 0;
-    [[nodiscard]] virtual bool RepackPlain(const cmcEeprom& before) = 0;
 };
 
 // The program settings that menu cells read and write.

@@ -457,16 +457,8 @@ void TForm1::TreeChange()
 
 void TForm1::MarkTree(const std::vector<std::string>& errorLinks, const std::vector<std::string>& warningLinks)
 {
-    if (!tree_ || tree_->View() == nullptr) {
-        return;
-    }
-    QTreeWidget* view = tree_->View();
-    tree_->ClearOverlays(nullptr);
-    // From the last top-level node to the first, warnings before errors, so
-    // that an error mark wins.
-    for (int i = view->topLevelItemCount() - 1; i >= 0; --i) {
-        tree_->MarkNodes(view->topLevelItem(i), warningLinks, cuiImageList::kWarningOverlay);
-        tree_->MarkNodes(view->topLevelItem(i), errorLinks, cuiImageList::kErrorOverlay);
+    if (tree_) {
+        tree_->MarkDataCheck(errorLinks, warningLinks);
     }
 }
 

@@ -84,9 +84,10 @@ public:
     // children). Returns the number of listed nodes in the subtree.
     int MarkNodes(QTreeWidgetItem* node, const std::vector<std::string>& links, int overlay);
     static int NodeOverlay(const QTreeWidgetItem* node);
-    // The data check's marks over the whole tree: every overlay cleared, then
-    // each top-level branch marked with the warning links and then the error
-    // links, so an error mark wins where both meet.
+    // The data check's marks over the whole tree (the main form's MarkTree):
+    // every overlay cleared, then each top-level branch marked with the
+    // warning links and then the error links, so an error mark wins where
+    // both meet.
     void MarkDataCheck(const std::vector<std::string>& errorLinks, const std::vector<std::string>& warningLinks);
 
     // Image shown by node, kept for the overlay's sake.

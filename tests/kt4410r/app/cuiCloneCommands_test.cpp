@@ -43,29 +43,31 @@ struct SmallHost : cuiCloneCommandsHost {
     void CloseSheet() override { ++sheetCloses; }
     int ModelCode() const override { return kModel; }
     int RadioLastAddress() const override { return kRadioLast; }
-    bool MakerMode() const override { return maker; }
     int CheckImage(const cmcEeprom& image, bool full) override
     {
         EXPECT_TRUE(full) << "a read image is checked whole";
         return image.GetByte(0) == 'K' ? 0 : 1;
     }
     bool IsNewerDataLocked(const cmcEeprom& image) override { return image.GetByte(1) == 0xEE; }
-    PackResult NormaliseImage(cmcEeprom&, int mode) override
-    {
-        normaliseModes.push_back(mode);
-        return pack;
-    }
     cmcRangeList RangeList(int mode) override { return {{mode == 0 ? 256 : 0, kRadioLast}, {1, 0}}; }
-    void ConfirmCloneWrite(dst_CDrv_Result& answer) override { commands->WriteWorkingImage(answer); }
+    // The family's confirmation in miniature: the answer is kept, and the
+    // image given is written over the ranges given.
+    void ConfirmCloneWrite(dst_CDrv_Result& answer) override
+    {
+        confirmedErrors.push_back(answer.error);
+        if (answer.error == 0 && writeImage != nullptr) {
+            commands->WriteImage(*writeImage, writeRanges);
+        }
+    }
     void TakeReadImage(const cmcEeprom& image) override { taken.push_back(image); }
     void ShowCloneInfo() override { ++infoWindows; }
 
     cuiCloneCommands* commands = nullptr;
     SaveAnswer saveAnswer = SaveAnswer::NothingToSave;
-    PackResult pack = PackResult::Packed;
-    bool maker = false;
+    const cmcEeprom* writeImage = nullptr;
+    cmcRangeList writeRanges;
     bool formEnabled = true;
-    std::vector<int> normaliseModes;
+    std::vector<int> confirmedErrors;
     std::vector<cmcEeprom> taken;
     int progressWindows = 0, flushes = 0, saveQuestions = 0, sheetCloses = 0, infoWindows = 0;
 };
@@ -287,6 +289,9 @@ TEST(ReadEnd, AnIdentityTooShortForTheAddressReadsAsZero)
 
 // ---- the write ----
 
+// What the clone commands do of a write themselves: flush, identify, hand the
+// answer to the family's confirmation (indMain's rules are tested with
+// indMain), and write the image it gives over the ranges it gives.
 class WriteCommandTest : public CloneCommandsTest {
 protected:
     WriteCommandTest()
@@ -295,50 +300,37 @@ protected:
         for (int a = 0; a < working.Size(); ++a) {
             working.SetByte(a, static_cast<uint8_t>(a * 7 + 1));
         }
-        working.SetWord(addr::kPackedEnd, 0x1234);
+        host.writeImage = &working;
+        host.writeRanges = {{256, kLast}, {1, 0}};
     }
+    static constexpr int kLast = 0x127F;
 };
 
-TEST_F(WriteCommandTest, TheWriteSendsThePackedImageFrom256UpToItsEndBlock)
+TEST_F(WriteCommandTest, TheWriteFlushesTheEditIdentifiesAndAsksTheFamilysConfirmation)
 {
+    host.writeImage = nullptr;
     commands->CloneWrite();
     RunUntilIdle();
     EXPECT_EQ(host.flushes, 1) << "the cell being edited is written too";
-    EXPECT_EQ(host.normaliseModes, std::vector<int>{1});
+    EXPECT_EQ(radio.History().identifies, 1);
+    EXPECT_EQ(host.confirmedErrors, std::vector<int>{0});
+    EXPECT_EQ(radio.History().writes, 0) << "nothing is written without the confirmation's image";
+    EXPECT_TRUE(boxes.History().empty()) << FirstBox();
+}
+
+TEST_F(WriteCommandTest, TheGivenImageIsWrittenOverItsRangesAndTheSheetClosesAfter)
+{
+    commands->CloneWrite();
+    RunUntilIdle();
     EXPECT_EQ(radio.History().writes, 1);
     ASSERT_EQ(boxes.History().size(), 1u);
     EXPECT_EQ(boxes.History()[0].text, texts.GetMessage("GI_Mess_CloneWrite_Succeeded"));
     EXPECT_EQ(boxes.History()[0].icon, platform::MsgIcon::Information);
     EXPECT_EQ(host.sheetCloses, 1);
-    const int last = indRadioLayout::WriteRangeLast(working);
-    ASSERT_EQ(last, 0x127F);
     for (int a = 0; a < indRadioLayout::kRadioSize; ++a) {
-        const uint8_t expected = a >= 256 && a <= last ? working.GetByte(a) : 0;
+        const uint8_t expected = a >= 256 && a <= kLast ? working.GetByte(a) : 0;
         ASSERT_EQ(radio.Memory()[static_cast<size_t>(a)], expected) << a;
     }
-}
-
-TEST_F(WriteCommandTest, InMakerModeTheWriteStartsAtAddressZero)
-{
-    host.maker = true;
-    commands->CloneWrite();
-    RunUntilIdle();
-    EXPECT_EQ(radio.History().writes, 1);
-    EXPECT_EQ(radio.Memory()[0], working.GetByte(0));
-    EXPECT_EQ(radio.Memory()[255], working.GetByte(255));
-}
-
-TEST_F(WriteCommandTest, AnImageThatDoesNotPackNeverReachesTheRadio)
-{
-    host.pack = PackResult::DoesNotFit;
-    commands->CloneWrite();
-    RunUntilIdle();
-    EXPECT_EQ(radio.History().identifies, 1);
-    EXPECT_EQ(radio.History().writes, 0);
-    ASSERT_EQ(boxes.History().size(), 1u);
-    EXPECT_EQ(boxes.History()[0].text, texts.GetMessage("GI_AppMess_PackFailed"));
-    EXPECT_EQ(boxes.History()[0].icon, platform::MsgIcon::Error);
-    EXPECT_EQ(host.sheetCloses, 0);
 }
 
 TEST_F(WriteCommandTest, AFailedWriteSaysSoAndNotThatItSucceeded)

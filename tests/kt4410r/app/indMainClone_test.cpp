@@ -94,16 +94,26 @@ TEST_F(WriteTest, CancellingTheConfirmationLeavesTheRadioUntouched)
 TEST_F(WriteTest, AConfirmedWriteIdentifiesAgainAndWritesThePackedImageFrom256)
 {
     boxes.Answer(MsgResult::Ok);
+    const int closes = view.sheetCloses;
     Main().CloneWrite();
     RunUntilIdle();
     EXPECT_EQ(radio.History().identifies, 2);
     EXPECT_EQ(radio.History().writes, 1);
     ASSERT_EQ(boxes.History().size(), 2u) << BoxTexts().back();
     EXPECT_EQ(boxes.History()[1].text, Main().Texts().GetMessage("GI_Mess_CloneWrite_Succeeded"));
+    EXPECT_EQ(boxes.History()[1].icon, platform::MsgIcon::Information);
+    EXPECT_EQ(view.sheetCloses, closes + 1) << "the sheet shows the radio's data anew";
 
     const cmcEeprom& w = Main().Working();
     const int end = w.GetWord(addr::kPackedEnd);
     for (int a = 0; a < 256; ++a) {
+        ASSERT_EQ(radio.Memory()[static_cast<size_t>(a)], 0) << a;
+    }
+    // The write ends with the 128-byte block that holds the image's end.
+    const int last = indRadioLayout::WriteRangeLast(w);
+    ASSERT_EQ(last, (end & ~0x7F) + 127);
+    ASSERT_LT(last, indRadioLayout::kRadioSize - 1);
+    for (int a = last + 1; a < indRadioLayout::kRadioSize; ++a) {
         ASSERT_EQ(radio.Memory()[static_cast<size_t>(a)], 0) << a;
     }
     // The written copy differs from the working image only where the write
@@ -116,6 +126,21 @@ TEST_F(WriteTest, AConfirmedWriteIdentifiesAgainAndWritesThePackedImageFrom256)
     }
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&radio.Memory()[static_cast<size_t>(end - 8)]), 8),
               "TYVO Inc");
+}
+
+TEST_F(WriteTest, AFailedWriteSaysSoAndNotThatItSucceeded)
+{
+    radio.Fault().refuseAck = 2;
+    boxes.Answer(MsgResult::Ok);
+    const int closes = view.sheetCloses;
+    Main().CloneWrite();
+    RunUntilIdle();
+    EXPECT_EQ(radio.History().identifies, 2);
+    ASSERT_EQ(boxes.History().size(), 2u);
+    EXPECT_EQ(boxes.History()[0].text, Main().Texts().GetMessage("GI_Mess_Confirm_CloneWrite"));
+    EXPECT_NE(boxes.History()[1].text, Main().Texts().GetMessage("GI_Mess_CloneWrite_Succeeded"));
+    EXPECT_EQ(boxes.History()[1].icon, platform::MsgIcon::Error);
+    EXPECT_EQ(view.sheetCloses, closes);
 }
 
 TEST_F(WriteTest, WithoutAChannelInUseTheWriteIsRefusedBeforeTheRadioIsAsked)
@@ -147,6 +172,9 @@ TEST_F(WriteTest, MakerModeAsksAgainAndWritesFromAddressZero)
     EXPECT_EQ(boxes.History()[1].text, Main().Texts().GetMessage("GI_Mess_Confirm_CloneWrite"));
     EXPECT_EQ(radio.History().writes, 1);
     EXPECT_EQ(radio.Memory()[0], ')');
+    for (int a = 0; a < 256; ++a) {
+        ASSERT_EQ(radio.Memory()[static_cast<size_t>(a)], Main().Working().GetByte(a)) << a;
+    }
 }
 
 // ---- service modes and model changes ----

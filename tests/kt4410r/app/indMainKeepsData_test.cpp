@@ -319,12 +319,15 @@ TEST_F(PackFailsTest, AFailedPackStopsTheSaveAndTheWrite)
 
     boxes.ClearHistory();
     boxes.Answer(MsgResult::Ok);
+    const int closes = view.sheetCloses;
     main->CloneWrite();
     RunMainUntilIdle();
     EXPECT_EQ(radio.History().identifies, 2);
     EXPECT_EQ(radio.History().writes, 0);
     ASSERT_EQ(boxes.History().size(), 2u);
     EXPECT_EQ(boxes.History()[1].text, texts.GetMessage("GI_AppMess_PackFailed"));
+    EXPECT_EQ(boxes.History()[1].icon, platform::MsgIcon::Error);
+    EXPECT_EQ(view.sheetCloses, closes);
 
     // The same write goes through once the pack succeeds.
     main->failPack = false;

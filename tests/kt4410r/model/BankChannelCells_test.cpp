@@ -74,7 +74,7 @@ TEST_F(BankChannelCellsTest, BankShrinksOnlyByItsEmptyChannelsAtTheEnd)
     EXPECT_EQ(Labels(0, 8), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 11, 12})) << "bank 1 moved down";
     EXPECT_EQ(capsule.output, "7");
     EXPECT_EQ(lastFlags & indCellRequest::kFlagRowState, indCellRequest::kFlagRowState);
-    EXPECT_EQ(frame.repacks, 1);
+    EXPECT_EQ(repacks, 1);
     Request(CL_Mch_Bank, 0, cmcCellCapsule::kStepBack, CT_BankOp);
     EXPECT_EQ(BankSize(image, 0), 7) << "a step stops at the last channel in use";
 }

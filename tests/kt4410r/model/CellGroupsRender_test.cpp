@@ -40,7 +40,7 @@ TEST_F(CellGroupsRenderTest, RenderingLeavesEverythingAsItWas)
     EXPECT_FALSE(templateImage.Differs(templateBefore));
     EXPECT_TRUE(Prompts().empty());
     EXPECT_TRUE(TakeEvents().empty());
-    EXPECT_EQ(frame.repacks, 0);
+    EXPECT_EQ(repacks, 0);
 }
 
 }  // namespace

@@ -43,16 +43,6 @@ public:
     }
     void ScheduleCheck() override { ++checks; }
     void CheckModified() override { ++modifiedChecks; }
-    // As the frame does: a layout that does not fit puts before back.
-    bool RepackPlain(const cmcEeprom& before) override
-    {
-        ++repacks;
-        if (!layoutFits && image != nullptr) {
-            *image = before;
-        }
-        return layoutFits;
-    }
-
     std::vector<std::string> calls;
     bool untitled = false;
     bool printable = true;
@@ -60,10 +50,6 @@ public:
     int editItems = -1;
     int checks = 0;
     int modifiedChecks = 0;
-    int repacks = 0;
-    bool layoutFits = true;
-    // The working image the repack puts back.
-    cmcEeprom* image = nullptr;
 };
 
 // The dispatcher over the edit fixture's image, bus and clipboard, with a
@@ -74,7 +60,6 @@ protected:
     DispatchTest()
     {
         bus.Listen(&DispatchTest::AnswerBank, this);
-        frame.image = &image;
         texts.entries["GI_Sys_MyHelpFile"] = {"kt.hlp"};
     }
 

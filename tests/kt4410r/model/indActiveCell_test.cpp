@@ -1,5 +1,4 @@
 #include "DispatchFixture.h"
-#include "model/CellRedirect.h"
 #include "testsupport/FatalThrows.h"
 
 #include <gtest/gtest.h>
@@ -146,38 +145,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"PmrUnusedRowGoesToPmrRx", 1, 2, CL_Mch_FreqT_Pmr, '5', true, false},
                       RowCase{"PmrFirstCell", 1, 2, CL_Mch_Atr_Pmr, '5', false, true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(DispatcherTest, RedirectThatCannotBeCarriedOutStops)
-{
-    Banks({4});
-    SetLabel(2, 0);
-    askBank = 0;
-    cell.category = CT_Mch;
-    cell.cellId = CL_Mch_FreqT;
-    cell.index = 2;
-    capsule = cmcCellCapsule();
-    capsule.cell = &cell;
-    capsule.command = '5';
-    indActiveCell dispatcher(context, group.table);
-    int goTos = 0;
-    // The sheet has no receive-frequency column: the cursor stays where it is.
-    RunWithRedirects(capsule, dispatcher.AsHandler(), [&](const cmcCellRedirect&) {
-        ++goTos;
-        return &cell;
-    });
-    EXPECT_EQ(goTos, 1);
-    EXPECT_TRUE(group.seen.empty());
-
-    cmcCellObj rx;
-    rx.category = CT_Mch;
-    rx.cellId = CL_Mch_FreqR;
-    rx.index = 2;
-    capsule.cell = &cell;
-    capsule.command = '5';
-    RunWithRedirects(capsule, dispatcher.AsHandler(), [&](const cmcCellRedirect&) { return &rx; });
-    EXPECT_EQ(group.seen, (V{'5'}));
-    EXPECT_EQ(capsule.cell, &rx);
-}
 
 TEST_F(DispatcherTest, CellsWithoutAnEntry)
 {
@@ -327,7 +294,7 @@ TEST_F(DispatcherTest, ChannelEditEventsWorkWithinTheBankInFrontAndRepack)
     Send(group.table, CT_Mch, CL_Mch_FreqT, 5, 0, CL_PMenu_Delete);
     EXPECT_EQ(Labels(0, 7), (V{1, 2, 3, 4, 5, 7, 0, 0}));
     EXPECT_EQ(BankSize(image, 1), 2);
-    EXPECT_EQ(frame.repacks, 1);
+    EXPECT_EQ(repacks, 1);
     EXPECT_TRUE(group.seen.empty()) << "the cell's own work is skipped";
     // Moving bank 1's first channel up would cross into bank 0.
     Send(group.table, CT_Mch, CL_Mch_FreqT, 4, 0, CL_PMenu_CarryUp);

@@ -171,7 +171,8 @@ TEST_F(Redirects, ARepeatWithoutEndOrAGoToThatMissesStops)
         return 0;
     };
     sheet->GridKeyPress(13);
-    EXPECT_EQ(handler.seen.size(), 1u);
+    EXPECT_EQ(handler.seen.size(), 1u) << "the command is not repeated on the cell that asked";
+    EXPECT_EQ(At(*sheet), "nar") << "the cursor stays where it was";
 }
 
 TEST_F(Interaction, PaintPlanPlacesTextMarksAndHighlights)

@@ -41,6 +41,8 @@ protected:
     cmcEeprom& Image() { return context->Main().Working(); }
     int Kind() const { return ChannelKindOf(Type()); }
     int RxCell() const { return Type() == 1 ? CL_Mch_FreqR_Pmr : CL_Mch_FreqR; }
+    int TxCell() const { return Type() == 1 ? CL_Mch_FreqT_Pmr : CL_Mch_FreqT; }
+    int FirstCell() const { return Type() == 1 ? CL_Mch_Atr_Pmr : CL_Mch_Atr; }
 
     datCh Channel(int index)
     {
@@ -209,6 +211,47 @@ TEST_P(BankSheets, ChannelsAreMadeCopiedInsertedAndDeletedThroughTheSheets)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].find("no room for another channel"), std::string::npos) << Messages()[0];
     EXPECT_TRUE(Image().Equals(packed));
+}
+
+// A row without a channel starts with its receive frequency: a key typed into
+// another of its cells moves the cursor to the receive frequency and starts
+// the value there. An unused channel's transmit frequency and the first cell
+// of the new-channel row are typed into here.
+TEST_P(BankSheets, AKeyTypedBesideTheReceiveFrequencyOfAnEmptyRowGoesToIt)
+{
+    if (Type() == 3) {
+        GTEST_SKIP() << "a digital PMR446 bank offers its frequencies in a list";
+    }
+    ShowModel(Type());
+    iuiSh_ChBank* bank1 = OpenBank(0);
+    ASSERT_NE(bank1, nullptr);
+    const int top = bank1->LoopStartRow();
+    const int rx = ColumnOf(*bank1, top, RxCell());
+    const int tx = ColumnOf(*bank1, top, TxCell());
+    ASSERT_GE(rx, 0);
+    ASSERT_GE(tx, 0);
+    PopupCommand(*bank1, rx, top, "Insert Channel");
+    ASSERT_EQ(BankSize(Image(), 0), 2);
+    ASSERT_FALSE(Channel(0).used);
+    const uint32_t kept = Channel(1).rxFreq;
+
+    TypeInto(*bank1, tx, top, "146.5");
+    EXPECT_EQ(bank1->CursorCol(), rx);
+    EXPECT_EQ(bank1->CursorRow(), top);
+    EXPECT_TRUE(Channel(0).used);
+    EXPECT_EQ(Channel(0).rxFreq, 146500000u);
+    EXPECT_EQ(Channel(1).rxFreq, kept);
+    EXPECT_EQ(BankSize(Image(), 0), 2);
+
+    const int newRow = bank1->NewChannelRow();
+    const int first = ColumnOf(*bank1, newRow, FirstCell());
+    ASSERT_GE(first, 0);
+    ASSERT_NE(first, rx);
+    TypeInto(*bank1, first, newRow, "147.5");
+    EXPECT_EQ(bank1->CursorCol(), rx);
+    EXPECT_EQ(bank1->CursorRow(), newRow);
+    ASSERT_EQ(BankSize(Image(), 0), 3);
+    EXPECT_EQ(Channel(2).rxFreq, 147500000u);
 }
 
 // The bank sheets' refresh events sent on the bus ("code:value"), for as long
