@@ -9,23 +9,9 @@
 
 namespace {
 
-constexpr int kChannelRecords = 32640;
-constexpr int kChannelRecordSize = 22;
-constexpr int kChannelExtensions = 38876;
-constexpr int kChannelExtensionSize = 12;
-constexpr int kScanLists = 40818;
-constexpr int kScanListSize = 18;
-constexpr int kStartChannel = 321;
-constexpr int kFirstScanList = 323;
-constexpr int kFirstDtmf = 324;
-constexpr int kBankStartChannels = 330;
-constexpr int kKeyBytes = 35456;
-constexpr int kOptionKeys = 35480;
-constexpr int kLevelFlags = 40521;
-constexpr uint8_t kNewerLayoutBit = 0x10;
-constexpr int kDataLevel = 41702;
-constexpr int kCommentTexts = 40526;
-constexpr int kCommentLength = 32;
+// Bit 7 of a scan list record's byte 10 marks the record as converted.
+constexpr int kScanListConverted = 10;
+constexpr uint8_t kScanListConvertedBit = 0x80;
 // Extension byte 6 of a Qros PMR channel: position (7-6), the radio's own
 // bits (5-4), form (3-0). The Qros bit is signalling bit 0.
 constexpr uint8_t kPositionBits = 0xC0;
@@ -69,7 +55,7 @@ bool indImageNormaliser::AllBlanks(int address, int n) const
 
 bool indImageNormaliser::NewerRadio() const
 {
-    return Bit(kLevelFlags, kNewerLayoutBit);
+    return Bit(addr::kNewerLevel);
 }
 
 PackResult indImageNormaliser::NormaliseImage(int mode)
@@ -102,17 +88,18 @@ PackResult indImageNormaliser::NormaliseImage(int mode)
         packed = indRadioLayout::PackRadioLayout(image_, modelType_, true);
     }
     // After the pack, so that the packed copy keeps the level it had.
-    Put(kDataLevel, 1);
-    FromTemplate(kDataLevel + 1);
+    Put(addr::kDataLevel, 1);
+    FromTemplate(addr::kDataLevel + 1);
     return packed;
 }
 
 void indImageNormaliser::RadioHeader()
 {
-    FromTemplate(0, 4);
-    FromTemplate(8, 3);
-    FromTemplate(256, 12);
-    FromTemplate(320, 2);
+    FromTemplate(addr::kModelCode, 4);  // with the layout version and the byte after
+    FromTemplate(addr::kHeaderBytes, 3);
+    // The end marker, the map revision, a byte the radio keeps, the model code again.
+    FromTemplate(addr::kHeaderMarker, addr::kModelCodeCopy + 2 - addr::kHeaderMarker);
+    FromTemplate(addr::kChannelState, 2);
 }
 
 // The channels of the banks as the bank-size repair leaves them: every bank
@@ -148,11 +135,11 @@ void indImageNormaliser::StartChannel()
             continue;
         }
         if (!found) {
-            Put(kStartChannel, static_cast<uint8_t>(c));
+            Put(addr::kStartChannel, static_cast<uint8_t>(c));
             found = true;
         }
-        if (!channel.inhibit || Bit(328, 0x04)) {
-            Put(kStartChannel, static_cast<uint8_t>(c));
+        if (!channel.inhibit || Bit(addr::kAllSelect)) {
+            Put(addr::kStartChannel, static_cast<uint8_t>(c));
             return;
         }
     }
@@ -160,7 +147,7 @@ void indImageNormaliser::StartChannel()
 
 void indImageNormaliser::FirstScanListAndDtmf()
 {
-    FromTemplate(322, 2);
+    FromTemplate(addr::kScanState, 2);
     datCh record(&image_);
     for (int j = 0; j < kScanListCount; ++j) {
         record.Read(LK_Scan, j);
@@ -168,14 +155,14 @@ void indImageNormaliser::FirstScanListAndDtmf()
         // low bits of the scan mode.
         const int type = identityLevel_ > kNewerLevel ? record.scanType : (record.scanMode & 0x0F);
         if (type != 0) {
-            Put(kFirstScanList, static_cast<uint8_t>(j));
+            Put(addr::kFirstScanList, static_cast<uint8_t>(j));
             break;
         }
     }
-    FromTemplate(kFirstDtmf);
+    FromTemplate(addr::kFirstDtmf);
     for (int n = ListKindFirst(LK_Dtmf); n <= ListKindLast(LK_Dtmf); ++n) {
         if (record.Read(LK_Dtmf, n).dtmfLength != 0) {
-            Put(kFirstDtmf, static_cast<uint8_t>(n));
+            Put(addr::kFirstDtmf, static_cast<uint8_t>(n));
             break;
         }
     }
@@ -183,8 +170,9 @@ void indImageNormaliser::FirstScanListAndDtmf()
 
 void indImageNormaliser::ChannelFlagBytes()
 {
-    FromTemplateBits(328, 0xF8);
-    FromTemplateBits(329, 0xFB);
+    FromTemplateBits(addr::kChannelFlagsKept);
+    FromTemplateBits(addr::kChannelFlagsKeptHigh);
+    FromTemplateBits(addr::kChannelFlagsKeptLow);
 }
 
 // Per bank, the position of its start channel inside the bank.
@@ -193,7 +181,7 @@ void indImageNormaliser::BankStartChannels()
     const int kind = ChannelKindOf(modelType_);
     datCh channel(&image_);
     for (int bank = 0; bank < kBankCount; ++bank) {
-        Put(kBankStartChannels + bank, 0);
+        Put(addr::kBankStartChannels + bank, 0);
         if (kind == 0) {
             continue;
         }
@@ -215,7 +203,7 @@ void indImageNormaliser::BankStartChannels()
             }
         }
         if (position >= 0) {
-            Put(kBankStartChannels + bank, static_cast<uint8_t>(position));
+            Put(addr::kBankStartChannels + bank, static_cast<uint8_t>(position));
         }
     }
 }
@@ -223,32 +211,32 @@ void indImageNormaliser::BankStartChannels()
 void indImageNormaliser::CommonBytes()
 {
     if (modelType_ == 3) {
-        FromTemplate(325, 2);
+        FromTemplate(addr::kPriorityChannelA, 2);
     }
-    FromTemplate(35984, 3);
-    FromTemplateBits(35987, 0xC0);
+    FromTemplate(addr::kRadioSettings, 3);
+    FromTemplateBits(addr::kRadioSettingsTop);
     if (!NewerRadio()) {
-        FromTemplate(44458, 12);
+        FromTemplate(addr::kStunRevive, addr::kStunReviveSize);
     }
 }
 
 void indImageNormaliser::OptionBytes()
 {
-    FromTemplateBits(40417, 0x04);
+    FromTemplateBits(addr::kScramblerHidden);
     if (modelType_ != 2) {
-        FromTemplateBits(40444, 0x3F);
+        FromTemplateBits(addr::kRs232c);
     }
-    FromTemplateBits(40445, 0x20);
-    FromTemplate(40508, 2);
+    FromTemplateBits(addr::kHiddenSwitchA);
+    FromTemplate(addr::kModelTypeBits, 2);
     if (LandMobileLayout()) {
-        FromTemplateBits(40445, 0x03);
+        FromTemplateBits(addr::kMrCode);
     }
-    FromTemplateBits(40446, 0x04);
+    FromTemplateBits(addr::kRxAfFilter);
     for (int n = 0; n < kScanListCount; ++n) {
-        FromTemplateBits(kScanLists + 10 + kScanListSize * n, 0x80);
+        FromTemplateBits(area::kScanLists.At(n) + kScanListConverted, kScanListConvertedBit);
     }
     if (LandMobileLayout()) {
-        FromTemplateBits(40446, 0x02);
+        FromTemplateBits(addr::kAutoChannelCall);
     }
 }
 
@@ -265,26 +253,26 @@ void indImageNormaliser::KeyFlags()
             group[(key - '0') % 3] = true;
         }
     };
-    for (int k = 0; k < 8; ++k) {
-        look(Byte(kKeyBytes + k));
+    for (int k = 0; k < addr::kKeysPerSet; ++k) {
+        look(Byte(addr::kConvKeys + k));
     }
-    look(Byte(kOptionKeys));
+    look(Byte(addr::kConvOptionKey));
 
-    PutBit(40446, 0x01, blank);
-    PutBit(40491, 0x04, i);
+    PutBit(addr::kBlankKey, blank);
+    PutBit(addr::kIKey, i);
     if (LandMobileLayout()) {
-        FromTemplateBits(40447, 0x40);
+        FromTemplateBits(addr::kPttCallInactive);
     }
-    FromTemplateBits(40447, 0x01);
-    const int variant = Byte(40491) & 0x03;
+    FromTemplateBits(addr::kHiddenSwitchB);
+    const int variant = Bits(addr::kScramblerPort);
     for (int g = 0; g < 3; ++g) {
         if (group[g] || (i && variant == g)) {
-            PutBit(40450, static_cast<uint8_t>(0x02 << g), true);
+            PutBit(addr::kKeyOptions, static_cast<uint8_t>(1 << (addr::kKeyOptionFirstBit + g)), true);
         }
     }
     for (int g = 0; g < 3; ++g) {
-        if (!Bit(40450, static_cast<uint8_t>(0x02 << g))) {
-            PutBit(40450, static_cast<uint8_t>(0x20 << g), false);
+        if (!Bit(addr::kKeyOptions, static_cast<uint8_t>(1 << (addr::kKeyOptionFirstBit + g)))) {
+            PutBit(addr::kKeyOptions, static_cast<uint8_t>(1 << (addr::kKeyOptionChoiceFirstBit + g)), false);
         }
     }
 }
@@ -292,49 +280,49 @@ void indImageNormaliser::KeyFlags()
 void indImageNormaliser::TextFlags()
 {
     if (modelType_ != 2) {
-        FromTemplateBits(40448, 0xC0);
+        FromTemplateBits(addr::kPriorityASwitches);
     }
-    PutBit(40448, 0x20, AllBlanks(41710, 8));
+    PutBit(addr::kOpeningTextBlank, AllBlanks(addr::kOpeningText, addr::kDisplayTextLength));
     if (!NewerRadio()) {
-        FromTemplate(41718, 8);
+        FromTemplate(addr::kEmergencyText, addr::kDisplayTextLength);
     }
-    PutBit(kLevelFlags, 0x08, AllBlanks(41718, 8));
+    PutBit(addr::kEmergencyTextBlank, AllBlanks(addr::kEmergencyText, addr::kDisplayTextLength));
 }
 
 void indImageNormaliser::ModelBytes()
 {
     if (LandMobileLayout()) {
-        FromTemplateBits(40449, 0x80);
-        FromTemplate(40460);
-        FromTemplate(40478);
+        FromTemplateBits(addr::kWideChannels);
+        FromTemplate(addr::kLeadOutDelayTimer);
+        FromTemplate(addr::kInactiveTimer);
     } else {
-        FromTemplate(40464);
+        FromTemplate(addr::kTwoToneGroupTimer);
     }
-    FromTemplate(40480, 2);
-    FromTemplate(40483);
-    FromTemplateBits(40451, 0xF8);
+    FromTemplate(addr::kExpiryTimer, 2);
+    FromTemplate(addr::kHiddenSetting);
+    FromTemplateBits(addr::kHangActions);
 }
 
-// Two display values with a fixed copy each: byte 40520 bits 5 and 4 say
-// whether each is set, bit 3 whether the fixed copies are the ones in force.
+// The two low-battery periods, the radio's own and the editor's copies: the
+// two switches say whether each is set, the own-copies bit whether the
+// editor's copies are the ones in force.
 void indImageNormaliser::FixedDisplayPairs()
 {
-    const uint8_t flags = Byte(40520);
-    if (flags & 0x08) {
-        if (flags & 0x20) {
-            Put(40511, Byte(40518));
+    if (Bit(addr::kLowBatteryOwnCopies)) {
+        if (Bit(addr::kLowBatterySwitchA)) {
+            Put(addr::kRadioLowBatteryPeriodA, Byte(addr::kLowBatteryPeriodA));
         }
-        if (flags & 0x10) {
-            Put(40512, Byte(40519));
+        if (Bit(addr::kLowBatterySwitchB)) {
+            Put(addr::kRadioLowBatteryPeriodB, Byte(addr::kLowBatteryPeriodB));
         }
     } else {
-        PutBit(40520, 0x20, Byte(40511) != 0);
-        Put(40518, Byte(40511));
-        PutBit(40520, 0x10, Byte(40512) != 0);
-        Put(40519, Byte(40512));
-        PutBit(40520, 0xC0, false);
+        PutBit(addr::kLowBatterySwitchA, Byte(addr::kRadioLowBatteryPeriodA) != 0);
+        Put(addr::kLowBatteryPeriodA, Byte(addr::kRadioLowBatteryPeriodA));
+        PutBit(addr::kLowBatterySwitchB, Byte(addr::kRadioLowBatteryPeriodB) != 0);
+        Put(addr::kLowBatteryPeriodB, Byte(addr::kRadioLowBatteryPeriodB));
+        PutBit(addr::kLowBatteryTxEnd, false);
     }
-    FromTemplateBits(40520, 0x08);
+    FromTemplateBits(addr::kLowBatteryOwnCopies);
 }
 
 // Radios of the older level know nothing of these settings: keep them at the
@@ -345,17 +333,17 @@ void indImageNormaliser::OlderRadioDefaults()
         return;
     }
     if (LandMobileLayout()) {
-        PutBit(40451, 0x01, true);
+        PutBit(addr::kCompareTone, true);
     }
-    PutBit(kLevelFlags, 0xE0, false);
-    for (int k = 0; k < 3; ++k) {
-        Put(kOptionKeys + k, 'E');
+    PutBit(addr::kOptionKeyFlags, false);
+    for (int k = 0; k < addr::kOptionKeyCount; ++k) {
+        Put(addr::kOptionKeys + k, 'E');
     }
-    Put(40437, Byte(40471));
-    FromTemplate(40514, 2);
-    Put(40430, Byte(307));
-    Put(40431, Byte(305));
-    Put(40433, Byte(304));
+    Put(addr::kEmergencyStartTimer, Byte(addr::kEmergencyStartRepeat));
+    FromTemplate(addr::kMdcSelfId, 2);
+    Put(addr::kEmergencyMicGain, Byte(addr::kSetModeMicGain));
+    Put(addr::kEmergencySquelch, Byte(addr::kSetModeSquelch));
+    Put(addr::kEmergencyBeepLevel, Byte(addr::kSetModeBeep));
 }
 
 // The banks hold at most the 128 channels: the bank that passes them and all
@@ -375,10 +363,10 @@ void indImageNormaliser::BankSizes()
 
 void indImageNormaliser::CleanComment()
 {
-    for (int i = 0; i < kCommentLength; ++i) {
-        const uint8_t c = Byte(kCommentTexts + i);
+    for (int i = 0; i < 2 * addr::kCommentLength; ++i) {
+        const uint8_t c = Byte(addr::kComments + i);
         if (c < 0x20 || c > 0x7E) {
-            Put(kCommentTexts + i, ' ');
+            Put(addr::kComments + i, ' ');
         }
     }
 }
@@ -420,11 +408,11 @@ void indImageNormaliser::ReencodeChannels()
     }
     datCh channel(&image_);
     for (int c = 0; c < kChannelCount; ++c) {
-        const int rec = kChannelRecords + kChannelRecordSize * c;
-        const int ext = kChannelExtensions + kChannelExtensionSize * c;
+        const int rec = area::kChannelRecords.At(c);
+        const int ext = area::kChannelExtensions.At(c);
         channel.Read(kind, c);
-        FromTemplate(rec, kChannelRecordSize);
-        FromTemplate(ext, kChannelExtensionSize);
+        FromTemplate(rec, area::kChannelRecords.stride);
+        FromTemplate(ext, area::kChannelExtensions.stride);
         if (channel.used) {
             channel.Write(kind, c);
         }
@@ -512,6 +500,6 @@ void indImageNormaliser::NewerAreas()
     if (NewerRadio()) {
         return;
     }
-    FromTemplate(44470, 5 * 26);
+    FromTemplate(addr::kMdcSystems, addr::kMdcSystemCount * addr::kMdcSystemSize);
     FromTemplate(area::kAliases.base, 5 * area::kAliases.stride);
 }
