@@ -759,6 +759,44 @@ TEST_P(ChannelCommandsRoundTrip, EachCommandOnARunOfRowsDoesWhatItSaysAndTheReop
     before = Expect(Inserted(before, 3, 0, 1), "insert into an empty bank", "GI_AppMess_S_Insert");
 }
 
+// Bank 1's own channel carries the priority marks A and B: they go with it
+// when channels are inserted before it and when it moves, and stay on their
+// row when another channel is pasted over it.
+TEST_P(ChannelCommandsRoundTrip, ThePriorityMarksGoWithTheirChannelAndStayWhereAChannelIsPastedOverIt)
+{
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    MakeChannels();
+    ASSERT_FALSE(HasFatalFailure());
+    Name();
+    BanksView before = LookAtBanks();
+    // The digital PMR446 radio keeps priority channels of its own: its mark
+    // cell shows none, wherever the channel goes.
+    const std::string marks = before[0].rows[0][static_cast<size_t>(marksCol)];
+    ASSERT_EQ(marks, Type() == 3 ? "" : "AB");
+
+    Command(0, 0, 1, "Insert Channel", Via::Popup);
+    before = Expect(Inserted(before, 0, 0, 2), "insert of two before the priority channel", "GI_AppMess_S_Insert");
+    EXPECT_EQ(before[0].rows[2][static_cast<size_t>(marksCol)], marks);
+    Command(0, 2, 3, "Move Down", Via::EditMenu);
+    before = Expect(Moved(before, 0, 2, 3, +1), "move down of the priority channel and the next", nullptr);
+    Command(0, 1, 3, "Move Up", Via::Popup);
+    before = Expect(Moved(before, 0, 1, 3, -1), "move up of a run ending in the priority channel", nullptr);
+    EXPECT_EQ(before[0].rows[2][static_cast<size_t>(marksCol)], marks);
+
+    Command(1, 0, 1, "Copy Channels", Via::EditMenu);
+    const std::vector<Row> clip(before[1].rows.begin(), before[1].rows.begin() + 2);
+    Command(0, 2, 2, "Paste Channels", Via::Popup, {platform::MsgResult::Ok});
+    before = Expect(Pasted(before, clip, 0, 2), "paste over the priority channel", "GI_AppMess_S_Paste");
+    EXPECT_EQ(before[0].rows[2][static_cast<size_t>(marksCol)], marks);
+
+    if (Type() == 3) {
+        // There bank 1's own channel is deleted like any other.
+        Command(0, 1, 2, "Delete Channels", Via::Popup, {platform::MsgResult::Ok});
+        before = Expect(Deleted(before, 0, 1, 2), "delete of the priority channel", "GI_AppMess_S_Delete");
+    }
+}
+
 // The E mark names one channel: it goes with its channel when the channel
 // moves or channels are inserted elsewhere, and a delete of its channel takes
 // the mark off, so that no other channel takes it over.
