@@ -9,7 +9,7 @@ class indCellRequest;
 // show the user's value and hand the file and the radio another one.
 //
 // The dispatcher asks ReadOnlyReason on every request of a sheet cell. A cell
-// with a reason is marked cmcCellObj::kDisabled (the sheet draws it grey),
+// with a reason is marked cmcCellObj::kDisabled (the sheet hatches it),
 // still renders, answers help and copy, and refuses every other request with
 // the reason in the status line. A cell that has rules but no reason now gets
 // kDisabled cleared, so the state follows the image.

@@ -19,6 +19,9 @@ constexpr uint32_t kHighlightText = 0x8000000E;
 constexpr uint32_t kBtnFace = 0x8000000F;
 constexpr uint32_t kGrayText = 0x80000011;
 constexpr uint32_t kLtGray = 0xC0C0C0;
+// The hatch of a read-only cell: a pale blue-grey, apart from every grey the
+// sheet draws text in, light enough to print under black text.
+constexpr uint32_t kReadOnlyHatch = 0xD8C8B8;  // 0x00BBGGRR
 
 }  // namespace
 
@@ -614,6 +617,15 @@ cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, const Pai
         return font;
     };
     paint.font = paintFont();
+    // A cell that takes no input is hatched, on paper too; the focused
+    // cursor's highlight covers it. Before the render this is the state the
+    // cell had when it last rendered (the canvas is prepared first); the
+    // render may change it, and the widget then draws the cell again.
+    const auto hatched = [&] {
+        return (cell.stateFlags & cmcCellObj::kDisabled) != 0 && paint.background != kHighlight;
+    };
+    paint.hatch = hatched();
+    paint.hatchColour = kReadOnlyHatch;
 
     void* canvas = prepare ? prepare(paint) : nullptr;
     cmcCellCapsule& capsule = drawCapsule_;
@@ -643,6 +655,7 @@ cuiCellPaint cuiSheetCore::PlanCell(int column, int row, bool focused, const Pai
         // disabled.
         paint.font = paintFont();
     }
+    paint.hatch = hatched();
     PlaceText(paint, cell);
     PlaceMark(paint, capsule, cell);
     capsule.flags &= static_cast<uint8_t>(~(cmcCellCapsule::kError | cmcCellCapsule::kWarning));

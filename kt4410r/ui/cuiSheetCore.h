@@ -30,6 +30,10 @@ struct cuiCellPaint {
     bool fill = false;
     bool bottomRule = false;
     uint32_t ruleColour = 0;
+    // A cell that takes no input (read-only) is hatched over its background,
+    // so it reads apart from a greyed cell that still takes input.
+    bool hatch = false;
+    uint32_t hatchColour = 0;
     cmcFont font;
     std::string text;
     std::vector<Line> lines;

@@ -223,10 +223,16 @@ QPoint cuiSheet::CellCentre(int column, int row) const
 void cuiSheet::DrawCell(QPainter& painter, int column, int row)
 {
     std::unique_ptr<QtSegPainter> segments;
+    bool hatched = false;
+    bool again = false;
     auto prepare = [&](const cuiCellPaint& paint) -> void* {
         const QRect r(paint.rect.left, paint.rect.top, paint.rect.width, paint.rect.height);
-        if (paint.fill) {
+        if (paint.fill || again) {
             painter.fillRect(r, ClassicColour(paint.background));
+        }
+        hatched = paint.hatch;
+        if (paint.hatch) {
+            DrawHatch(painter, r, ClassicColour(paint.hatchColour));
         }
         if (paint.bottomRule) {
             painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), ClassicColour(paint.ruleColour));
@@ -236,7 +242,13 @@ void cuiSheet::DrawCell(QPainter& painter, int column, int row)
         segments = std::make_unique<QtSegPainter>(painter, ClassicColourToBgr(paint.font.colour));
         return static_cast<SegPainter*>(segments.get());
     };
-    const cuiCellPaint paint = PlanCell(column, row, grid_->hasFocus(), prepare);
+    cuiCellPaint paint = PlanCell(column, row, grid_->hasFocus(), prepare);
+    if (paint.draw && paint.hatch != hatched) {
+        // The cell became read-only, or took input again, since it last
+        // rendered: its background went down in the old state.
+        again = true;
+        paint = PlanCell(column, row, grid_->hasFocus(), prepare);
+    }
     if (!paint.draw) {
         return;
     }
@@ -249,6 +261,27 @@ void cuiSheet::DrawCell(QPainter& painter, int column, int row)
         painter.drawText(QPoint(line.x, line.y + metrics.ascent()), QString::fromStdString(line.text));
     }
     DrawMark(painter, paint);
+}
+
+// Thin rising diagonals a third of the cell's height apart, so the hatch
+// keeps its look at screen and at printer resolution; they run on from one
+// hatched cell into the next.
+void cuiSheet::DrawHatch(QPainter& painter, const QRect& r, const QColor& colour)
+{
+    const int height = std::max(r.height(), 1);
+    const int step = std::max(height / 3, 4);
+    int first = r.left() - height;
+    first -= ((first + r.bottom()) % step + step) % step;
+    painter.save();
+    painter.setClipRect(r, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(colour);
+    pen.setWidth(std::max(height / 18, 1));
+    painter.setPen(pen);
+    for (int x = first; x <= r.right(); x += step) {
+        painter.drawLine(x, r.bottom(), x + height, r.bottom() - height);
+    }
+    painter.restore();
 }
 
 void cuiSheet::PaintAll(QPainter& painter)

@@ -82,6 +82,7 @@ private:
     void MakeTitlePanel();
     void BindGrid();
     void DrawCell(QPainter& painter, int column, int row);
+    static void DrawHatch(QPainter& painter, const QRect& r, const QColor& colour);
     void DrawMark(QPainter& painter, const cuiCellPaint& paint);
     void DrawPrintedMark(QPainter& painter, const cuiCellPaint& paint);
 
