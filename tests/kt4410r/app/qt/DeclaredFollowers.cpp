@@ -9,11 +9,18 @@ namespace roundtrip {
 namespace {
 
 constexpr bool kWhileLocked = true;
+constexpr bool kOnNewRow = true;
 
 const std::vector<int> kTwoToneTones = {CL_2T_RxFreq_1st, CL_2T_RxFreq_2nd, CL_2TTx_Freq_1st, CL_2TTx_Freq_2nd};
 const std::vector<int> kUserToneCells = {CL_UTone_Encode,      CL_UTone_Dec_Low,     CL_UTone_Dec_High,
                                          CL_UTone_TonePeriod, CL_UTone_NotoneTimer, CL_UTone_Length};
 const std::vector<int> kBeepRepeat = {CL_Comm_Vellring_BeepTimer, CL_2T_BeepRepeatTimer, CL_5TRx_BeepRepeatTimer};
+
+const std::vector<int> kChannelCodes = {CL_Mch_Form_Pmr,  CL_Mch_Rpt_C_Pmr, CL_Mch_Rpt_L_Pmr, CL_Mch_Stn_C_Pmr,
+                                        CL_Mch_Stn_L_Pmr, CL_Mch_Id_C_Pmr,  CL_Mch_Id_L_Pmr,  CL_Mch_Pos_Pmr,
+                                        CL_Mch_RxCNo_Pmr, CL_Mch_Msk_Rpt,   CL_Mch_Msk_Stn,   CL_Mch_Msk_RxCNo};
+const std::vector<int> kQrosMarked = {CL_Mch_Moni_Pmr, CL_Mch_Sel_Pmr, CL_Mch_Call_Pmr, CL_Mch_PTT_Pmr,
+                                      CL_Mch_CH_Mute, CL_Mch_CH_Mute_Pmr};
 
 const std::vector<int> kBankCounts = {CL_Mch_Bank,    CL_Mch_Bank_Total,    CL_Mch_Bank_Left,  CL_Mch_UsedCHs,
                                       CL_Mch_UsedCHs_Total, CL_Mch_UsedCHs_Left, CL_Bank_UsedTotal, CL_Bank_UsedLeft};
@@ -24,7 +31,8 @@ const std::vector<Follower>& Followers()
 {
     static const std::vector<Follower> table = {
         {{CL_Mch_FreqR, CL_Mch_FreqR_Pmr}, {}, true, false,
-         "A frequency typed into a bank's new-channel row makes the channel: the row shows its values."},
+         "A frequency typed into a bank's new-channel row makes the channel: the row shows its values.", false,
+         kOnNewRow},
         {{CL_Mch_FreqR, CL_Mch_FreqR_Pmr}, kBankCounts, false, false,
          "The channel made in a bank's new-channel row grows the bank by one, and counts as in use."},
         {{CL_Mch_Bank, CL_Bank_SelBankFree}, kBankCounts, false, false,
@@ -33,6 +41,19 @@ const std::vector<Follower>& Followers()
          "A bank's size is the number of channel rows its sheet shows."},
         {{CL_Mch_Atr, CL_Mch_Atr_Pmr}, {CL_Mch_Atr, CL_Mch_Atr_Pmr}, false, false,
          "The A, B and E marks each name one channel: marking a channel moves the mark from the one that had it."},
+        {{CL_Mch_Msk_Sig}, kChannelCodes, true, false,
+         "A Qros channel has no conventional codes and a conventional channel no Qros codes: switching a "
+         "channel's signalling locks one set (they show nothing) and offers the other."},
+        {{CL_Mch_Msk_Sig}, kQrosMarked, true, true,
+         "A Qros channel marks the monitor, selective call, call, push-to-talk and channel-mute values its radio "
+         "refuses; a conventional channel marks none."},
+        {{CL_Mch_FreqR}, {CL_Mch_Dig_Sig}, true, false,
+         "A digital PMR446 channel's mode follows its receive frequency: one of the digital channels makes it "
+         "digital, any other analogue."},
+        {{CL_Mch_CTone_R}, {CL_Mch_CTone_T}, true, false,
+         "A digital PMR446 channel's transmit tone follows its receive tone, and shows that it does."},
+        {{CL_Mch_Atr, CL_Mch_Atr_Pmr}, {CL_Mch_Corvalink}, false, false,
+         "A channel's trunking mark is its bank's trunking switch: the bank operation sheet shows it."},
         {{CL_ScanComm_ModeSlaveScan},
          {CL_Mch_Scan_List, CL_Mch_Scan_ListSel, CL_Mch_Scan_List_Pmr, CL_Mch_Scan_ListSel_Pmr}, false, false,
          "A channel's own scan list applies only while scan lists per channel are switched on."},
@@ -93,8 +114,9 @@ const std::vector<Follower>& Followers()
     return table;
 }
 
-bool Follows(const Shown& edited, const Place& where, const Shown& was, const Shown& changed)
+bool Follows(const Edit& edit, const Place& where, const Shown& was, const Shown& changed)
 {
+    const Shown& edited = edit.now;
     for (const Follower& f : Followers()) {
         if (std::find(f.edited.begin(), f.edited.end(), edited.cellId) == f.edited.end()) {
             continue;
@@ -103,7 +125,7 @@ bool Follows(const Shown& edited, const Place& where, const Shown& was, const Sh
                                ? where.link.starts_with("[St_ChBank]")
                                : std::find(f.followers.begin(), f.followers.end(), changed.cellId) != f.followers.end();
         if (named && (!f.sameIndex || edited.index == changed.index) && (!f.markOnly || was.text == changed.text) &&
-            (!f.whileLocked || changed.locked)) {
+            (!f.whileLocked || changed.locked) && (!f.onNewRow || edit.was.text.empty())) {
             return true;
         }
     }

@@ -16,13 +16,19 @@ struct Follower {
     bool markOnly;               // only the error or warning mark, not the value
     const char* reason;
     bool whileLocked = false;    // only where the follower takes no input of its own
+    bool onNewRow = false;       // only when the edited cell showed nothing: a bank's new-channel row
 };
 
 // The reviewed table.
 const std::vector<Follower>& Followers();
 
-// Whether changed, the cell at where that showed was, follows the edit of
-// the cell that now shows edited.
-bool Follows(const Shown& edited, const Place& where, const Shown& was, const Shown& changed);
+// The edit of a cell: what it showed before and after.
+struct Edit {
+    Shown was;
+    Shown now;
+};
+
+// Whether changed, the cell at where that showed was, follows the edit.
+bool Follows(const Edit& edit, const Place& where, const Shown& was, const Shown& changed);
 
 }  // namespace roundtrip

@@ -95,46 +95,12 @@ protected:
             done.insert(link);
             SCOPED_TRACE(link);
 
-            std::map<Place, Shown> set;
-            EditSheet(link, [&](const Place& place, const Shown& was, const Shown& now) {
-                (void)was;
-                set[place] = now;
-            });
+            edited += static_cast<int>(
+                EditSaveAndOpen(link, before, previous, dir.File("sheet" + std::to_string(done.size()) + ".zqf"))
+                    .size());
             if (HasFatalFailure()) {
                 return;
             }
-            edited += static_cast<int>(set.size());
-
-            // Nothing but the edited cells and their followers changed.
-            const std::vector<std::string> offered = OfferedSheetLinks();
-            const Snapshot after = SnapshotAll(offered);
-            std::set<Place> unexplained;
-            for (const auto& [place, shown] : after) {
-                const auto old = before.find(place);
-                if (old == before.end() || old->second == shown || set.count(place) != 0) {
-                    continue;
-                }
-                bool declared = false;
-                for (const auto& [p, e] : set) {
-                    declared = declared || Follows(e, place, old->second, shown);
-                }
-                if (!declared) {
-                    unexplained.insert(place);
-                }
-            }
-            if (!unexplained.empty()) {
-                NameCulprits(link, previous, before, unexplained);
-                // The replay made the same edits: the document is where the
-                // sheet's edits left it.
-            }
-
-            // Saved and opened again, every sheet shows what it showed.
-            previous = dir.File("sheet" + std::to_string(done.size()) + ".zqf");
-            SaveAndOpen(previous);
-            const Snapshot reopened = SnapshotAll(offered);
-            ExpectSame(after, reopened, "save and open", &set);
-            before = reopened;
-            links = offered;
 
             // Every few sheets, and after the last, written to the radio
             // and read back: every sheet shows what it showed. Data in error
@@ -153,7 +119,7 @@ protected:
                     if (HasFatalFailure()) {
                         return;
                     }
-                    const Snapshot read = SnapshotAll(offered);
+                    const Snapshot read = SnapshotAll(OfferedSheetLinks());
                     ExpectSame(before, read, "clone write and read");
                     before = read;
                     written += unwritten;

@@ -204,7 +204,16 @@ std::optional<std::string> RoundTripMainForm::EditCell(cuiSheet& sheet, int col,
 
 std::optional<std::string> RoundTripMainForm::TypeValue(cuiSheet& sheet, int col, int row, const Shown& before)
 {
-    for (const std::string& text : Candidates(before.text)) {
+    if (TypeOneOf(sheet, col, row, before, Candidates(before.text))) {
+        return std::nullopt;
+    }
+    return "no typed value taken (shows \"" + before.text + "\")";
+}
+
+bool RoundTripMainForm::TypeOneOf(cuiSheet& sheet, int col, int row, const Shown& before,
+                                  const std::vector<std::string>& texts)
+{
+    for (const std::string& text : texts) {
         sheet.SetCurrent(col, row);
         sheet.SendCommand(col, row, 0, 0, &text);
         QApplication::processEvents();
@@ -214,10 +223,10 @@ std::optional<std::string> RoundTripMainForm::TypeValue(cuiSheet& sheet, int col
         }
         const Shown now = Look(sheet, col, row);
         if (now.text != before.text && now.mark != kErrorMark) {
-            return std::nullopt;
+            return true;
         }
     }
-    return "no typed value taken (shows \"" + before.text + "\")";
+    return false;
 }
 
 std::optional<std::string> RoundTripMainForm::EditInWindow(cuiSheet& sheet, int col, int row, const Shown& before,
@@ -276,7 +285,8 @@ std::optional<std::string> RoundTripMainForm::EditInWindow(cuiSheet& sheet, int 
 }
 
 void RoundTripMainForm::EditSheet(const std::string& link,
-                                  const std::function<void(const Place&, const Shown&, const Shown&)>& done)
+                                  const std::function<void(const Place&, const Shown&, const Shown&)>& done,
+                                  const SheetEdit& how)
 {
     Main().OpenSheet(link);
     Settle();
@@ -284,13 +294,16 @@ void RoundTripMainForm::EditSheet(const std::string& link,
     ASSERT_NE(sheet, nullptr);
     const int rows = sheet->RowCount();
     for (int row = 0; row < rows && row < sheet->RowCount(); ++row) {
-        for (int col = 0; col < sheet->ColCount(); ++col) {
+        const int first = how.firstColumn ? how.firstColumn(*sheet, row) : 0;
+        for (int step = 0; step < sheet->ColCount(); ++step) {
+            const int col = (first + step) % sheet->ColCount();
             if (!Editable(*sheet, col, row)) {
                 continue;
             }
             const Place place = PlaceOn(*sheet, link, col, row);
             const Shown was = Look(*sheet, col, row);
-            const std::optional<std::string> failed = EditCell(*sheet, col, row);
+            const std::optional<std::string> failed =
+                how.edit ? how.edit(*sheet, col, row) : EditCell(*sheet, col, row);
             ASSERT_EQ(form->Sheet(), sheet) << "the sheet was replaced";
             const Shown now = Look(*sheet, col, row);
             if (failed == kTakesNoInput) {
@@ -307,7 +320,7 @@ void RoundTripMainForm::EditSheet(const std::string& link,
 }
 
 void RoundTripMainForm::NameCulprits(const std::string& link, const std::string& file, const Snapshot& start,
-                                     const std::set<Place>& suspects)
+                                     const std::set<Place>& suspects, const SheetEdit& how)
 {
     // The sheet's edits are dropped, not saved.
     boxes.Answer(platform::MsgResult::No);
@@ -325,7 +338,7 @@ void RoundTripMainForm::NameCulprits(const std::string& link, const std::string&
         for (const Place& p : suspects) {
             const auto a = last.find(p);
             const auto b = look.find(p);
-            if (a == last.end() || b == look.end() || a->second == b->second || Follows(now, p, a->second, b->second)) {
+            if (a == last.end() || b == look.end() || a->second == b->second || Follows({was, now}, p, a->second, b->second)) {
                 continue;
             }
             named.insert(p);
@@ -336,13 +349,59 @@ void RoundTripMainForm::NameCulprits(const std::string& link, const std::string&
         for (const auto& [p, shown] : look) {
             last[p] = shown;
         }
-    });
+    }, how);
     for (const Place& p : suspects) {
         if (named.count(p) == 0) {
             ADD_FAILURE() << "editing " << link << " changed " << Describe(p, last[p]) << " from "
                           << Quote(start.at(p)) << " to " << Quote(last[p]) << " (no single edit did)";
         }
     }
+}
+
+std::map<Place, Shown> RoundTripMainForm::EditSaveAndOpen(const std::string& link, Snapshot& before,
+                                                          std::string& previous, const std::string& file,
+                                                          const SheetEdit& how)
+{
+    std::map<Place, Shown> set;
+    std::vector<Edit> edits;
+    EditSheet(link, [&](const Place& place, const Shown& was, const Shown& now) {
+        set[place] = now;
+        edits.push_back({was, now});
+    }, how);
+    if (::testing::Test::HasFatalFailure()) {
+        return set;
+    }
+
+    // Nothing but the edited cells and their followers changed.
+    const std::vector<std::string> offered = OfferedSheetLinks();
+    const Snapshot after = SnapshotAll(offered);
+    std::set<Place> unexplained;
+    for (const auto& [place, shown] : after) {
+        const auto old = before.find(place);
+        if (old == before.end() || old->second == shown || set.count(place) != 0) {
+            continue;
+        }
+        bool declared = false;
+        for (const Edit& e : edits) {
+            declared = declared || Follows(e, place, old->second, shown);
+        }
+        if (!declared) {
+            unexplained.insert(place);
+        }
+    }
+    if (!unexplained.empty()) {
+        NameCulprits(link, previous, before, unexplained, how);
+        // The replay made the same edits: the document is where the
+        // sheet's edits left it.
+    }
+
+    // Saved and opened again, every sheet shows what it showed.
+    previous = file;
+    SaveAndOpen(previous);
+    const Snapshot reopened = SnapshotAll(offered);
+    ExpectSame(after, reopened, "save and open", &set);
+    before = reopened;
+    return set;
 }
 
 void RoundTripMainForm::ExpectSame(const Snapshot& expected, const Snapshot& actual, const std::string& what,

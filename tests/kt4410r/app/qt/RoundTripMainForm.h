@@ -96,22 +96,51 @@ protected:
     // without an error mark; or why none was taken.
     std::optional<std::string> TypeValue(cuiSheet& sheet, int col, int row, const Shown& before);
 
+    // The first of texts typed into the cell that it takes without an
+    // error mark; false when it takes none.
+    bool TypeOneOf(cuiSheet& sheet, int col, int row, const Shown& before, const std::vector<std::string>& texts);
+
     // The next value chosen in the window the cell opened: a list's next
     // row, a bit flipped, a new text or character; or why it gave none.
     std::optional<std::string> EditInWindow(cuiSheet& sheet, int col, int row, const Shown& before,
                                             QWidget* window);
 
-    // Edits every editable cell of the sheet of link in turn, left to
-    // right, top to bottom; rows a channel made are not edited again. Calls
-    // done with each cell's place, what it showed, and what it shows after.
+    // How a cell is edited: as EditCell edits it, or another way that says
+    // as EditCell does how it went.
+    using CellEdit = std::function<std::optional<std::string>(cuiSheet&, int col, int row)>;
+
+    // How the cells of a sheet are edited: each with edit (EditCell when
+    // empty), a row's cells left to right from the column firstColumn gives
+    // (the first when empty), round to the one before it.
+    struct SheetEdit {
+        CellEdit edit;
+        std::function<int(cuiSheet&, int row)> firstColumn;
+    };
+
+    // Edits every editable cell of the sheet of link in turn, as how says,
+    // top to bottom; rows a channel made are not edited again. Calls done
+    // with each cell's place, what it showed, and what it shows after.
     void EditSheet(const std::string& link,
-                   const std::function<void(const Place&, const Shown&, const Shown&)>& done);
+                   const std::function<void(const Place&, const Shown&, const Shown&)>& done,
+                   const SheetEdit& how = {});
 
     // The edits of the sheet of link made again one at a time from the
     // document in file, each followed by a look at the cells that changed
     // unexplained in the batch: names the edit that changed each.
     void NameCulprits(const std::string& link, const std::string& file, const Snapshot& start,
-                      const std::set<Place>& suspects);
+                      const std::set<Place>& suspects, const SheetEdit& how = {});
+
+    // One sheet taken round: every editable cell of the sheet of link
+    // edited as how says; every cell of every offered sheet that changed
+    // other than the edited ones and their declared followers named with
+    // the edit that changed it; the document saved as file and opened
+    // again, where every offered sheet must show what it showed before the
+    // save. before holds what the sheets showed when the sheet's edits
+    // started from the document in previous; then what they show after the
+    // open, and previous names file. Returns the cells edited, with what
+    // each showed after its edit.
+    std::map<Place, Shown> EditSaveAndOpen(const std::string& link, Snapshot& before, std::string& previous,
+                                           const std::string& file, const SheetEdit& how = {});
 
     // ---- the radio ----
 
