@@ -10,6 +10,7 @@ namespace {
 
 constexpr bool kWhileLocked = true;
 constexpr bool kOnNewRow = true;
+constexpr bool kShowsOrHides = true;
 
 const std::vector<int> kTwoToneTones = {CL_2T_RxFreq_1st, CL_2T_RxFreq_2nd, CL_2TTx_Freq_1st, CL_2TTx_Freq_2nd};
 const std::vector<int> kUserToneCells = {CL_UTone_Encode,      CL_UTone_Dec_Low,     CL_UTone_Dec_High,
@@ -43,7 +44,8 @@ const std::vector<Follower>& Followers()
          "The A, B and E marks each name one channel: marking a channel moves the mark from the one that had it."},
         {{CL_Mch_Msk_Sig}, kChannelCodes, true, false,
          "A Qros channel has no conventional codes and a conventional channel no Qros codes: switching a "
-         "channel's signalling locks one set (they show nothing) and offers the other."},
+         "channel's signalling locks one set (they show nothing) and offers the other.", false, false,
+         kShowsOrHides},
         {{CL_Mch_Msk_Sig}, kQrosMarked, true, true,
          "A Qros channel marks the monitor, selective call, call, push-to-talk and channel-mute values its radio "
          "refuses; a conventional channel marks none."},
@@ -51,7 +53,8 @@ const std::vector<Follower>& Followers()
          "A digital PMR446 channel's mode follows its receive frequency: one of the digital channels makes it "
          "digital, any other analogue."},
         {{CL_Mch_CTone_R}, {CL_Mch_CTone_T}, true, false,
-         "A digital PMR446 channel's transmit tone follows its receive tone, and shows that it does."},
+         "A transmit tone that was the receive tone goes on following it (\"<-\"); a digital PMR446 channel's "
+         "transmit tone always does."},
         {{CL_Mch_Atr, CL_Mch_Atr_Pmr}, {CL_Mch_Corvalink}, false, false,
          "A channel's trunking mark is its bank's trunking switch: the bank operation sheet shows it."},
         {{CL_ScanComm_ModeSlaveScan},
@@ -125,7 +128,8 @@ bool Follows(const Edit& edit, const Place& where, const Shown& was, const Shown
                                ? where.link.starts_with("[St_ChBank]")
                                : std::find(f.followers.begin(), f.followers.end(), changed.cellId) != f.followers.end();
         if (named && (!f.sameIndex || edited.index == changed.index) && (!f.markOnly || was.text == changed.text) &&
-            (!f.whileLocked || changed.locked) && (!f.onNewRow || edit.was.text.empty())) {
+            (!f.whileLocked || changed.locked) && (!f.onNewRow || edit.was.text.empty()) &&
+            (!f.showsOrHides || was.text.empty() || changed.text.empty())) {
             return true;
         }
     }

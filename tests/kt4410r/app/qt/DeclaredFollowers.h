@@ -17,6 +17,7 @@ struct Follower {
     const char* reason;
     bool whileLocked = false;    // only where the follower takes no input of its own
     bool onNewRow = false;       // only when the edited cell showed nothing: a bank's new-channel row
+    bool showsOrHides = false;   // only a follower that starts or stops showing its value (a locked cell shows nothing)
 };
 
 // The reviewed table.
