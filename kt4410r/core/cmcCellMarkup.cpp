@@ -399,6 +399,9 @@ private:
             const auto inner = s.substr(1, close - 1);
             size_t used = 0;
             cell_.index = inner.starts_with('@') ? CounterAt(inner, used) : LeadingInt(inner);
+            if (cell_.index < 0 || cell_.index > kMaxCellIndex) {
+                platform::Fatal("Illegal cell index.");
+            }
             s.remove_prefix(close);
         }
         if (const size_t colon = s.find(':'); colon != std::string_view::npos) {

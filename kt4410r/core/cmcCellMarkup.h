@@ -15,6 +15,13 @@ class cmcTextSource;
 // and unknown names are fatal internal failures.
 class cmcCellMarkup {
 public:
+    // The largest cell index a layout may give. Layouts count rows and
+    // records, a few thousand at most; an index past this, or below 0, comes
+    // from a damaged file and ends the program with a layout error. Rows
+    // repeated from a looped line count on from it, which stays far from the
+    // end of int.
+    static constexpr int kMaxCellIndex = 65535;
+
     cmcCellMarkup(const cmcCellNames& names, cmcTextSource& texts) : names_(names), texts_(texts) {}
 
     // See cmcCellObj::Parse.

@@ -236,7 +236,7 @@ void RegisterBankCells(indCellTable& t)
         r.SetOutput(Number(ChannelsLeft(image, r.modelType) + TotalChannels(image) - TotalUsedChannels(image)));
     });
     t.AddHandler(CL_Misc_ChNo_0Base, [](indCellRequest& r) { r.SetOutput(Number(r.index)); });
-    t.AddHandler(CL_Misc_ChNo_1Base, [](indCellRequest& r) { r.SetOutput(Number(r.index + 1)); });
+    t.AddHandler(CL_Misc_ChNo_1Base, [](indCellRequest& r) { r.SetOutput(std::to_string(r.NumberFromOne())); });
     t.AddHandler(CL_Misc_QuarterPillar, QuarterPillarCell);
 }
 

@@ -22,8 +22,8 @@ void Caption(indCellRequest& r)
 
 void RowNumber(indCellRequest& r)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d", r.index + 1);
+    char text[24];
+    std::snprintf(text, sizeof text, "%3lld", r.NumberFromOne());
     r.SetOutput(text);
 }
 

@@ -33,7 +33,7 @@ void RegisterDtmfAndTones(indCellTable& t)
         } else if (r.modelType == 0 && r.index == 7) {
             r.SetOutput("Log/ID");
         } else {
-            r.SetOutput(std::to_string(r.index + 1));
+            r.SetOutput(std::to_string(r.NumberFromOne()));
         }
     });
     // The record keeps one digit per element; the converter wants them packed.

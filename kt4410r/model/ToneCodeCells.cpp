@@ -104,10 +104,10 @@ void RegisterTwoTone(indCellTable& t)
     // A code that sends one tone only has no second tone. Code c keeps its
     // type in transmit record c - 1, where the code's own record writes it.
     t.AddHandler(CL_2TTx_Freq_2nd, [second = TwoToneTone(&datCh::txFreq2nd, &datCh::rxFreq2nd)](indCellRequest& r) {
-        const int flags = r.index - 1;
-        if (!area::kTxCodeRecords.Holds(flags)) {
+        if (r.index < 1 || !area::kTxCodeRecords.Holds(r.index - 1)) {
             return;
         }
+        const int flags = r.index - 1;
         if ((r.Image().GetByte(area::kTxCodeRecords.At(flags) + 8) & 0x0F) == 0x0F) {
             r.SetOutput("----  ");
             r.Grey();

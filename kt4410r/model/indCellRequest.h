@@ -37,6 +37,9 @@ public:
     int category = 0;
     int cellId = 0;
     int index = 0;
+    // The row's number as the user counts (index + 1), in a type that holds
+    // it for every index.
+    long long NumberFromOne() const { return static_cast<long long>(index) + 1; }
     int kind = 0;  // record kind of the cell, 0 when it has none
     int modelType = 0;
     bool banksInUse = false;

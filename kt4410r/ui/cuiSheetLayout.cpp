@@ -7,9 +7,14 @@
 #include "ui/LayoutText.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 using layouttext::StartsWith;
+
+// A copied row counts its cells' index on from the row above, from at most
+// the largest index a layout may give, over at most a sheet's rows.
+static_assert(cmcCellMarkup::kMaxCellIndex <= INT_MAX - cuiSheetLayout::kMaxRows);
 
 cuiSheetLayout::cuiSheetLayout(const cuiSheetEnv& env, const cmcCellCapsule* templateCapsule, int preselectCellId,
                                int preselectIndex, std::string layoutName)

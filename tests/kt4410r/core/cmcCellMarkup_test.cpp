@@ -199,6 +199,23 @@ TEST_F(CellMarkupTest, FontMeasuresBeyondAnyScreenAreLayoutErrors)
     EXPECT_EQ(cell.font->height, -1000);
 }
 
+// An index below 0 or past what any layout counts to comes from a damaged
+// file, whether written out or taken from a counter.
+TEST_F(CellMarkupTest, CellIndexesOutsideTheLayoutsRangeAreLayoutErrors)
+{
+    for (const char* line : {"{(%CL_Mch_No[2147483647])}", "{(%CL_Mch_No[65536])}", "{(%CL_Mch_No[-1])}",
+                             "{(%.[-2147483648])}", "{(%CL_Mch_No[99999999999])}",
+                             "{(@ch1=2147483647)(%CL_Mch_No[@ch1])}", "{(@ch1=-5)(%CL_Mch_No[@ch1])}"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FATAL(Parse(line), "Illegal cell index.");
+    }
+    testsupport::FatalThrows guard;
+    Parse("{(%CL_Mch_No[65535])}");
+    EXPECT_EQ(cell.index, cmcCellMarkup::kMaxCellIndex);
+    Parse("{(@ch1=0)(%CL_Mch_No[@ch1])}");
+    EXPECT_EQ(cell.index, 0);
+}
+
 TEST_F(CellMarkupTest, IncludesReadCellModels)
 {
     texts.entries["CellModel_Head"] = {"^S(Color=clBtnFace)($Rule)"};

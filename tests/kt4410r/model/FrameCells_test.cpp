@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 using S = std::vector<std::string>;
 
 class FrameCellsTest : public DispatchTest {
@@ -25,6 +28,30 @@ TEST_F(FrameCellsTest, FreeCellsShowCaptionsAndRowNumbers)
     EXPECT_EQ(capsule.output, "Off");
     Send(CT_Null, FlexCHSelNum, 6);
     EXPECT_EQ(capsule.output, "  7");
+}
+
+// The cells that number their row from 1, and the second tone that looks at
+// the code before its own, hold at the ends of int: no index a cell is given
+// makes them overflow.
+TEST_F(FrameCellsTest, RowNumbersHoldAtEveryIndex)
+{
+    struct Case {
+        int category;
+        int cellId;
+        int index;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {CT_Null, FlexCHSelNum, INT_MAX, "2147483648"},       {CT_Null, FlexZoneSelNum, INT_MIN, "-2147483647"},
+        {CT_BankOp, CL_Misc_ChNo_1Base, INT_MAX, "2147483648"}, {CT_Null, CL_Misc_ChNo_1Base, INT_MIN, "-2147483647"},
+        {CT_DTMF, CL_Dtmf_ChNo, INT_MAX, "2147483648"},        {CT_DTMF, CL_Dtmf_ChNo, INT_MIN, "-2147483647"},
+        {CT_2ToneTX_Common, CL_2TTx_Freq_2nd, INT_MIN, ""},    {CT_2ToneTX_Common, CL_2TTx_Freq_2nd, INT_MAX, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cellId) + " at " + std::to_string(c.index));
+        Send(c.category, c.cellId, c.index);
+        EXPECT_EQ(capsule.output, c.shown);
+    }
 }
 
 TEST_F(FrameCellsTest, RecentFileCells)

@@ -282,6 +282,35 @@ TEST_F(Layout, LoopsBeyondAnySheetAreLayoutErrors)
     }
 }
 
+// A cell index no layout gives comes from a damaged file: the layout error,
+// never an index counted on past the end of int in the rows a loop repeats.
+TEST_F(Layout, CellIndexesOutsideTheLayoutsRangeAreLayoutErrors)
+{
+    struct Case {
+        const char* index;
+        int last;  // the repeated row's index; -1: a layout error
+    };
+    for (const Case& c : {Case{"2147483647", -1}, Case{"65536", -1}, Case{"-1", -1}, Case{"-2147483648", -1},
+                          Case{"65535", 65536}, Case{"0", 1}}) {
+        SCOPED_TRACE(c.index);
+        const std::vector<std::string> lines{":(LoopFrom 2)", std::string("{S(%CL_EeDebugWin_0[") + c.index + "])}00",
+                                             ":(LoopTo)", "#"};
+        cmcGTex layout;
+        layout.UseStrings(OverlayLines({{"T_Style", {""}}, {"T_BasicCell", {""}}, {"T_Cells", lines}}));
+        cmcCellMarkup m(names, layout);
+        cuiSheetEnv e{layout, m, handler.AsHandler(), nullptr, {}, 100, {}};
+        TestSheet sheet(e, nullptr, 0, 0, "T");
+        if (c.last < 0) {
+            EXPECT_FATAL(sheet.Build(), "Illegal cell index.");
+        } else {
+            testsupport::FatalThrows guard;
+            sheet.Build();
+            ASSERT_EQ(sheet.RowCount(), 2);
+            EXPECT_EQ(sheet.CellAt(0, 1).index, c.last);
+        }
+    }
+}
+
 TEST_F(Layout, PreselectAndRememberedPositionPlaceTheCursor)
 {
     UseLayout("", {kChannelRow, kChannelRow, kChannelRow});
