@@ -361,10 +361,12 @@ void ModeFromPmr446Frequency(indCellRequest& r)
     }
 }
 
+// The keys that start a frequency. A minus sign starts one too: the frequency
+// it begins is refused when typed, and the channel opened for it goes again.
 bool StartsAChannel(int command)
 {
     return command == cmcCellCapsule::kStepOn || command == cmcCellCapsule::kStepBack || command == '.' ||
-           (command >= '0' && command <= '9') || command == cmcCellCapsule::kExecute;
+           command == '-' || (command >= '0' && command <= '9') || command == cmcCellCapsule::kExecute;
 }
 
 // Typing into the row after the bank's last channel first makes that row a

@@ -109,7 +109,7 @@ bool FrequencyKey(cmcCellCapsule& c, const datCh& ch, bool transmitCell, int key
 {
     if (key == '.') {
         StartEditingAfterPoint(c, FrequencyCellText(ch, transmitCell));
-    } else if (IsDigit(key)) {
+    } else if (OpensNumberEditor(key)) {
         StartEditingWithKey(c, key);
     } else if (key == kEnter || key == kBlank || key == kBackspace) {
         StartEditing(c, FrequencyCellText(ch, transmitCell));

@@ -267,7 +267,7 @@ int AbcCodeConv(ConvEnv& env, cmcCellCapsule& c, int& value, std::string_view li
         c.output = value >= 1 && value <= 32 ? FormatInt(value) : env.lists.Text(listName, Flex0, value);
         return 1;
     }
-    if (IsDigit(key) || key == 'o' || key == 'O') {
+    if (OpensNumberEditor(key) || key == 'o' || key == 'O') {
         StartEditingWithKey(c, key);
         return 0;
     }

@@ -38,6 +38,14 @@ inline bool IsDigit(int k)
 {
     return k >= '0' && k <= '9';
 }
+// The keys that start a typed number in its cell's editor: a digit, or the
+// minus sign, which goes into the editor like a digit, so that a cell whose
+// values are never negative refuses the number there rather than take the
+// digits after the sign.
+inline bool OpensNumberEditor(int k)
+{
+    return IsDigit(k) || k == '-';
+}
 inline bool IsHexDigit(int k)
 {
     return IsDigit(k) || (k >= 'a' && k <= 'f') || (k >= 'A' && k <= 'F');

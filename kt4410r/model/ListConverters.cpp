@@ -168,7 +168,7 @@ int ListTextConv(ConvEnv& env, cmcCellCapsule& c, int& value, std::string_view l
         c.output = env.lists.Text(listName, dropDownCell, value);
         return row ? 1 : 0;
     }
-    const bool edits = match == ListMatch::Number ? (IsDigit(key) || key == 'o' || key == 'O')
+    const bool edits = match == ListMatch::Number ? (OpensNumberEditor(key) || key == 'o' || key == 'O')
                                                   : (IsPrintableKey(key) && key != kBlank);
     if (edits) {
         StartEditingWithKey(c, key);
@@ -212,7 +212,7 @@ int ListOrNumberConv(ConvEnv& env, cmcCellCapsule& c, int& value, std::string_vi
     } else if (const cmcCellObj* row = ChosenIn(c, Flex1)) {
         value = row->index;
         result = 1;
-    } else if (IsDigit(key) || key == '.' || key == 'o' || key == 'O') {
+    } else if (OpensNumberEditor(key) || key == '.' || key == 'o' || key == 'O') {
         StartEditingWithKey(c, key);
     } else if (key == kBlank || key == kBackspace) {
         env.lists.List(firstList, Flex0);

@@ -67,7 +67,7 @@ int IntConv(cmcCellCapsule& c, int& value, const IntConvArgs& a)
             }
             value = FloorToStep(v, step);
             result = 1;
-        } else if (IsDigit(key) || (key == '-' && a.lo < 0)) {
+        } else if (OpensNumberEditor(key) || key == '.') {
             StartEditingWithKey(c, key);
         } else if (key == kEnter) {
             StartEditing(c, FormatInt(static_cast<long long>(value) + a.offset));
@@ -109,7 +109,7 @@ int FixedPointConv(cmcCellCapsule& c, int& value, const FixedPointArgs& a)
         result = 1;
     } else if (key == kEnter || key == kBlank || key == kBackspace) {
         StartEditing(c, a.startEmpty ? std::string() : TrimmedCopy(shown()));
-    } else if (IsDigit(key) || key == '-') {
+    } else if (OpensNumberEditor(key)) {
         StartEditingWithKey(c, key);
     }
     if (!Editing(c)) {
@@ -133,7 +133,7 @@ int DecimalConv(cmcCellCapsule& c, int& value, int width, int lo, int hi, bool n
     } else if (key == kBlank || key == kBackspace) {
         value = Wrap(value + (key == kBlank ? 1 : -1), lo, hi);
         result = 1;
-    } else if (IsDigit(key) || (key == '-' && lo < 0)) {
+    } else if (OpensNumberEditor(key) || key == '.') {
         StartEditingWithKey(c, key);
     } else if (key == kEnter) {
         StartEditing(c, shown());
@@ -168,7 +168,7 @@ int TimerConv(ConvEnv& env, cmcCellCapsule& c, int& value, const TimerArgs& a)
         result = 1;
     } else if (key == kEnter) {
         StartEditing(c, TrimmedCopy(FormatTimer(value, units, a.strip)));
-    } else if (IsDigit(key) || key == '.' || key == 'o' || key == 'O') {
+    } else if (OpensNumberEditor(key) || key == '.' || key == 'o' || key == 'O') {
         StartEditingWithKey(c, key);
     }
     if (!Editing(c)) {
@@ -196,7 +196,7 @@ int MinSecConv(cmcCellCapsule& c, int& value, int lo, int hi, int stepSeconds)
         result = 1;
     } else if (key == kEnter) {
         StartEditing(c, TrimmedCopy(FormatMinSec(value, step)));
-    } else if (IsDigit(key) || key == ':') {
+    } else if (OpensNumberEditor(key) || key == ':') {
         StartEditingWithKey(c, key);
     }
     if (!Editing(c)) {
@@ -228,7 +228,7 @@ int ToneLengthConv(cmcCellCapsule& c, uint8_t& value)
         result = 1;
     } else if (key == kEnter) {
         StartEditing(c, TrimmedCopy(FormatToneLength(ToneLengthMs(value))));
-    } else if (IsDigit(key) || key == '-') {
+    } else if (OpensNumberEditor(key)) {
         StartEditingWithKey(c, key);
     }
     if (!Editing(c)) {

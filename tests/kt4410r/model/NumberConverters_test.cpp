@@ -86,12 +86,15 @@ TEST_F(NumberConv, IntKeysStartEditing)
     auto enter = KeyPress(kEnter);
     IntConv(enter, v, {.lo = 0, .hi = 255, .offset = 1});
     EXPECT_EQ(enter.output, "43");
-    auto minus = KeyPress('-');
-    IntConv(minus, v, {.lo = 0, .hi = 255});
-    EXPECT_EQ(minus.resultCode, cmcCellCapsule::kNothingFurther);
-    auto minusAllowed = KeyPress('-');
-    IntConv(minusAllowed, v, {.lo = -5, .hi = 255});
-    EXPECT_EQ(minusAllowed.resultCode, cmcCellCapsule::kOpenEditor);
+    // The minus sign opens the editor whatever the range: where no value is
+    // negative the number it begins is refused there, not dropped here.
+    for (const int lo : {0, -5}) {
+        auto minus = KeyPress('-');
+        IntConv(minus, v, {.lo = lo, .hi = 255});
+        EXPECT_EQ(minus.resultCode, cmcCellCapsule::kOpenEditor) << lo;
+        EXPECT_EQ(minus.output, "-") << lo;
+    }
+    EXPECT_EQ(v, 42);
 }
 
 TEST_F(NumberConv, FixedPointTypedAtAndBeyondTheLimits)
@@ -296,6 +299,14 @@ TEST_F(NumberConv, AMinusSignIsRefusedUnlessTheRangeHoldsNegatives)
         auto r = Render();
         tc.run(r, shown);
         EXPECT_EQ(c.output, r.output);
+        // Typed straight on the cell, the minus sign opens the editor with
+        // itself in it, so the text above is what the editor hands back.
+        int untouched = tc.before;
+        auto key = KeyPress('-');
+        tc.run(key, untouched);
+        EXPECT_EQ(key.resultCode, cmcCellCapsule::kOpenEditor);
+        EXPECT_EQ(key.output, "-");
+        EXPECT_EQ(untouched, tc.before);
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The shipped main form with a user's way of typing into a cell and of
+// The shipped main form with a user's ways of typing into a cell and of
 // taking a document through a save: what tests of typed values share.
 #include "ShippedMainForm.h"
 #include "ui/qt/cuiCellEditor.h"
@@ -7,6 +7,7 @@
 #include "ui/qt/cuiSheet.h"
 
 #include <QTest>
+#include <QWindow>
 
 #include <string>
 
@@ -26,6 +27,28 @@ protected:
         sheet.Editor()->selectAll();
         QTest::keyClicks(sheet.Editor(), QString::fromStdString(text));
         QTest::keyClick(sheet.Editor(), Qt::Key_Return);
+        Settle();
+    }
+    // Clicks the cell and types text as a user does who does not open the
+    // editor first: the first key goes to the selected cell, which opens its
+    // editor (or list) with it, and every key after it goes to whatever has
+    // the keyboard focus then; Return ends the typing.
+    void TypeStraightOn(cuiSheet& sheet, int col, int row, const std::string& text)
+    {
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        sheet.SetCurrent(col, row);
+        QTest::mouseClick(sheet.GridControl()->viewport(), Qt::LeftButton, {}, sheet.CellCentre(col, row));
+        Settle();
+        ASSERT_EQ(sheet.CursorCol(), col);
+        ASSERT_EQ(sheet.CursorRow(), row);
+        ASSERT_EQ(sheet.Editor() != nullptr && sheet.Editor()->isVisible(), false) << "the editor is open already";
+        QWindow* window = form->windowHandle();
+        ASSERT_NE(window, nullptr);
+        for (const char ch : text) {
+            QTest::keyClick(window, ch);
+        }
+        QTest::keyClick(window, Qt::Key_Return);
         Settle();
     }
     // The text the cell paints and its mark (0 none, 8 warning, 9 error).
