@@ -69,18 +69,9 @@ std::string Text(ChannelEditEnv& env, const char* key)
     return AppMessages::EntryText(env.conv, key);
 }
 
-void SendStatus(ChannelEditEnv& env, const char* key)
+ChannelEditOutcome Done(const char* said, bool afterCursorMove = false)
 {
-    if (Bus(env) != nullptr) {
-        Bus(env)->SendText(EV_StatusText, cmcEvObject(kWindowTextColour), kButtonFaceColour, Text(env, key));
-    }
-}
-
-void PostStatus(ChannelEditEnv& env, const char* key)
-{
-    if (Bus(env) != nullptr) {
-        Bus(env)->PostText(EV_StatusText, cmcEvObject(kWindowTextColour), kButtonFaceColour, Text(env, key));
-    }
+    return {true, said, afterCursorMove};
 }
 
 void Post(ChannelEditEnv& env, uint8_t code, intptr_t value)
@@ -110,32 +101,32 @@ void RemoveChannelRow(ChannelEditEnv& env, int bank, int index)
     Send(env, EV_RedrawIndexFrom, index);
 }
 
-void Copy(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi)
+ChannelEditOutcome Copy(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi)
 {
     if (!Within(record.index, lo, hi)) {
-        return;
+        return {};
     }
     const Run run = Clip(RunOf(c, record), lo, hi);
     if (run.Empty()) {
-        return;
+        return {};
     }
     env.clipboard.Copy(record.image, record.kind, run.first, run.Count());
     ShowSelected(c, run);
-    SendStatus(env, "GI_AppMess_S_Copy");
+    return Done("GI_AppMess_S_Copy");
 }
 
-void Paste(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi)
+ChannelEditOutcome Paste(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi)
 {
     if (!Within(record.index, lo, hi) || !env.clipboard.CanPaste(record.kind)) {
-        return;
+        return {};
     }
     const int n = std::min(env.clipboard.Count(), hi - record.index + 1);
     const Run run{record.index, record.index + n - 1};
     if (n <= 0) {
-        return;
+        return {};
     }
     if (!AllUnused(record, run.first, run.last) && ConfirmBox(env.conv, "GI_AppMess_Conv_Overwrite") != 1) {
-        return;
+        return {};
     }
     env.clipboard.PasteKeepAll(record.image, record.kind, run.first, n);
     if (n == 1) {
@@ -145,7 +136,7 @@ void Paste(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi
     }
     record.Reread();
     ShowSelected(c, run);
-    SendStatus(env, "GI_AppMess_S_Paste");
+    return Done("GI_AppMess_S_Paste");
 }
 
 // A reference inside the run follows it; the neighbour's reference jumps over it.
@@ -165,27 +156,29 @@ void ShiftReferences(cmcEeprom& image, Run run, int step)
     });
 }
 
-void Move(cmcCellCapsule& c, datCh& record, int lo, int hi, int step)
+// A move says nothing: the rows shown selected where they went say it.
+ChannelEditOutcome Move(cmcCellCapsule& c, datCh& record, int lo, int hi, int step)
 {
     const Run run = RunOf(c, record);
     if (!MoveRecordRun(record, run.first, run.last, step, lo, hi)) {
-        return;
+        return {};
     }
     const Run moved{run.first + step, run.last + step};
     ShowSelected(c, moved);
     MoveCursorTo(c, step > 0 ? moved.last : moved.first);
+    return Done(nullptr);
 }
 
-void Clear(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi)
+ChannelEditOutcome Clear(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi)
 {
     // Rows outside lo..hi belong to another bank (or to none): they are
     // never cleared from here.
     const Run run = Clip(RunOf(c, record), lo, hi);
     if (!ListKindEditable(record.kind) || run.Empty()) {
-        return;
+        return {};
     }
     if (ConfirmBox(env.conv, "GI_AppMess_Conv_Clear") != 1) {
-        return;
+        return {};
     }
     datClipCh fresh;
     fresh.Copy(&env.templateImage, record.kind, run.first, run.Count());
@@ -193,7 +186,7 @@ void Clear(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi
     for (int i = run.first; i <= run.last; ++i) {
         Post(env, EV_RedrawIndex, i);
     }
-    SendStatus(env, "GI_AppMess_S_Clear");
+    return Done("GI_AppMess_S_Clear");
 }
 
 bool HoldsPriorityChannel(const datCh& record, Run run, bool& eMark)
@@ -208,20 +201,21 @@ bool HoldsPriorityChannel(const datCh& record, Run run, bool& eMark)
     return priority;
 }
 
-void Delete(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi, int bank)
+ChannelEditOutcome Delete(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int hi, int bank)
 {
     // Channel deletes go to the bank's channel list, so only channel rows of
     // the bank itself are deleted; a row past the bank (an empty bank's only
     // row) has no channel to delete.
     const Run run = Clip(RunOf(c, record), lo, hi);
     if (!ListKindEditable(record.kind) || !IsChannelKind(record.kind) || run.Empty()) {
-        return;
+        return {};
     }
     if (!AllUnused(record, run.first, run.last) && ConfirmBox(env.conv, "GI_AppMess_Conv_Delete") != 1) {
-        return;
+        return {};
     }
     bool eMark = false;
-    if (HoldsPriorityChannel(record, run, eMark) && env.conv.modelType != 3) {
+    const bool refused = HoldsPriorityChannel(record, run, eMark) && env.conv.modelType != 3;
+    if (refused) {
         AppMessages::ErrorBox(env.conv, "GI_AppMess_ChErr_DelPrio");
     } else {
         if (eMark) {
@@ -237,26 +231,37 @@ void Delete(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int lo, int h
         }
         env.deleting = false;
     }
+    // Refused or not, the sheet goes to the run's first row.
     c.multiSelection &= ~cmcCellCapsule::kSelectRange;
     MoveCursorTo(c, run.first);
     Post(env, EV_RedrawAll, 0);
-    PostStatus(env, "GI_AppMess_S_Delete");
+    if (refused) {
+        return {};
+    }
+    return Done("GI_AppMess_S_Delete", true);
 }
 
-void Insert(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int bank)
+// Done when at least one channel went in; the overflow message says why the
+// rest did not.
+ChannelEditOutcome Insert(ChannelEditEnv& env, cmcCellCapsule& c, datCh& record, int bank)
 {
     const Run run = RunOf(c, record);
     if (!ListKindEditable(record.kind) || !IsChannelKind(record.kind)) {
-        return;
+        return {};
     }
     const int category = c.cell != nullptr ? c.cell->category : 0;
+    int opened = 0;
     for (int i = run.first; i <= run.last; ++i) {
         if (!OpenChannelRow(env, category, bank, run.first)) {
             break;
         }
+        ++opened;
     }
     ShowSelected(c, run);
-    SendStatus(env, "GI_AppMess_S_Insert");
+    if (opened == 0) {
+        return {};
+    }
+    return Done("GI_AppMess_S_Insert");
 }
 
 }  // namespace
@@ -332,32 +337,49 @@ void CloseChannelRow(ChannelEditEnv& env, int bank, int index)
     Post(env, EV_RedrawAll, 0);
 }
 
-void ChannelEditCommand(ChannelEditEnv& env, cmcCellCapsule& capsule, datCh& record, int lo, int hi, int bank)
+ChannelEditOutcome ChannelEditCommand(ChannelEditEnv& env, cmcCellCapsule& capsule, datCh& record, int lo, int hi,
+                                      int bank)
 {
+    ChannelEditOutcome outcome;
     switch (capsule.editEvent) {
     case EditCmd::kCopy:
-        Copy(env, capsule, record, lo, hi);
+        outcome = Copy(env, capsule, record, lo, hi);
         break;
     case EditCmd::kPaste:
-        Paste(env, capsule, record, lo, hi);
+        outcome = Paste(env, capsule, record, lo, hi);
         break;
     case EditCmd::kUp:
-        Move(capsule, record, lo, hi, -1);
+        outcome = Move(capsule, record, lo, hi, -1);
         break;
     case EditCmd::kDown:
-        Move(capsule, record, lo, hi, +1);
+        outcome = Move(capsule, record, lo, hi, +1);
         break;
     case EditCmd::kClear:
-        Clear(env, capsule, record, lo, hi);
+        outcome = Clear(env, capsule, record, lo, hi);
         break;
     case EditCmd::kDelete:
-        Delete(env, capsule, record, lo, hi, bank);
+        outcome = Delete(env, capsule, record, lo, hi, bank);
         break;
     case EditCmd::kInsert:
-        Insert(env, capsule, record, bank);
+        outcome = Insert(env, capsule, record, bank);
         break;
     default:
-        return;
+        return outcome;
     }
     record.Reread();
+    return outcome;
+}
+
+void ReportChannelEdit(ChannelEditEnv& env, const ChannelEditOutcome& outcome)
+{
+    cmcEvMan* bus = Bus(env);
+    if (bus == nullptr) {
+        return;
+    }
+    const std::string text = outcome.done && outcome.said != nullptr ? Text(env, outcome.said) : std::string();
+    if (outcome.done && outcome.saidAfterCursorMove) {
+        bus->PostText(EV_StatusText, cmcEvObject(kWindowTextColour), kButtonFaceColour, text);
+    } else {
+        bus->SendText(EV_StatusText, cmcEvObject(kWindowTextColour), kButtonFaceColour, text);
+    }
 }

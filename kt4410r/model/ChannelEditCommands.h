@@ -37,13 +37,32 @@ constexpr int kDelete = 86;
 constexpr int kInsert = 87;
 }  // namespace EditCmd
 
+// What an edit command did: nothing (refused, its question not answered OK,
+// no row it may act on), or done, with the text key of the status line's
+// message that says so (none for a move). A message that follows a cursor
+// move the command asked for is posted, so that it lands after the move
+// (which clears the status line).
+struct ChannelEditOutcome {
+    bool done = false;
+    const char* said = nullptr;
+    bool saidAfterCursorMove = false;
+};
+
 // Runs the command of the capsule's edit event on the record's kind, within
 // the list indexes lo..hi, and re-reads the record. bank names the bank of a
 // channel sheet that the channel insert and delete act on; each deleted
 // channel sends EV_RemoveBankRow, EV_RefreshBankHeader and EV_RedrawIndexFrom. The run shown
 // selected afterwards goes back in the capsule (range and select-range bit);
-// a row the sheet should move to goes back as a go-to request.
-void ChannelEditCommand(ChannelEditEnv& env, cmcCellCapsule& capsule, datCh& record, int lo, int hi, int bank);
+// a row the sheet should move to goes back as a go-to request. Says nothing
+// on the status line: the caller reports the outcome once it stands (see
+// ReportChannelEdit).
+ChannelEditOutcome ChannelEditCommand(ChannelEditEnv& env, cmcCellCapsule& capsule, datCh& record, int lo, int hi,
+                                      int bank);
+
+// The status line after an edit command: its message when it was done and
+// kept; otherwise empty, so that no earlier message reads as its answer.
+// Pass a default outcome for a command that was taken back.
+void ReportChannelEdit(ChannelEditEnv& env, const ChannelEditOutcome& outcome);
 
 // Moves records first..last of the record's kind by step (-1 or +1) within
 // lo..hi, swapping them with the neighbour record and keeping the scan lists'

@@ -147,11 +147,14 @@ bool indActiveCell::EditEvent(indCellRequest& r)
             hi = kLastBank;
         }
         const cmcEeprom before = r.Image();
-        ChannelEditCommand(context_.edit, c, r.record, lo, hi, r.bank.bank);
+        ChannelEditOutcome outcome = ChannelEditCommand(context_.edit, c, r.record, lo, hi, r.bank.bank);
         if (!Repack(context_.edit, before)) {
-            // Taken back: nothing of the command is left to show as selected.
+            // Taken back: nothing of the command is left to show as selected,
+            // nor to say it was done.
             c.multiSelection &= ~cmcCellCapsule::kSelectRange;
+            outcome = {};
         }
+        ReportChannelEdit(context_.edit, outcome);
         return true;
     }
     // F1 on a cell asks for its help, as the popup menu's Help item does.

@@ -79,6 +79,7 @@ struct EditCase {
     V after;  // labels of channels 0-7 (bank 0 is 0-5, bank 1 is 6-7)
     S events;
     S prompts;
+    const char* said;  // the status message asked for (see EditTest::Said)
 };
 
 class EditCommandTable : public EditTest, public ::testing::WithParamInterface<EditCase> {};
@@ -96,31 +97,35 @@ TEST_P(EditCommandTable, ChangesTheImageSendsEventsAndAsks)
     EXPECT_EQ(Labels(0, 7), c.after);
     EXPECT_EQ(TakeEvents(), c.events);
     EXPECT_EQ(Prompts(), c.prompts);
+    EXPECT_EQ(Said(), c.said);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, EditCommandTable,
     ::testing::Values(
-        EditCase{"PasteOverUsedAsks", 82, 3, -1, -1, {MsgResult::Ok}, {1, 2, 3, 1, 2, 6, 7, 8},
-                 {"4:S_Paste", kRedrawAll}, {"Conv_Overwrite"}},
-        EditCase{"PasteCancelled", 82, 3, -1, -1, {MsgResult::Cancel}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {"Conv_Overwrite"}},
-        EditCase{"PasteCutAtTheBankEnd", 82, 5, -1, -1, {}, {1, 2, 3, 4, 5, 1, 7, 8},
-                 {"4:S_Paste", RedrawIndex(5)}, {"Conv_Overwrite"}},
-        EditCase{"PasteOutsideTheBankRefused", 82, 6, -1, -1, {}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}},
-        EditCase{"MoveRunUp", 83, 3, 2, 3, {}, {1, 3, 4, 2, 5, 6, 7, 8}, {}, {}},
-        EditCase{"MoveUpAtTheFirstRowRefused", 83, 0, -1, -1, {}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}},
-        EditCase{"MoveDown", 84, 1, -1, -1, {}, {1, 3, 2, 4, 5, 6, 7, 8}, {}, {}},
-        EditCase{"MoveDownPastTheBankRefused", 84, 5, -1, -1, {}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}},
+        EditCase{"PasteOverUsedAsks", 82, 3, -1, -1, {MsgResult::Ok}, {1, 2, 3, 1, 2, 6, 7, 8}, {kRedrawAll},
+                 {"Conv_Overwrite"}, "S_Paste"},
+        EditCase{"PasteCancelled", 82, 3, -1, -1, {MsgResult::Cancel}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {"Conv_Overwrite"},
+                 "-"},
+        EditCase{"PasteCutAtTheBankEnd", 82, 5, -1, -1, {}, {1, 2, 3, 4, 5, 1, 7, 8}, {RedrawIndex(5)},
+                 {"Conv_Overwrite"}, "S_Paste"},
+        EditCase{"PasteOutsideTheBankRefused", 82, 6, -1, -1, {}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, "-"},
+        EditCase{"MoveRunUp", 83, 3, 2, 3, {}, {1, 3, 4, 2, 5, 6, 7, 8}, {}, {}, ""},
+        EditCase{"MoveUpAtTheFirstRowRefused", 83, 0, -1, -1, {}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, "-"},
+        EditCase{"MoveDown", 84, 1, -1, -1, {}, {1, 3, 2, 4, 5, 6, 7, 8}, {}, {}, ""},
+        EditCase{"MoveDownPastTheBankRefused", 84, 5, -1, -1, {}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, "-"},
         EditCase{"ClearRun", 85, 1, 1, 2, {MsgResult::Ok}, {1, 0, 0, 4, 5, 6, 7, 8},
-                 {"4:S_Clear", RedrawIndex(1), RedrawIndex(2)}, {"Conv_Clear"}},
-        EditCase{"ClearCancelled", 85, 1, -1, -1, {MsgResult::Cancel}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {"Conv_Clear"}},
+                 {RedrawIndex(1), RedrawIndex(2)}, {"Conv_Clear"}, "S_Clear"},
+        EditCase{"ClearCancelled", 85, 1, -1, -1, {MsgResult::Cancel}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {"Conv_Clear"},
+                 "-"},
         EditCase{"ClearNeverReachesTheNextBank", 85, 5, 5, 6, {MsgResult::Ok}, {1, 2, 3, 4, 5, 0, 7, 8},
-                 {"4:S_Clear", RedrawIndex(5)}, {"Conv_Clear"}},
+                 {RedrawIndex(5)}, {"Conv_Clear"}, "S_Clear"},
         EditCase{"DeleteRun", 86, 2, 2, 3, {MsgResult::Ok}, {1, 2, 5, 6, 7, 8, 0, 0},
-                 Then({RowRemoved(2), RowRemoved(2), {kRedrawAll, "4:S_Deleteq"}}), {"Conv_Delete"}},
-        EditCase{"DeleteCancelled", 86, 2, -1, -1, {MsgResult::Cancel}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {"Conv_Delete"}},
-        EditCase{"InsertRun", 87, 1, 1, 2, {}, {1, 0, 0, 2, 3, 4, 5, 6},
-                 Then({kRowAdded, kRowAdded, {"4:S_Insert"}}), {}}),
+                 Then({RowRemoved(2), RowRemoved(2), {kRedrawAll}}), {"Conv_Delete"}, "S_Delete"},
+        EditCase{"DeleteCancelled", 86, 2, -1, -1, {MsgResult::Cancel}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {"Conv_Delete"},
+                 "-"},
+        EditCase{"InsertRun", 87, 1, 1, 2, {}, {1, 0, 0, 2, 3, 4, 5, 6}, Then({kRowAdded, kRowAdded}), {},
+                 "S_Insert"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditTest, CopyMarksTheRunAndCutsItToTheAllowedRows)
@@ -132,9 +137,11 @@ TEST_F(EditTest, CopyMarksTheRunAndCutsItToTheAllowedRows)
     EXPECT_EQ(capsule.multiSelection & cmcCellCapsule::kSelectRange, cmcCellCapsule::kSelectRange);
     EXPECT_EQ(capsule.rangeFirst, 4);
     EXPECT_EQ(capsule.rangeLast, 5);
-    EXPECT_EQ(TakeEvents(), (S{"4:S_Copy"}));
+    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_EQ(Said(), "S_Copy");
     Run(81, 6, 0, 5);  // a row outside the bank copies nothing
     EXPECT_EQ(clipboard.Count(), 2);
+    EXPECT_EQ(Said(), "-");
 }
 
 TEST_F(EditTest, PasteOfFourAtTheSecondLastRowPastesTwoIntoUnusedRowsWithoutAsking)
@@ -207,10 +214,13 @@ TEST_F(EditTest, DeleteOfAPriorityChannelIsRefusedExceptOnModelType3)
         if (model == 0) {
             EXPECT_EQ(Labels(0, 5), (V{1, 2, 3, 4, 5, 6}));
             EXPECT_EQ(Prompts(), (S{"Conv_Delete", "ChErr_DelPrio"}));
-            EXPECT_EQ(TakeEvents(), (S{kRedrawAll, "4:S_Deleteq"}));
+            EXPECT_EQ(TakeEvents(), (S{kRedrawAll}));
+            EXPECT_EQ(Said(), "-") << "the refusal is no delete";
         } else {
             EXPECT_EQ(Labels(0, 5), (V{1, 2, 5, 6, 0, 0}));
             EXPECT_EQ(BankSize(image, 0), 4);
+            EXPECT_EQ(Said(), "S_Delete");
+            EXPECT_TRUE(outcome.saidAfterCursorMove);
         }
         EXPECT_EQ(capsule.redirect.index, 2);
     }
@@ -264,7 +274,8 @@ TEST_F(EditTest, InsertRepacksAfterEachChannelAndStopsWhenTheBanksAreFull)
     EXPECT_EQ(TotalChannels(image), 128);
     EXPECT_EQ(repacks, 2);
     EXPECT_EQ(Prompts(), (S{"ChErr_Overflow"}));
-    EXPECT_EQ(TakeEvents(), Then({kRowAdded, kRowAdded, {"4:S_Insert"}})) << "two rows, not three";
+    EXPECT_EQ(TakeEvents(), Then({kRowAdded, kRowAdded})) << "two rows, not three";
+    EXPECT_EQ(Said(), "S_Insert") << "two channels went in";
     EXPECT_EQ(BankSize(image, 0), 8);
     EXPECT_EQ(Label(127), 126) << "the last channel of the banks is still there";
     EXPECT_EQ(capsule.rangeFirst, 2);
@@ -293,7 +304,8 @@ TEST_F(EditTest, AChannelWhoseLayoutDoesNotFitIsTakenBack)
     Run(87, 2, 0, 8, 0, 2, 4);
     EXPECT_EQ(repacks, 1) << "the command stops at the first channel that does not fit";
     EXPECT_TRUE(image.Equals(three));
-    EXPECT_EQ(TakeEvents(), (S{"4:S_Insert"})) << "no bank sheet grows a row";
+    EXPECT_TRUE(TakeEvents().empty()) << "no bank sheet grows a row";
+    EXPECT_EQ(Said(), "-") << "no channel went in";
 }
 
 TEST_F(EditTest, InsertWithoutRoomInTheRadioShowsOverflow)
@@ -304,6 +316,7 @@ TEST_F(EditTest, InsertWithoutRoomInTheRadioShowsOverflow)
     EXPECT_EQ(Prompts(), (S{"ChErr_Overflow"}));
     EXPECT_EQ(Labels(0, 6), (V{1, 2, 3, 4, 5, 6, 0}));
     EXPECT_EQ(repacks, 0);
+    EXPECT_EQ(Said(), "-") << "no channel went in";
 }
 
 TEST_F(EditTest, OpeningTheRowAfterAFullSetOfBanksIsRefused)
@@ -367,6 +380,7 @@ TEST_F(EditTest, CancelLeavesEveryByteAndSendsNothing)
         EXPECT_TRUE(image.Equals(before));
         EXPECT_TRUE(TakeEvents().empty());
         EXPECT_EQ(repacks, 0);
+        EXPECT_EQ(Said(), "-");
     }
     EXPECT_EQ(boxes.History().size(), 3u);
 }
@@ -396,4 +410,28 @@ TEST_F(EditTest, AliasListIsClearedButNeverInsertedIntoOrDeletedFrom)
     ChannelEditCommand(edit, capsule, alias, 0, 4, 0);
     EXPECT_EQ(alias.id, 0) << "cleared from the template";
     EXPECT_EQ(Labels(0, 5), (V{1, 2, 3, 4, 5, 6}));
+}
+
+// The status line after a command: its message when it was done (posted when
+// it follows the cursor move the command asked for), otherwise empty, so that
+// a refused or taken-back command never reads as done.
+TEST_F(EditTest, TheReportSaysWhatWasDoneAndNothingElse)
+{
+    struct Case {
+        ChannelEditOutcome outcome;
+        S heard;
+    };
+    const Case cases[] = {
+        {{true, "GI_AppMess_S_Paste", false}, {"4:S_Paste"}},
+        {{true, "GI_AppMess_S_Delete", true}, {"4:S_Deleteq"}},
+        {{true, nullptr, false}, {"4:"}},
+        {{false, "GI_AppMess_S_Delete", true}, {"4:"}},
+        {{}, {"4:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heard.front());
+        ReportChannelEdit(edit, c.outcome);
+        host.Advance(20);
+        EXPECT_EQ(TakeEvents(), c.heard);
+    }
 }

@@ -76,7 +76,8 @@ protected:
     }
     int Kind() const { return ChannelKindOf(env.modelType); }
 
-    // Runs edit command code on row index, or on the run first..last.
+    // Runs edit command code on row index, or on the run first..last; what
+    // it did is in outcome.
     void Run(int code, int index, int lo, int hi, int bank = 0, int runFirst = -1, int runLast = -1)
     {
         cell.category = CT_Mch;
@@ -92,7 +93,7 @@ protected:
         }
         datCh record(&image);
         record.Read(Kind(), index);
-        ChannelEditCommand(edit, capsule, record, lo, hi, bank);
+        outcome = ChannelEditCommand(edit, capsule, record, lo, hi, bank);
         host.Advance(20);
     }
 
@@ -116,6 +117,16 @@ protected:
             out.push_back(shown.text);
         }
         return out;
+    }
+    // The status message the last command's outcome asks for, as the key
+    // without "GI_AppMess_"; "-" when it did nothing, "" when it was done
+    // and says nothing.
+    std::string Said() const
+    {
+        if (!outcome.done) {
+            return "-";
+        }
+        return outcome.said != nullptr ? std::string(outcome.said).substr(11) : std::string();
     }
     std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }
 
@@ -158,6 +169,7 @@ protected:
                             return layoutFits;
                         }};
     cmcCellObj cell;
+    ChannelEditOutcome outcome;
     cmcCellCapsule capsule;
     std::vector<std::string> events;
     bool deletingSeen = false;

@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -106,6 +107,33 @@ protected:
     void PopupCommand(cuiSheet& sheet, int col, int row, const QString& item)
     {
         Click(sheet, col, row);
+        Click(sheet, col, row, Qt::RightButton);
+        QMenu* menu = sheet.PopupMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isVisible()) << "no popup menu on the cell";
+        QAction* action = FindAction(menu, item);
+        ASSERT_NE(action, nullptr) << item.toStdString();
+        ASSERT_TRUE(action->isEnabled()) << item.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        Settle();
+    }
+
+    // Rows first..last selected as a user selects them: a click on the first,
+    // then Shift+Down to the last.
+    void SelectRows(cuiSheet& sheet, int col, int first, int last)
+    {
+        Click(sheet, col, first);
+        for (int row = first; row < last; ++row) {
+            QTest::keyClick(sheet.GridControl(), Qt::Key_Down, Qt::ShiftModifier);
+        }
+        Settle();
+        ASSERT_EQ(sheet.CursorRow(), last);
+        ASSERT_EQ(sheet.SelectionActive(), last > first);
+    }
+    // The popup item clicked after a right click on row, which the selection
+    // (if any) holds.
+    void PopupOnSelection(cuiSheet& sheet, int col, int row, const QString& item)
+    {
         Click(sheet, col, row, Qt::RightButton);
         QMenu* menu = sheet.PopupMenu();
         ASSERT_NE(menu, nullptr);
@@ -602,6 +630,108 @@ TEST_P(BankSheets, ABankIsResizedOnTheBankOperationSheet)
     iuiSh_ChBank* bank4 = OpenBank(3);
     ASSERT_NE(bank4, nullptr);
     EXPECT_EQ(bank4->RowCount(), bank4->LoopStartRow() + 7);
+}
+
+// The status line says a channel command was done only when it was. A command
+// refused (its question answered Cancel, a priority channel in the run, no
+// room for another channel, channels that no longer fit the radio's memory)
+// leaves no text saying it was done, on one row or on a run of rows, also
+// right after the same command said so; a command done says so.
+TEST_P(BankSheets, TheStatusLineSaysAChannelCommandWasDoneOnlyWhenItWas)
+{
+    ShowModel(Type());
+    SetBankSize(Image(), 0, 4);
+    for (int i = 0; i < 4; ++i) {
+        datCh ch = Channel(i);
+        ch.used = true;
+        ch.rxFreq = ch.txFreq = 145500000u + 12500u * static_cast<uint32_t>(i);
+        ch.Write(Kind(), i);
+    }
+    ASSERT_EQ(context->Main().PackPlain(Image()), PackResult::Packed);
+    ASSERT_NE(Channel(0).attributes & (datCh::kAttrPrioA | datCh::kAttrPrioB), 0) << "channel 0 is a priority channel";
+    auto* status = form->findChild<QLabel*>(QStringLiteral("messagePanel"));
+    ASSERT_NE(status, nullptr);
+    const bool priorityRefuses = Type() != 3;
+
+    struct Step {
+        const char* what;
+        const char* item;      // the popup menu's item
+        int first;             // the rows of bank 1 the command acts on
+        int last;
+        bool cancel;           // the command's question answered Cancel
+        const char* said;      // the status line after it; nullptr: the command is refused
+        const char* box;       // a part of the message that says why, if any
+        std::function<void()> before;  // the banks made ready for it
+    };
+    const auto fullBanks = [this] {
+        SetBankSize(Image(), 0, 4);
+        SetBankSize(Image(), 1, kChannelCount - 4);
+        ASSERT_EQ(context->Main().PackPlain(Image()), PackResult::Packed);
+    };
+    const auto overfullBanks = [this] {
+        // More channels than the radio holds, even with one or two deleted.
+        SetBankSize(Image(), 0, 3);
+        SetBankSize(Image(), 1, kChannelCount);
+    };
+    const std::vector<Step> steps = {
+        {"copy one row", "Copy Channels", 1, 1, false, "Copied.", nullptr, {}},
+        {"copy a run", "Copy Channels", 1, 2, false, "Copied.", nullptr, {}},
+        {"paste over a channel in use", "Paste Channels", 3, 3, false, "Pasted.", nullptr, {}},
+        {"paste cancelled", "Paste Channels", 2, 2, true, nullptr, nullptr, {}},
+        {"clear a run", "Clear Channels", 2, 3, false, "Cleared.", nullptr, {}},
+        {"clear cancelled", "Clear Channels", 1, 1, true, nullptr, nullptr, {}},
+        {"insert one", "Insert Channel", 1, 1, false, "Inserted.", nullptr, {}},
+        {"insert a run", "Insert Channel", 1, 2, false, "Inserted.", nullptr, {}},
+        {"delete an unused run", "Delete Channels", 1, 3, false, "Deleted.", nullptr, {}},
+        {"delete cancelled", "Delete Channels", 1, 1, true, nullptr, nullptr, {}},
+        {"move down", "Move Down", 1, 1, false, "", nullptr, {}},
+        {"move a run up", "Move Up", 2, 3, false, "", nullptr, {}},
+        {"delete one", "Delete Channels", 3, 3, false, "Deleted.", nullptr, {}},
+        {"delete the priority channel", "Delete Channels", 0, 0, false, priorityRefuses ? nullptr : "Deleted.",
+         priorityRefuses ? "priority channel cannot be deleted" : nullptr, {}},
+        {"delete a run with the priority channel", "Delete Channels", 0, 1, false,
+         priorityRefuses ? nullptr : "Deleted.", priorityRefuses ? "priority channel cannot be deleted" : nullptr, {}},
+        {"insert into full banks", "Insert Channel", 1, 1, false, nullptr, "no room for another channel", fullBanks},
+        {"insert a run into full banks", "Insert Channel", 0, 1, false, nullptr, "no room for another channel",
+         fullBanks},
+        {"delete taken back", "Delete Channels", 1, 1, false, nullptr, "does not fit the radio's memory",
+         overfullBanks},
+        {"delete a run taken back", "Delete Channels", 1, 2, false, nullptr, "does not fit the radio's memory",
+         overfullBanks},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.before) {
+            // Another bank in front while the banks change, so that bank 1's
+            // sheet opens anew on them.
+            ASSERT_NE(OpenBank(1), nullptr);
+            step.before();
+        }
+        iuiSh_ChBank* bank1 = OpenBank(0);
+        ASSERT_NE(bank1, nullptr);
+        const int top = bank1->LoopStartRow();
+        const int rx = ColumnOf(*bank1, top, RxCell());
+        ASSERT_GE(rx, 0);
+        ASSERT_LT(top + step.last, bank1->NewChannelRow());
+        boxes.ClearHistory();
+        if (step.cancel) {
+            boxes.Answer(platform::MsgResult::Cancel);
+        }
+        const cmcEeprom before = Image();
+        SelectRows(*bank1, rx, top + step.first, top + step.last);
+        PopupOnSelection(*bank1, rx, top + step.last, QString::fromLatin1(step.item));
+        EXPECT_EQ(status->text().toStdString(), step.said != nullptr ? step.said : "");
+        if (step.said == nullptr) {
+            EXPECT_TRUE(Image().Equals(before)) << "a refused command changed the channels";
+        }
+        if (step.cancel) {
+            EXPECT_EQ(Messages().size(), 1u) << "the question";
+        }
+        if (step.box != nullptr) {
+            ASSERT_FALSE(Messages().empty());
+            EXPECT_NE(Messages().back().find(step.box), std::string::npos) << Messages().back();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelTypes, BankSheets, testing::Values(0, 1, 2, 3));
