@@ -147,6 +147,9 @@ bool indActiveCell::EditEvent(indCellRequest& r)
             hi = kLastBank;
         }
         const cmcEeprom before = r.Image();
+        // No earlier message stands beside the command's questions and
+        // refusals as if it were their answer.
+        ReportChannelEdit(context_.edit, {});
         ChannelEditOutcome outcome = ChannelEditCommand(context_.edit, c, r.record, lo, hi, r.bank.bank);
         if (!Repack(context_.edit, before)) {
             // Taken back: nothing of the command is left to show as selected,
