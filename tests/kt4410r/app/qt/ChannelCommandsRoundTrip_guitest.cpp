@@ -890,9 +890,10 @@ TEST_P(ChannelCommandsRoundTrip, AScanListsFixedChannelFollowsItsChannelThroughT
     before = Expect(Deleted(before, 1, 4, 5), "delete of it", "GI_AppMess_S_Delete");
 }
 
-// A command the user cancels, and moves the run's edge forbids, change
-// nothing, and the status line does not say they were done; an insert that
-// finds room for only some of its channels inserts those and says so.
+// A command the user cancels, a move the run's edge forbids, a delete
+// refused because the run holds a priority channel and an insert into full
+// banks change nothing, and the status line does not say they were done; an
+// insert that finds room for only some of its channels inserts those.
 TEST_P(ChannelCommandsRoundTrip, RefusedAndCancelledCommandsChangeNothingAndDoNotSayTheyWereDone)
 {
     Start();
@@ -923,6 +924,15 @@ TEST_P(ChannelCommandsRoundTrip, RefusedAndCancelledCommandsChangeNothingAndDoNo
     Command(1, 3, 1, "Move Down", Via::Popup);
     before = Expect(before, "move down of a run to the bank's last row", nullptr);
 
+    // A run that holds bank 1's priority channel is not deleted (the digital
+    // PMR446 radio keeps no priority channel of the user's).
+    if (Type() != 3) {
+        Command(0, 0, 2, "Delete Channels", Via::EditMenu);
+        EXPECT_EQ(Asked(), (std::vector<std::string>{Message("GI_AppMess_Conv_Delete"),
+                                                     Message("GI_AppMess_ChErr_DelPrio")}));
+        before = Expect(before, "delete of a priority channel", "GI_AppMess_S_Delete", true);
+    }
+
     // Room for one channel more: an insert of two inserts one and says there
     // is no room for the other.
     before = Expect(FillBanksTo(kChannelCount - 1, before), "the last bank grown on the bank operation sheet",
@@ -930,6 +940,11 @@ TEST_P(ChannelCommandsRoundTrip, RefusedAndCancelledCommandsChangeNothingAndDoNo
     Command(2, 0, 1, "Insert Channel", Via::Popup);
     EXPECT_EQ(Asked(), std::vector<std::string>{Message("GI_AppMess_ChErr_Overflow")});
     before = Expect(Inserted(before, 2, 0, 1), "insert of two with room for one", "GI_AppMess_S_Insert");
+
+    // No room at all: nothing is inserted.
+    Command(1, 1, 1, "Insert Channel", Via::EditMenu);
+    EXPECT_EQ(Asked(), std::vector<std::string>{Message("GI_AppMess_ChErr_Overflow")});
+    before = Expect(before, "insert into full banks", "GI_AppMess_S_Insert", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ChannelCommandsRoundTrip, ::testing::ValuesIn(roundtrip::kModes),
