@@ -73,16 +73,6 @@ protected:
         return nullptr;
     }
 
-    void Click(cuiSheet& sheet, int col, int row, Qt::MouseButton button = Qt::LeftButton)
-    {
-        // The main form is the window in front, as it is for a user.
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        sheet.SetCurrent(col, row);
-        QTest::mouseClick(sheet.GridControl()->viewport(), button, {}, sheet.CellCentre(col, row));
-        Settle();
-    }
-
     // Types into the cell as a user does: the first key opens the cell's
     // editor (or, for a PMR446 frequency, its list, where Enter takes the
     // row shown), the rest goes into the editor, Enter commits.

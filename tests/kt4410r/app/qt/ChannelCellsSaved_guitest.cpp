@@ -54,15 +54,6 @@ protected:
         return OpenBank1(modelType);
     }
 
-    // Clicks the cell as a user does, so that it is the current cell.
-    void Click(cuiSheet& sheet, int col, int row)
-    {
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        sheet.SetCurrent(col, row);
-        QTest::mouseClick(sheet.GridControl()->viewport(), Qt::LeftButton, {}, sheet.CellCentre(col, row));
-        Settle();
-    }
 
     // Enter on the cell: the drop-down list it opens, or null.
     cuiFlector* OpenList(cuiSheet& sheet, int col, int row)

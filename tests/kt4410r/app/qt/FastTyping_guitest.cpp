@@ -87,15 +87,6 @@ protected:
         return false;
     }
 
-    // The cell clicked in the main form, the window in front.
-    void Click(cuiSheet& sheet, int col, int row)
-    {
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        sheet.SetCurrent(col, row);
-        QTest::mouseClick(sheet.GridControl()->viewport(), Qt::LeftButton, {}, sheet.CellCentre(col, row));
-        Settle();
-    }
     // No pause between the keys: the window system hands each of them to
     // the main form's window, and the event loop does not run in between.
     void TypeAtOnce(const std::string& text)

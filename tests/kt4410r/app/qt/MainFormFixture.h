@@ -19,6 +19,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedMessageBox.h"
 #include "testsupport/TempDir.h"
+#include "ui/qt/cuiGrid.h"
 #include "ui/qt/cuiSheet.h"
 #include "ui/qt/cuiTree.h"
 
@@ -153,6 +154,16 @@ protected:
             }
         }
         return nullptr;
+    }
+    // Clicks the cell as a user does, the main form the window in front, so
+    // that the cell is the current one.
+    void Click(cuiSheet& sheet, int col, int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        sheet.SetCurrent(col, row);
+        QTest::mouseClick(sheet.GridControl()->viewport(), button, {}, sheet.CellCentre(col, row));
+        Settle();
     }
     // Clicks the node as a user does: its branch opened and scrolled into
     // view, a left click on its row, then the event loop runs.
