@@ -30,6 +30,7 @@ void cmcCellObj::Assign(const cmcCellObj& other)
     linkText = other.linkText;
     imageIndex = other.imageIndex;
     layoutFlags = other.layoutFlags;
+    layoutBeforeLock = other.layoutBeforeLock;
     stateFlags = other.stateFlags;
     colour = other.colour;
     // The whole font: a copy that lost colour, style or charset would paint
@@ -53,6 +54,7 @@ void cmcCellObj::InheritDefaults()
     cellId = kNoCell;
     imageIndex = -1;
     layoutFlags = 0;
+    layoutBeforeLock.reset();
     stateFlags = 0;
     colour = clWindow;
     if (parent == nullptr) {

@@ -80,6 +80,9 @@ public:
     std::optional<std::string> linkText;  // text after ":" in a cell link
     int imageIndex = -1;
     uint8_t layoutFlags = 0;
+    // The layout flags a lock replaced (a locked cell is drawn centred), so
+    // that the cell is drawn as laid out again once it unlocks.
+    std::optional<uint8_t> layoutBeforeLock;
     uint8_t stateFlags = 0;
     uint32_t colour = clWindow;
     std::unique_ptr<cmcFont> font;

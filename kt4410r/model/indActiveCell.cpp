@@ -62,12 +62,17 @@ void indActiveCell::Prepare(indCellRequest& r)
     c.output.clear();
     c.flags &= static_cast<uint8_t>(~(cmcCellCapsule::kWarning | cmcCellCapsule::kError));
     c.resultCode = cmcCellCapsule::kNothingFurther;
-    // The handler greys the cell anew each time its value does not apply: a
-    // cell greyed before (a Qros code while the channel was conventional)
-    // reads in its own colour again once it applies.
+    // The handler greys and locks the cell anew each time its value does not
+    // apply: a cell greyed or locked before (a Qros code while the channel was
+    // conventional) reads in its own colour and alignment again once it
+    // applies.
     if (c.cell->font && c.cell->font->colour == indCellRequest::kGreyText) {
         const cmcCellObj* parent = c.cell->parent;
         c.cell->font->colour = parent != nullptr && parent->font ? parent->font->colour : cmcFont().colour;
+    }
+    if (c.cell->layoutBeforeLock) {
+        c.cell->layoutFlags = *c.cell->layoutBeforeLock;
+        c.cell->layoutBeforeLock.reset();
     }
 
     if (r.kind != 0) {

@@ -62,6 +62,9 @@ void indCellRequest::SetFontColour(uint32_t colour)
 void indCellRequest::Lock()
 {
     if (c.cell != nullptr) {
+        if (!c.cell->layoutBeforeLock) {
+            c.cell->layoutBeforeLock = c.cell->layoutFlags;
+        }
         // Centred both ways.
         c.cell->layoutFlags = static_cast<uint8_t>((c.cell->layoutFlags & ~0x0F) | 0x01 | 0x04);
     }

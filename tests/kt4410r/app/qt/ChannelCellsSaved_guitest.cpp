@@ -233,6 +233,90 @@ TEST_F(ChannelCellsSaved, AConventionalQrosPmrChannelKeepsItsPositionAndIdentity
     EXPECT_EQ(file.GetByte(ext + 9), 0x80 | 15) << "identity code 15, long tone";
 }
 
+// Qros PMR, a channel switched to Qros: its repeater code starts at 0, which
+// the cell shows as "Off", and "off" typed into it stores 0 again: a value
+// the cell itself makes is never shown as "error". It stays through the save.
+TEST_F(ChannelCellsSaved, AQrosChannelsRepeaterCodeOfZeroShowsOff)
+{
+    iuiSh_ChBank* bank = StartWithBank1(2);
+    ASSERT_NE(bank, nullptr);
+    const int top = bank->LoopStartRow();
+    const int rx = ColumnOf(*bank, top, CL_Mch_FreqR);
+    const int sig = ColumnOf(*bank, top, CL_Mch_Msk_Sig);
+    const int repeater = ColumnOf(*bank, top, CL_Mch_Msk_Rpt);
+    ASSERT_GE(rx, 0);
+    ASSERT_GE(sig, 0);
+    ASSERT_GE(repeater, 0);
+    Type(*bank, rx, top, "145.5");
+    Choose(*bank, sig, top, "Qros");
+    ASSERT_EQ(Shown(*bank, sig, top), "Qros");
+    EXPECT_EQ(Shown(*bank, repeater, top), "Off") << "a new Qros channel's repeater code";
+
+    const std::vector<std::string> offered = Offered(*bank, repeater, top);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "Off"), 1);
+    Choose(*bank, repeater, top, "None");
+    ASSERT_EQ(Shown(*bank, repeater, top), "None");
+    Type(*bank, repeater, top, "off");
+    EXPECT_EQ(Shown(*bank, repeater, top), "Off") << "\"off\" typed";
+    datCh channel(&Working());
+    channel.Read(LK_ChannelQros, 0);
+    EXPECT_EQ(channel.rptCode, 0);
+    EXPECT_EQ(channel.signalling & 0x04, 0) << "\"none\" is cleared";
+
+    bank = SaveNewAndOpen(2);
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(Shown(*bank, repeater, top), "Off") << "after the save and open";
+    EXPECT_EQ(Shown(*bank, sig, top), "Qros");
+}
+
+// Qros PMR: the conventional codes a Qros channel locks (drawn centred) are
+// drawn as laid out again the moment the channel is switched back, just as
+// on a sheet opened afresh.
+TEST_F(ChannelCellsSaved, CellsUnlockedBySwitchingBackToAnalogueAreAlignedAsLaidOut)
+{
+    iuiSh_ChBank* bank = StartWithBank1(2);
+    ASSERT_NE(bank, nullptr);
+    const int top = bank->LoopStartRow();
+    const int rx = ColumnOf(*bank, top, CL_Mch_FreqR);
+    const int sig = ColumnOf(*bank, top, CL_Mch_Msk_Sig);
+    ASSERT_GE(rx, 0);
+    ASSERT_GE(sig, 0);
+    Type(*bank, rx, top, "145.5");
+    const int cells[] = {CL_Mch_Stn_L_Pmr, CL_Mch_Id_L_Pmr, CL_Mch_Pos_Pmr};
+    const auto lineX = [&](cuiSheet& sheet, int col) {
+        const cuiCellPaint paint = sheet.PlanCell(col, top, false);
+        return paint.lines.empty() ? -1 : paint.lines.front().x - paint.textRect.left;
+    };
+
+    Choose(*bank, sig, top, "Qros");
+    ASSERT_EQ(Shown(*bank, sig, top), "Qros");
+    for (const int id : cells) {
+        const int col = ColumnOf(*bank, top, id);
+        ASSERT_GE(col, 0) << CellNameOf(id);
+        EXPECT_EQ(Shown(*bank, col, top), "") << CellNameOf(id) << " is locked on a Qros channel";
+        EXPECT_EQ(bank->CellAt(col, top).layoutFlags & cmcCellObj::kAlignHMask, 1) << CellNameOf(id);
+    }
+    Choose(*bank, sig, top, "Analogue");
+    ASSERT_EQ(Shown(*bank, sig, top), "Analogue");
+    std::vector<int> unlocked;
+    for (const int id : cells) {
+        const int col = ColumnOf(*bank, top, id);
+        unlocked.push_back(lineX(*bank, col));
+        EXPECT_EQ(bank->CellAt(col, top).layoutFlags & cmcCellObj::kAlignHMask, 0)
+            << CellNameOf(id) << " is still centred after it unlocked";
+    }
+
+    // Away to the common settings and back: the bank sheet built afresh.
+    ASSERT_TRUE(ClickTreeNodeByLink("[St_Common]GI_Sheet_Common"));
+    bank = OpenBank1(2);
+    ASSERT_NE(bank, nullptr);
+    for (size_t i = 0; i < std::size(cells); ++i) {
+        const int col = ColumnOf(*bank, top, cells[i]);
+        EXPECT_NE(Shown(*bank, col, top), "") << CellNameOf(cells[i]);
+        EXPECT_EQ(lineX(*bank, col), unlocked[i]) << CellNameOf(cells[i]) << " drawn apart from a sheet opened again";
+    }
+}
+
 // The digital PMR446 radio keeps priority channels of its own: the mark cell
 // offers no priority marks there, and shows none, while the other model types
 // offer them and keep what is chosen. The marks it offers stay through the

@@ -26,16 +26,20 @@ constexpr int kCallListEntries = 32;
 
 class NewDocumentSheets : public TypingMainForm {
 protected:
-    // The cells of the open sheet that show an error or warning mark, as
-    // where and what.
+    // The cells of the open sheet that show an error or warning mark, or
+    // the text a value its list does not hold shows ("error"), as where and
+    // what.
     static std::vector<std::string> Marks(cuiSheet& sheet)
     {
         std::vector<std::string> marked;
         for (int row = 0; row < sheet.RowCount(); ++row) {
             for (int col = 0; col < sheet.ColCount(); ++col) {
+                const std::string where = sheet.LayoutName() + " " + std::to_string(col) + "," + std::to_string(row);
+                const std::string shown = Shown(sheet, col, row);
                 if (const int mark = MarkOf(sheet, col, row); mark == kErrorMark || mark == kWarningMark) {
-                    marked.push_back(sheet.LayoutName() + " " + std::to_string(col) + "," + std::to_string(row) +
-                                     ": " + Shown(sheet, col, row) + (mark == kErrorMark ? " (error)" : " (warning)"));
+                    marked.push_back(where + ": " + shown + (mark == kErrorMark ? " (error)" : " (warning)"));
+                } else if (shown == "error") {
+                    marked.push_back(where + ": \"error\" (no mark)");
                 }
             }
         }
@@ -44,7 +48,8 @@ protected:
 };
 
 // A new document holds nothing the data check doubts: no error and no
-// warning, on no sheet and on no tree node.
+// warning, on no sheet and on no tree node, and no cell holds a value its
+// list has no text for.
 TEST_F(NewDocumentSheets, NoSheetOfANewDocumentShowsAnErrorOrWarningMark)
 {
     struct Start {
