@@ -22,7 +22,6 @@ public:
     bool Finished() const { return finished_; }
     int Pages() const { return pages_; }
     // The node the next tick prints.
-    int NodeCounter() const { return counter_; }
 
 private:
     cuiPrintJob(Target& target, std::vector<std::string> links, bool all);

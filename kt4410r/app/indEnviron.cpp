@@ -18,9 +18,8 @@ std::string RecentName(int i)
 
 }  // namespace
 
-indEnviron::indEnviron(const std::string& lockPath, std::string keyPath, std::unique_ptr<indSettingsStore> store,
-                       platform::Size screen)
-    : keyPath_(std::move(keyPath)), store_(std::move(store)), screen_(screen), lock_(lockPath)
+indEnviron::indEnviron(const std::string& lockPath, std::unique_ptr<indSettingsStore> store, platform::Size screen)
+    : store_(std::move(store)), screen_(screen), lock_(lockPath)
 {
     highSpeed = 1;
     if (!IsFirstInstance()) {

@@ -23,10 +23,9 @@ public:
     static constexpr int kDefaultSplitter = 200;
 
     // lockPath: the file that stands for the program's single-instance lock;
-    // keyPath names the settings (the store was opened over it); screen: the
-    // size the default window position is worked out from.
-    indEnviron(const std::string& lockPath, std::string keyPath, std::unique_ptr<indSettingsStore> store,
-               platform::Size screen);
+    // store: the settings, opened over their key; screen: the size the
+    // default window position is worked out from.
+    indEnviron(const std::string& lockPath, std::unique_ptr<indSettingsStore> store, platform::Size screen);
     ~indEnviron();
     indEnviron(const indEnviron&) = delete;
     indEnviron& operator=(const indEnviron&) = delete;
@@ -39,8 +38,6 @@ public:
     void Load();
     // Silent on failure.
     void Save();
-
-    const std::string& KeyPath() const { return keyPath_; }
 
     cmcRecent recent{kRecentCapacity};
     int marker = 0;
@@ -57,7 +54,6 @@ private:
     bool TryLoad();
     bool TrySave();
 
-    std::string keyPath_;
     std::unique_ptr<indSettingsStore> store_;
     platform::Size screen_;
     platform::InstanceLock lock_;

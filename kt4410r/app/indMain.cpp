@@ -458,9 +458,8 @@ void indMain::EnterMakerMode()
     }
     SetMakerModeFlag(true);
     CreateTree();
-    makerStatus_ = Texts().GetLine("GI_StatusPanel_Maker", 0);
     if (View() != nullptr) {
-        View()->ShowMakerPanel(makerStatus_);
+        View()->ShowMakerPanel(Texts().GetLine("GI_StatusPanel_Maker", 0));
     }
 }
 

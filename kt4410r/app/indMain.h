@@ -45,7 +45,6 @@ public:
     void EnterMakerMode();
     void EnterExtendedMode();
     bool WriteConfirmed() const { return writeConfirmed_; }
-    const std::string& MakerStatusText() const { return makerStatus_; }
 
     // The model type the model-type bits of the image name.
     static int ModelTypeOf(const cmcEeprom& image);
@@ -63,7 +62,6 @@ private:
     static void Hear(void* user, const cmcEvMsg& msg);
     int IdentityLevel();
 
-    std::string makerStatus_;
     bool writeConfirmed_ = false;
     std::array<char, 7> makerKeys_{};
     std::array<char, 8> extendedKeys_{};

@@ -4,7 +4,7 @@
 
 indProgramContext::indProgramContext(const std::string& lockPath, std::unique_ptr<indSettingsStore> store,
                                      platform::Size screen, std::unique_ptr<platform::SerialPort> port)
-    : environ_(lockPath, kKeyPath, std::move(store), screen)
+    : environ_(lockPath, std::move(store), screen)
 {
     previousTexts_ = texts::SetTexts(&texts_);
     previousHelp_ = texts::SetHelpTexts(&help_);

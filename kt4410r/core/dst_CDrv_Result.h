@@ -13,15 +13,6 @@ public:
     static constexpr uint8_t kRead = 2;
     static constexpr uint8_t kWrite = 3;
 
-    // True when address was received in a data frame during a read.
-    bool WasReceived(int address) const
-    {
-        if (address < 0 || address / 8 >= received.Length()) {
-            return false;
-        }
-        return (*received.At(address / 8) >> (address % 8)) & 1;
-    }
-
     uint8_t mode = 0;
     uint8_t error = 2;      // result code; 2 while the run is under way
     int modelCode = 0;      // from the identify answer, else the engine's

@@ -13,10 +13,6 @@ constexpr int kEnter = 13;
 constexpr int kBlank = 32;
 constexpr int kBackspace = 8;
 
-inline bool IsRender(const cmcCellCapsule& c)
-{
-    return c.mode == cmcCellCapsule::kDisplay && c.command == 0;
-}
 inline bool IsTyped(const cmcCellCapsule& c)
 {
     return c.mode == cmcCellCapsule::kTyped;

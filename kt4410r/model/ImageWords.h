@@ -26,15 +26,6 @@ BankInfo BankInfoOf(const cmcEeprom& image, int bank);
 // when no sheet answers.
 BankInfo CurrentBankInfo(cmcEvMan& bus, const cmcEeprom& image);
 
-inline int BankSizeIn(const cmcEeprom& image, int bank)
-{
-    return BankSize(image, bank);
-}
-// Writes the word (nothing outside 0-7) and returns the word read back.
-inline int SetBankSizeIn(cmcEeprom& image, int bank, int size)
-{
-    return SetBankSize(image, bank, size);
-}
 // Banks are in use when bank 1 has channels.
 bool BanksInUse(const cmcEeprom& image);
 // All eight words 0, then bank 0 := 4 with banks else 128, bank 1 := 4 with

@@ -137,7 +137,6 @@ public:
 protected:
     // The opaque grid control the capsules and EV_OwnerClosed name.
     void SetGridHandle(void* grid) { gridHandle_ = grid; }
-    void* GridHandle() const { return gridHandle_; }
     void SetImageList(const void* images) { imageList_ = images; }
 
     // View operations, beside those the Host interfaces name (repaint all,

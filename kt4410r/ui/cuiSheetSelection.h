@@ -22,7 +22,6 @@ public:
     cuiSheetSelection& operator=(const cuiSheetSelection&) = delete;
 
     bool Active() const { return active_; }
-    int AnchorCol() const { return anchorCol_; }
     int AnchorRow() const { return anchorRow_; }
     // The cursor cell, or a selected or marked cell that takes part in
     // multi-selection.

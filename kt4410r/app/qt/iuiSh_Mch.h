@@ -32,7 +32,6 @@ public:
 
     int Bank() const { return bankAnswer_.Bank(); }
     int LoopStartRow() const { return loopStartRow_; }
-    int LoopChannelCount() const { return loopChannels_; }
 
 private:
     indBankAnswer bankAnswer_;

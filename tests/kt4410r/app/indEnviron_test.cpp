@@ -15,8 +15,7 @@ class EnvironTest : public ::testing::Test {
 protected:
     std::unique_ptr<indEnviron> Open()
     {
-        return std::make_unique<indEnviron>(dir.File("app.lock"), "Software\\Maker\\Product",
-                                            std::make_unique<MemorySettingsStore>(values), kScreen);
+        return std::make_unique<indEnviron>(dir.File("app.lock"), std::make_unique<MemorySettingsStore>(values), kScreen);
     }
 
     // Every value a save writes, as a complete valid set.
@@ -70,7 +69,7 @@ TEST_F(EnvironTest, FirstStartGivesDefaultsAndSavesEveryValueAtExit)
 
 TEST_F(EnvironTest, DefaultWindowShrinksOnASmallScreen)
 {
-    indEnviron env(dir.File("small.lock"), "k", std::make_unique<MemorySettingsStore>(values), {640, 480});
+    indEnviron env(dir.File("small.lock"), std::make_unique<MemorySettingsStore>(values), {640, 480});
     EXPECT_EQ(env.width, 576);
     EXPECT_EQ(env.height, 432);
     EXPECT_EQ(env.left, 32);
@@ -166,7 +165,7 @@ TEST_F(EnvironTest, ASecondCopyNeitherLoadsNorSaves)
     ASSERT_TRUE(first->IsFirstInstance());
     auto secondValues = std::make_shared<MemorySettingsStore::Values>(*values);
     {
-        indEnviron second(dir.File("app.lock"), "k", std::make_unique<MemorySettingsStore>(secondValues), kScreen);
+        indEnviron second(dir.File("app.lock"), std::make_unique<MemorySettingsStore>(secondValues), kScreen);
         EXPECT_FALSE(second.IsFirstInstance());
         EXPECT_EQ(second.marker, 0);
         EXPECT_EQ(second.comPort, 1);
@@ -184,7 +183,7 @@ TEST_F(EnvironTest, ALockFileThatCannotBeMadeStillStartsTheFirstCopy)
 {
     StoreValidSet();
     {
-        indEnviron env(dir.File("gone/app.lock"), "k", std::make_unique<MemorySettingsStore>(values), kScreen);
+        indEnviron env(dir.File("gone/app.lock"), std::make_unique<MemorySettingsStore>(values), kScreen);
         EXPECT_TRUE(env.IsFirstInstance());
         EXPECT_EQ(env.comPort, 3);
         env.comPort = 7;

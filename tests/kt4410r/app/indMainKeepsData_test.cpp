@@ -272,8 +272,7 @@ protected:
         StoreValidSettings();
         previousTexts = texts::SetTexts(&texts);
         previousHelp = texts::SetHelpTexts(&help);
-        env = std::make_unique<indEnviron>(dir.File("kt.lock"), indProgramContext::kKeyPath,
-                                           std::make_unique<MemorySettingsStore>(values), platform::Size{1280, 1024});
+        env = std::make_unique<indEnviron>(dir.File("kt.lock"), std::make_unique<MemorySettingsStore>(values), platform::Size{1280, 1024});
         main = std::make_unique<PackFailsMain>(*env, texts, help, events, line.NewPort());
         main->Setup(view);
         cmcEeprom& w = main->Working();

@@ -31,7 +31,7 @@ std::vector<int> Sizes(const cmcEeprom& image)
 {
     std::vector<int> s;
     for (int b = 0; b < kBankCount; ++b) {
-        s.push_back(BankSizeIn(image, b));
+        s.push_back(BankSize(image, b));
     }
     return s;
 }
@@ -54,7 +54,7 @@ TEST(BankWords, ResetAndBanksInUse)
     ResetBankSizes(image, true);
     EXPECT_EQ(Sizes(image), (std::vector<int>{4, 4, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(BanksInUse(image));
-    EXPECT_EQ(SetBankSizeIn(image, 8, 3), 0);
+    EXPECT_EQ(SetBankSize(image, 8, 3), 0);
     EXPECT_EQ(Sizes(image), (std::vector<int>{4, 4, 0, 0, 0, 0, 0, 0}));
 }
 

@@ -17,8 +17,7 @@ TEST(QtSettingsStore, QSettingsKeepsTheValuesInAnIniFileOfTheUser)
     testsupport::TempDir dir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.File("config")));
     {
-        indEnviron env(dir.File("q.lock"), "Software\\Maker\\Product",
-                       std::make_unique<QtSettingsStore>("Software\\Maker\\Product"), kScreen);
+        indEnviron env(dir.File("q.lock"), std::make_unique<QtSettingsStore>("Software\\Maker\\Product"), kScreen);
         env.currentDirectory = "/home/u/radios, old";
         env.recent.Push("/home/u/a b.zqf");
         env.comPort = 12;
@@ -30,8 +29,7 @@ TEST(QtSettingsStore, QSettingsKeepsTheValuesInAnIniFileOfTheUser)
     EXPECT_EQ(store.ReadString("Recent File List", "Recent0"), "/home/u/a b.zqf");
     EXPECT_EQ(store.ReadInt("Global", "Current Directory"), std::nullopt);
 
-    indEnviron env(dir.File("q.lock"), "Software\\Maker\\Product",
-                   std::make_unique<QtSettingsStore>("Software\\Maker\\Product"), kScreen);
+    indEnviron env(dir.File("q.lock"), std::make_unique<QtSettingsStore>("Software\\Maker\\Product"), kScreen);
     EXPECT_EQ(env.comPort, 12);
     EXPECT_EQ(env.recent.Entry(0), "/home/u/a b.zqf");
 }
