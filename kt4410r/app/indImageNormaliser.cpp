@@ -10,12 +10,20 @@
 namespace {
 
 // Bit 7 of a scan list record's byte 10 marks the record as converted.
-constexpr int kScanListConverted = 10;
-constexpr uint8_t kScanListConvertedBit = 0x80;
+constexpr ImageField ScanListConverted(int list)
+{
+    return {area::kScanLists.At(list) + 10, 7};
+}
 // Extension byte 6 of a Qros PMR channel: position (7-6), the radio's own
 // bits (5-4), form (3-0). The Qros bit is signalling bit 0.
-constexpr uint8_t kPositionBits = 0xC0;
-constexpr uint8_t kFormByteHiddenBits = 0x30;
+constexpr ImageField PositionBits(int extension)
+{
+    return {extension + 6, 6, 2};
+}
+constexpr ImageField FormByteHiddenBits(int extension)
+{
+    return {extension + 6, 4, 2};
+}
 constexpr uint8_t kQrosChannelBit = 0x01;
 
 }  // namespace
@@ -25,22 +33,11 @@ indImageNormaliser::indImageNormaliser(cmcEeprom& image, const cmcEeprom& templ,
 {
 }
 
-void indImageNormaliser::PutBit(int address, uint8_t mask, bool on)
-{
-    const uint8_t old = Byte(address);
-    Put(address, static_cast<uint8_t>(on ? (old | mask) : (old & ~mask)));
-}
-
 void indImageNormaliser::FromTemplate(int address, int n)
 {
     for (int i = 0; i < n; ++i) {
         Put(address + i, templ_.GetByte(address + i));
     }
-}
-
-void indImageNormaliser::FromTemplateBits(int address, uint8_t mask)
-{
-    Put(address, static_cast<uint8_t>((Byte(address) & ~mask) | (templ_.GetByte(address) & mask)));
 }
 
 bool indImageNormaliser::AllBlanks(int address, int n) const
@@ -233,7 +230,7 @@ void indImageNormaliser::OptionBytes()
     }
     FromTemplateBits(addr::kRxAfFilter);
     for (int n = 0; n < kScanListCount; ++n) {
-        FromTemplateBits(area::kScanLists.At(n) + kScanListConverted, kScanListConvertedBit);
+        FromTemplateBits(ScanListConverted(n));
     }
     if (LandMobileLayout()) {
         FromTemplateBits(addr::kAutoChannelCall);
@@ -267,12 +264,12 @@ void indImageNormaliser::KeyFlags()
     const int variant = Bits(addr::kScramblerPort);
     for (int g = 0; g < 3; ++g) {
         if (group[g] || (i && variant == g)) {
-            PutBit(addr::kKeyOptions, static_cast<uint8_t>(1 << (addr::kKeyOptionFirstBit + g)), true);
+            PutBit({addr::kKeyOptions, addr::kKeyOptionFirstBit + g}, true);
         }
     }
     for (int g = 0; g < 3; ++g) {
-        if (!Bit(addr::kKeyOptions, static_cast<uint8_t>(1 << (addr::kKeyOptionFirstBit + g)))) {
-            PutBit(addr::kKeyOptions, static_cast<uint8_t>(1 << (addr::kKeyOptionChoiceFirstBit + g)), false);
+        if (!Bit({addr::kKeyOptions, addr::kKeyOptionFirstBit + g})) {
+            PutBit({addr::kKeyOptions, addr::kKeyOptionChoiceFirstBit + g}, false);
         }
     }
 }
@@ -416,13 +413,13 @@ void indImageNormaliser::ReencodeChannels()
         if (channel.used) {
             channel.Write(kind, c);
         }
-        FromTemplateBits(rec + 20, 0x80);
+        FromTemplateBits({rec + 20, 7});
         if (LandMobileLayout()) {
             // The PMR-only fields (monitor, selection, form, position,
             // repeater and identity codes) are not the land-mobile radio's.
-            FromTemplateBits(ext + 0, 0x40);
-            FromTemplateBits(ext + 1, 0x08);
-            FromTemplateBits(ext + 2, 0xF0);
+            FromTemplateBits({ext + 0, 6});
+            FromTemplateBits({ext + 1, 3});
+            FromTemplateBits({ext + 2, 4, 4});
             FromTemplate(ext + 6);
             FromTemplate(ext + 7);
             FromTemplate(ext + 9);
@@ -432,9 +429,9 @@ void indImageNormaliser::ReencodeChannels()
             // channel's while it is a conventional channel; a Qros channel
             // has none of them (its sheet locks them), so it gets the
             // template's.
-            FromTemplateBits(ext + 6, kFormByteHiddenBits);
+            FromTemplateBits(FormByteHiddenBits(ext));
             if ((channel.signalling & kQrosChannelBit) != 0) {
-                FromTemplateBits(ext + 6, kPositionBits);
+                FromTemplateBits(PositionBits(ext));
                 FromTemplate(ext + 9);
             }
         }
@@ -471,7 +468,7 @@ void indImageNormaliser::ReencodeTxCodes()
         return;
     }
     for (int n = 0; n <= area::kTxCodeRecords.last; ++n) {
-        FromTemplateBits(area::kTxCodeRecords.At(n) + 9, 0x10);
+        FromTemplateBits({area::kTxCodeRecords.At(n) + 9, 4});
     }
 }
 
@@ -484,12 +481,12 @@ void indImageNormaliser::QrosHiddenBits()
     for (int n = 0; n <= area::kIdentityGroups.last; ++n) {
         const int at = area::kIdentityGroups.At(n) + 10;
         FromTemplate(at, 2);
-        FromTemplateBits(at + 2, 0xF0);
-        FromTemplateBits(at + 3, 0xF8);
+        FromTemplateBits({at + 2, 4, 4});
+        FromTemplateBits({at + 3, 3, 5});
         FromTemplate(at + 4);
     }
     for (int n = 0; n <= area::kCallListRecords.last; ++n) {
-        FromTemplateBits(area::kCallListRecords.At(n) + 9, 0xC0);
+        FromTemplateBits({area::kCallListRecords.At(n) + 9, 6, 2});
     }
     // Bit 6 of each status message's byte 8 is its send-function switch, a
     // setting the user sees: it stays as the image holds it.

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/PackResult.h"
 #include "core/cmcEeprom.h"
+#include "model/ImageBits.h"
 #include "model/ImageLayout.h"
 
 #include <cstdint>
@@ -32,15 +33,12 @@ private:
     static constexpr int kNewerLevel = 17;
 
     uint8_t Byte(int address) const { return image_.GetByte(address); }
-    bool Bit(int address, uint8_t mask) const { return (image_.GetByte(address) & mask) != 0; }
     void Put(int address, uint8_t value) { image_.SetByte(address, value); }
-    bool Bit(ImageField field) const { return Bit(field.address, field.Mask()); }
-    int Bits(ImageField field) const { return (Byte(field.address) & field.Mask()) >> field.lowBit; }
-    void PutBit(int address, uint8_t mask, bool on);
-    void PutBit(ImageField field, bool on) { PutBit(field.address, field.Mask(), on); }
+    bool Bit(ImageField field) const { return GetBit(image_, field); }
+    int Bits(ImageField field) const { return GetBits(image_, field); }
+    void PutBit(ImageField field, bool on) { SetBit(image_, field, on); }
     void FromTemplate(int address, int n = 1);
-    void FromTemplateBits(int address, uint8_t mask);
-    void FromTemplateBits(ImageField field) { FromTemplateBits(field.address, field.Mask()); }
+    void FromTemplateBits(ImageField field) { CopyBits(image_, templ_, field); }
     bool AllBlanks(int address, int n) const;
     bool NewerRadio() const;
     int ChannelsInBanks() const;

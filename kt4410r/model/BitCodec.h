@@ -23,9 +23,9 @@ public:
     void Bits(int address, int lowBit, int width, T& value)
     {
         if (encoding_) {
-            SetBits(image_, address, lowBit, width, static_cast<int>(value));
+            SetBits(image_, {address, lowBit, width}, static_cast<int>(value));
         } else {
-            value = static_cast<T>(GetBits(image_, address, lowBit, width));
+            value = static_cast<T>(GetBits(image_, {address, lowBit, width}));
         }
     }
 
@@ -39,9 +39,9 @@ public:
     void InvertedBit(int address, int bit, bool& value)
     {
         if (encoding_) {
-            SetBit(image_, address, bit, !value);
+            SetBit(image_, {address, bit}, !value);
         } else {
-            value = !GetBit(image_, address, bit);
+            value = !GetBit(image_, {address, bit});
         }
     }
 
@@ -50,8 +50,8 @@ public:
     void BitOf(int address, int bit, T& value, int valueBit)
     {
         if (encoding_) {
-            SetBit(image_, address, bit, ((static_cast<int>(value) >> valueBit) & 1) != 0);
-        } else if (GetBit(image_, address, bit)) {
+            SetBit(image_, {address, bit}, ((static_cast<int>(value) >> valueBit) & 1) != 0);
+        } else if (GetBit(image_, {address, bit})) {
             value = static_cast<T>(static_cast<int>(value) | (1 << valueBit));
         }
     }

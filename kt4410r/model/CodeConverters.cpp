@@ -6,6 +6,7 @@
 #include "model/ConvEnv.h"
 #include "model/ConvKeys.h"
 #include "model/ConvWindows.h"
+#include "model/ImageBits.h"
 #include "model/ImageLayout.h"
 #include "model/ListConverters.h"
 #include "model/NumberText.h"
@@ -74,7 +75,7 @@ int ReadOptionBit(const cmcEeprom* image, int option)
     if (image == nullptr || bit < 0 || !image->IsValid(kKeyOptionByte)) {
         return 0;
     }
-    return (image->GetByte(kKeyOptionByte) >> bit) & 1;
+    return GetBit(*image, {kKeyOptionByte, bit}) ? 1 : 0;
 }
 
 void WriteOptionBit(cmcEeprom* image, int option, int on)
@@ -83,23 +84,18 @@ void WriteOptionBit(cmcEeprom* image, int option, int on)
     if (image == nullptr || bit < 0 || !image->IsValid(kKeyOptionByte)) {
         return;
     }
-    const uint8_t b = image->GetByte(kKeyOptionByte);
-    image->SetByte(kKeyOptionByte, static_cast<uint8_t>(on != 0 ? (b | (1 << bit)) : (b & ~(1 << bit))));
+    SetBit(*image, {kKeyOptionByte, bit}, on != 0);
 }
 
 int ScramblerPort(const cmcEeprom* image)
 {
-    return image != nullptr && image->IsValid(kScramblerPort.address)
-               ? (image->GetByte(kScramblerPort.address) & kScramblerPort.Mask()) >> kScramblerPort.lowBit
-               : 0;
+    return image != nullptr && image->IsValid(kScramblerPort.address) ? GetBits(*image, kScramblerPort) : 0;
 }
 
 void SetScramblerPort(cmcEeprom* image, int port)
 {
     if (image != nullptr && image->IsValid(kScramblerPort.address)) {
-        const uint8_t b = image->GetByte(kScramblerPort.address);
-        const uint8_t bits = static_cast<uint8_t>((port << kScramblerPort.lowBit) & kScramblerPort.Mask());
-        image->SetByte(kScramblerPort.address, static_cast<uint8_t>((b & ~kScramblerPort.Mask()) | bits));
+        SetBits(*image, kScramblerPort, port);
     }
 }
 

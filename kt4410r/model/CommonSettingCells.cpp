@@ -22,59 +22,59 @@ constexpr int kEverything = indCellRequest::kFlagEverything;
 
 // Cells that are one list over some bits of one byte.
 constexpr ListPlace kLists[] = {
-    {CL_Comm_PwrOnPassword, "GI_Sheet_Sel_Misc_OnOff", 40449, 5, 1},
-    {CL_Comm_IniSetModeAccess, "GI_Sheet_Sel_Comm_SetModeAccess", 40510, 7, 1},
-    {CL_Comm_KeyChgModeAccess, "GI_Sheet_Sel_Comm_SetModeAccess", 40510, 6, 1},
-    {CL_Comm_AllClearAccess, "GI_Sheet_Sel_Comm_SetModeAccess", 40510, 5, 1},
-    {CL_Comm_SetModeAccess, "GI_Sheet_Sel_Comm_SetModeAccess", 40447, 3, 1},
-    {CL_Comm_Tot_ID_Out, "GI_Sheet_Sel_Misc_OnOff", 40447, 5, 1},
-    {CL_Comm_Tot_Dtmf_ID_Out, "GI_Sheet_Sel_Misc_OnOff", 40447, 5, 1},
-    {CL_Comm_Tot_Beep, "GI_Sheet_Sel_Misc_OnOff", 40447, 4, 1},
-    {CL_Comm_LockoutAna, "GI_Sheet_Sel_Mch_Lockout_Ana", 44127, 2, 2},
-    {CL_Comm_LockoutDig, "GI_Sheet_Sel_Mch_Lockout_Dig", 44127, 0, 2},
-    {CL_Comm_LockoutOverride, "GI_Sheet_Sel_Misc_OnOff", 40449, 1, 1},
-    {CL_Comm_Ctcss_ToneBurst, "GI_Sheet_Sel_Comm_Ctcss_BurstType", 40446, 3, 1},
-    FieldPlace(CL_Comm_Ctcss_RxAfFilt, "GI_Sheet_Sel_Comm_RxAfSw", addr::kRxAfFilter),
-    {CL_Comm_Ctcss_ChMuteCont, "GI_Sheet_Sel_Exp_ChMuteCont", 40445, 3, 1},
-    {CL_Comm_RS232C_SPPED, "GI_Sheet_Sel_Comm_RS232C_SPEED", 40444, 0, 4},
-    {CL_Comm_RS232C_Mode, "GI_Sheet_Sel_Comm_RS232C_Mode", 40444, 4, 2},
-    {CL_Comm_Dig_Rs232c_Speed, "GI_Sheet_Sel_Dig_RS232C_SPEED", 44126, 0, 2},
-    {CL_Comm_Dig_Rs232c_Mode, "GI_Sheet_Sel_Misc_OnOff", 44126, 4, 1},
-    {CL_Comm_LowBatt1_TX_End, "GI_Sheet_Sel_Misc_OnOff", 40520, 7, 1},
-    {CL_Comm_LowBatt2_TX_End, "GI_Sheet_Sel_Misc_OnOff", 40520, 6, 1},
+    {CL_Comm_PwrOnPassword, "GI_Sheet_Sel_Misc_OnOff", {40449, 5}},
+    {CL_Comm_IniSetModeAccess, "GI_Sheet_Sel_Comm_SetModeAccess", {40510, 7}},
+    {CL_Comm_KeyChgModeAccess, "GI_Sheet_Sel_Comm_SetModeAccess", {40510, 6}},
+    {CL_Comm_AllClearAccess, "GI_Sheet_Sel_Comm_SetModeAccess", {40510, 5}},
+    {CL_Comm_SetModeAccess, "GI_Sheet_Sel_Comm_SetModeAccess", {40447, 3}},
+    {CL_Comm_Tot_ID_Out, "GI_Sheet_Sel_Misc_OnOff", {40447, 5}},
+    {CL_Comm_Tot_Dtmf_ID_Out, "GI_Sheet_Sel_Misc_OnOff", {40447, 5}},
+    {CL_Comm_Tot_Beep, "GI_Sheet_Sel_Misc_OnOff", {40447, 4}},
+    {CL_Comm_LockoutAna, "GI_Sheet_Sel_Mch_Lockout_Ana", {44127, 2, 2}},
+    {CL_Comm_LockoutDig, "GI_Sheet_Sel_Mch_Lockout_Dig", {44127, 0, 2}},
+    {CL_Comm_LockoutOverride, "GI_Sheet_Sel_Misc_OnOff", {40449, 1}},
+    {CL_Comm_Ctcss_ToneBurst, "GI_Sheet_Sel_Comm_Ctcss_BurstType", {40446, 3}},
+    {CL_Comm_Ctcss_RxAfFilt, "GI_Sheet_Sel_Comm_RxAfSw", addr::kRxAfFilter},
+    {CL_Comm_Ctcss_ChMuteCont, "GI_Sheet_Sel_Exp_ChMuteCont", {40445, 3}},
+    {CL_Comm_RS232C_SPPED, "GI_Sheet_Sel_Comm_RS232C_SPEED", {40444, 0, 4}},
+    {CL_Comm_RS232C_Mode, "GI_Sheet_Sel_Comm_RS232C_Mode", {40444, 4, 2}},
+    {CL_Comm_Dig_Rs232c_Speed, "GI_Sheet_Sel_Dig_RS232C_SPEED", {44126, 0, 2}},
+    {CL_Comm_Dig_Rs232c_Mode, "GI_Sheet_Sel_Misc_OnOff", {44126, 4}},
+    {CL_Comm_LowBatt1_TX_End, "GI_Sheet_Sel_Misc_OnOff", {40520, 7}},
+    {CL_Comm_LowBatt2_TX_End, "GI_Sheet_Sel_Misc_OnOff", {40520, 6}},
     // Bit 2 and bits 0-1 of the byte together make the 3-bit value.
-    {CL_Comm_Vellring_Beep, "GI_Sheet_Sel_VRing_Beep", 40510, 0, 3},
-    FieldPlace(CL_Comm_AllSelect, "GI_Sheet_Sel_Comm_SelAll", addr::kAllSelect),
-    {CL_Comm_TRDataOut, "GI_Sheet_Sel_Comm_SetModeAccess", 40447, 2, 1},
-    FieldPlace(CL_Comm_Wide, "GI_Sheet_Sel_Comm_Wide", addr::kWideChannels),
-    {CL_Comm_PTTSide, "GI_Sheet_Sel_Misc_OnOff", 44126, 6, 1},
-    {CL_Comm_PTTOver, "GI_Sheet_Sel_Misc_OnOff", 44126, 5, 1},
-    {CL_Comm_PTTwithRinger, "GI_Sheet_Sel_Misc_OnOff", 44126, 7, 1},
-    {CL_Comm_Strv_Stun_Type, "GI_Sheet_Sel_Comm_Stun_Type", 44468, 0, 4},
-    {CL_Comm_Strv_TRDataOut, "GI_Sheet_Sel_Misc_Enable_I", 44466, 7, 1},
-    {CL_Comm_Strv_PSW_Inhibit, "GI_Sheet_Sel_Misc_Enable_I", 44466, 6, 1},
-    {CL_Comm_Strv_Text_ON, "GI_Sheet_Sel_Misc_Enable", 44466, 4, 1},
-    {CL_Comm_Strv_Beep_ON, "GI_Sheet_Sel_Misc_OnOff", 44466, 1, 1},
-    {CL_Comm_Strv_DecAll, "GI_Sheet_Sel_Misc_Enable_I", 44466, 3, 1},
-    {CL_Comm_Strv_RevAll, "GI_Sheet_Sel_Misc_Enable_I", 44466, 2, 1},
-    FieldPlace(CL_Emer_Setting_Silent, "GI_Sheet_Sel_Comm_Silent", addr::kEmergencySilent),
-    {CL_Emer_Signal_2TDec, "GI_Sheet_Sel_Misc_Enable4", 40521, 2, 1},
-    {CL_Emer_Signal_5TDec, "GI_Sheet_Sel_Misc_Enable4", 40521, 2, 1},
-    {CL_Exp_DtcsInv_Tx, "GI_Sheet_Sel_Exp_DtcsInv", 40445, 7, 1},
-    {CL_Exp_DtcsInv_Rx, "GI_Sheet_Sel_Exp_DtcsInv", 40445, 6, 1},
-    {CL_Exp_ClShift, "GI_Sheet_Sel_Exp_ClShift", 40448, 0, 2},
-    {CL_Exp_PttSw, "GI_Sheet_Sel_Misc_Enable_D", 40449, 6, 1},
+    {CL_Comm_Vellring_Beep, "GI_Sheet_Sel_VRing_Beep", {40510, 0, 3}},
+    {CL_Comm_AllSelect, "GI_Sheet_Sel_Comm_SelAll", addr::kAllSelect},
+    {CL_Comm_TRDataOut, "GI_Sheet_Sel_Comm_SetModeAccess", {40447, 2}},
+    {CL_Comm_Wide, "GI_Sheet_Sel_Comm_Wide", addr::kWideChannels},
+    {CL_Comm_PTTSide, "GI_Sheet_Sel_Misc_OnOff", {44126, 6}},
+    {CL_Comm_PTTOver, "GI_Sheet_Sel_Misc_OnOff", {44126, 5}},
+    {CL_Comm_PTTwithRinger, "GI_Sheet_Sel_Misc_OnOff", {44126, 7}},
+    {CL_Comm_Strv_Stun_Type, "GI_Sheet_Sel_Comm_Stun_Type", {44468, 0, 4}},
+    {CL_Comm_Strv_TRDataOut, "GI_Sheet_Sel_Misc_Enable_I", {44466, 7}},
+    {CL_Comm_Strv_PSW_Inhibit, "GI_Sheet_Sel_Misc_Enable_I", {44466, 6}},
+    {CL_Comm_Strv_Text_ON, "GI_Sheet_Sel_Misc_Enable", {44466, 4}},
+    {CL_Comm_Strv_Beep_ON, "GI_Sheet_Sel_Misc_OnOff", {44466, 1}},
+    {CL_Comm_Strv_DecAll, "GI_Sheet_Sel_Misc_Enable_I", {44466, 3}},
+    {CL_Comm_Strv_RevAll, "GI_Sheet_Sel_Misc_Enable_I", {44466, 2}},
+    {CL_Emer_Setting_Silent, "GI_Sheet_Sel_Comm_Silent", addr::kEmergencySilent},
+    {CL_Emer_Signal_2TDec, "GI_Sheet_Sel_Misc_Enable4", {40521, 2}},
+    {CL_Emer_Signal_5TDec, "GI_Sheet_Sel_Misc_Enable4", {40521, 2}},
+    {CL_Exp_DtcsInv_Tx, "GI_Sheet_Sel_Exp_DtcsInv", {40445, 7}},
+    {CL_Exp_DtcsInv_Rx, "GI_Sheet_Sel_Exp_DtcsInv", {40445, 6}},
+    {CL_Exp_ClShift, "GI_Sheet_Sel_Exp_ClShift", {40448, 0, 2}},
+    {CL_Exp_PttSw, "GI_Sheet_Sel_Misc_Enable_D", {40449, 6}},
 };
 
 // Switches whose change reshapes the sheet: the result flags ask for
 // everything to be redrawn on every request.
 constexpr ListPlace kSwitches[] = {
-    FieldPlace(CL_Comm_Scrm_Type, "GI_Sheet_Sel_Comm_Scrm_Type", addr::kScramblerType),
-    FieldPlace(CL_Comm_ManDown_ON, "GI_Sheet_Sel_Misc_OnOff", addr::kManDownSwitch),
-    FieldPlace(CL_Comm_LowBatt1, "GI_Sheet_Sel_Misc_OnOff", addr::kLowBatterySwitchA),
-    FieldPlace(CL_Comm_LowBatt2, "GI_Sheet_Sel_Misc_OnOff", addr::kLowBatterySwitchB),
-    {CL_Comm_Strv_LCD_OFF, "GI_Sheet_Sel_Misc_OnOff", 44466, 5, 1},
-    FieldPlace(CL_Emer_Signal_CodeEna, "GI_Sheet_Sel_Misc_Enable3", addr::kEmergencyCode),
+    {CL_Comm_Scrm_Type, "GI_Sheet_Sel_Comm_Scrm_Type", addr::kScramblerType},
+    {CL_Comm_ManDown_ON, "GI_Sheet_Sel_Misc_OnOff", addr::kManDownSwitch},
+    {CL_Comm_LowBatt1, "GI_Sheet_Sel_Misc_OnOff", addr::kLowBatterySwitchA},
+    {CL_Comm_LowBatt2, "GI_Sheet_Sel_Misc_OnOff", addr::kLowBatterySwitchB},
+    {CL_Comm_Strv_LCD_OFF, "GI_Sheet_Sel_Misc_OnOff", {44466, 5}},
+    {CL_Emer_Signal_CodeEna, "GI_Sheet_Sel_Misc_Enable3", addr::kEmergencyCode},
 };
 
 constexpr TimerPlace kTimers[] = {
@@ -92,13 +92,13 @@ constexpr TimerPlace kTimers[] = {
 void RegisterManDown(indCellTable& t)
 {
     const CellTest manDownOff = ImageBitClear(addr::kManDownSwitch);
-    t.AddRecipe(CL_Comm_ManDown_Timer, GreyedWhen(TimerByteCell({40486, 0, 8}, 10), manDownOff));
-    t.AddRecipe(CL_Comm_ManDown_TS1, GreyedWhen(TimerByteCell({42203, 0, 8}, 10), manDownOff));
-    t.AddRecipe(CL_Comm_ManDown_TS2, GreyedWhen(TimerByteCell({42204, 0, 8}, 10), manDownOff));
-    t.AddRecipe(CL_Comm_ManDown_TS3, GreyedWhen(TimerByteCell({42205, 0, 8}, 10), manDownOff));
+    t.AddRecipe(CL_Comm_ManDown_Timer, GreyedWhen(TimerByteCell(WholeByte(40486), 10), manDownOff));
+    t.AddRecipe(CL_Comm_ManDown_TS1, GreyedWhen(TimerByteCell(WholeByte(42203), 10), manDownOff));
+    t.AddRecipe(CL_Comm_ManDown_TS2, GreyedWhen(TimerByteCell(WholeByte(42204), 10), manDownOff));
+    t.AddRecipe(CL_Comm_ManDown_TS3, GreyedWhen(TimerByteCell(WholeByte(42205), 10), manDownOff));
     t.AddRecipe(CL_Comm_ManDown_Sairen,
-                GreyedWhen(ListCell(PlaceOf(addr::kEmergencySilent), "GI_Sheet_Sel_Comm_Sairen"), manDownOff));
-    t.AddRecipe(CL_Comm_ManDown_ReCycle, GreyedWhen(NumberCell({42201, 0, 8}, Range(1, 8)), manDownOff));
+                GreyedWhen(ListCell(addr::kEmergencySilent, "GI_Sheet_Sel_Comm_Sairen"), manDownOff));
+    t.AddRecipe(CL_Comm_ManDown_ReCycle, GreyedWhen(NumberCell(WholeByte(42201), Range(1, 8)), manDownOff));
 }
 
 void RegisterScramblerAndBattery(indCellTable& t)
@@ -109,11 +109,11 @@ void RegisterScramblerAndBattery(indCellTable& t)
     t.AddRecipe(CL_Comm_Scrm_GroupCode, GreyedWhen(ListCell({40417, 0, 2}, "GI_Sheet_Sel_Comm_Scrm_GroupCode"), rolling));
     t.AddRecipe(CL_Comm_Scrm_TStartTiming,
                 GreyedWhen(ListCell({40417, 4, 2}, "GI_Sheet_Sel_Comm_Scrm_ToneStartTiming"), rolling));
-    t.AddRecipe(CL_Comm_LowBatt1_Periods, GreyedWhen(TimerByteCell({addr::kLowBatteryPeriodA, 0, 8}, 1, true),
+    t.AddRecipe(CL_Comm_LowBatt1_Periods, GreyedWhen(TimerByteCell(WholeByte(addr::kLowBatteryPeriodA), 1, true),
                                                      ImageBitClear(addr::kLowBatterySwitchA)));
-    t.AddRecipe(CL_Comm_LowBatt2_Periods, GreyedWhen(TimerByteCell({addr::kLowBatteryPeriodB, 0, 8}, 1, true),
+    t.AddRecipe(CL_Comm_LowBatt2_Periods, GreyedWhen(TimerByteCell(WholeByte(addr::kLowBatteryPeriodB), 1, true),
                                                      ImageBitClear(addr::kLowBatterySwitchB)));
-    t.AddRecipe(CL_Comm_Strv_LCD_OFF_Timer, GreyedWhen(TimerByteCell({44467, 0, 8}, 10), ImageBitClear(44466, 5)));
+    t.AddRecipe(CL_Comm_Strv_LCD_OFF_Timer, GreyedWhen(TimerByteCell(WholeByte(44467), 10), ImageBitClear({44466, 5})));
 }
 
 // Decimal digits kept one per nibble from the byte at address.
@@ -183,17 +183,17 @@ void RegisterTimeOutAndMisc(indCellTable& t)
                 EmptyUnless(ListCell({44127, 7, 1}, "GI_Sheet_Sel_Misc_OnOff"), ImageBitSet(addr::kEaccUnit)));
     t.AddHandler(CL_Comm_Tot_Timer, [](indCellRequest& r) {
         const int hi = r.modelType == 3 ? 180 : 255;
-        indCellTable::RunRecipe(TimerCell({40472, 0, 8}, TimerArgs{1, 0, hi, false, 0}), r);
+        indCellTable::RunRecipe(TimerCell(WholeByte(40472), TimerArgs{1, 0, hi, false, 0}), r);
     });
-    t.AddRecipe(CL_Comm_Tot_Reset, OffWhenZero(DecimalCell({40489, 0, 8}, FixedPointArgs{0, 3, 0, 15.0, 1, true, false})));
+    t.AddRecipe(CL_Comm_Tot_Reset, OffWhenZero(DecimalCell(WholeByte(40489), FixedPointArgs{0, 3, 0, 15.0, 1, true, false})));
     t.AddHandler(CL_Comm_CloneComment1, CommentText(addr::kComments));
     t.AddHandler(CL_Comm_CloneComment2, CommentText(addr::kComments + addr::kCommentLength));
     t.AddRecipe(CL_Comm_Vellring_BeepTimer,
-                DecimalCell({addr::kBeepRepeatTimer, 0, 8}, FixedPointArgs{0, 3, 0, 60.0, 1, true, false}));
-    t.AddRecipe(CL_Comm_Sql_Tight_Ofs, NumberCell({40513, 0, 8}, IntConvArgs{}));
+                DecimalCell(WholeByte(addr::kBeepRepeatTimer), FixedPointArgs{0, 3, 0, 60.0, 1, true, false}));
+    t.AddRecipe(CL_Comm_Sql_Tight_Ofs, NumberCell(WholeByte(40513), IntConvArgs{}));
     const FixedPointArgs msk{2, 2, 0, 2.55, 1, true, false};
-    t.AddRecipe(CL_Comm_Msk_DosTimer, DecimalCell({40516, 0, 8}, msk));
-    t.AddRecipe(CL_Comm_Msk_CoastTimer, DecimalCell({40517, 0, 8}, msk));
+    t.AddRecipe(CL_Comm_Msk_DosTimer, DecimalCell(WholeByte(40516), msk));
+    t.AddRecipe(CL_Comm_Msk_CoastTimer, DecimalCell(WholeByte(40517), msk));
     // An identity of 0 is not a valid identity: a warning that the check list collects.
     t.AddHandler(CL_Comm_Msk_Mdc_SelfID, WordCell(addr::kMdcSelfId, [](indCellRequest& r, int& value) {
                      const int changed = HexDigitsConv(r.c, value, 4, true);
@@ -243,15 +243,15 @@ void RegisterEmergency(indCellTable& t)
         BeepLevelCell(r, r.Rendering() && !readonly::NewerRadioLevel(r.Image()) ? addr::kSetModeBeep
                                                                                 : addr::kEmergencyBeepLevel);
     });
-    t.AddHandler(CL_Emer_Setting_Sql, FollowsOnOlderRadio(NumberCell({addr::kEmergencySquelch, 0, 8}, IntConvArgs{}),
+    t.AddHandler(CL_Emer_Setting_Sql, FollowsOnOlderRadio(NumberCell(WholeByte(addr::kEmergencySquelch), IntConvArgs{}),
                                                           addr::kSetModeSquelch));
     t.AddHandler(CL_Emer_Setting_MicGain,
-                 FollowsOnOlderRadio(ListCell({addr::kEmergencyMicGain, 0, 8}, "GI_Sheet_Sel_SetM_MicGain"),
+                 FollowsOnOlderRadio(ListCell(WholeByte(addr::kEmergencyMicGain), "GI_Sheet_Sel_SetM_MicGain"),
                                      addr::kSetModeMicGain));
-    t.AddHandler(CL_Emer_Timer_Start, FollowsOnOlderRadio(TimerByteCell({addr::kEmergencyStartTimer, 0, 8}, 1),
+    t.AddHandler(CL_Emer_Timer_Start, FollowsOnOlderRadio(TimerByteCell(WholeByte(addr::kEmergencyStartTimer), 1),
                                                               addr::kEmergencyStartRepeat));
     t.AddRecipe(CL_Emer_Setting_RptCycle, [] {
-        CellRecipe recipe = NumberCell({addr::kEmergencyRepeat, 0, 8}, IntConvArgs{});
+        CellRecipe recipe = NumberCell(WholeByte(addr::kEmergencyRepeat), IntConvArgs{});
         recipe.convert = [inner = std::move(recipe.convert)](indCellRequest& r, int& value) {
             const int changed = inner(r, value);
             // On paper (no grid) a count of 0 reads as "repeat for ever".

@@ -4,35 +4,25 @@
 
 #include <cstdint>
 
-// Bit fields inside single bytes of an image. Every access goes through
+// Reading and writing fields (ImageField) inside single bytes of an image:
+// the one place that shifts and masks them. Every access goes through
 // cmcEeprom, so a bad address is the image's own fatal failure.
 
-inline bool GetBit(const cmcEeprom& image, int address, int bit)
+// The field's bits, as a number.
+inline int GetBits(const cmcEeprom& image, ImageField field)
 {
-    return ((image.GetByte(address) >> bit) & 1) != 0;
+    return (image.GetByte(field.address) & field.Mask()) >> field.lowBit;
 }
 
-inline void SetBit(cmcEeprom& image, int address, int bit, bool on)
+// Writes the low bits of value into the field; the byte's other bits stay.
+inline void SetBits(cmcEeprom& image, ImageField field, int value)
 {
-    const auto mask = static_cast<uint8_t>(1u << bit);
-    const uint8_t old = image.GetByte(address);
-    image.SetByte(address, static_cast<uint8_t>(on ? (old | mask) : (old & ~mask)));
+    const uint8_t mask = field.Mask();
+    const uint8_t old = image.GetByte(field.address);
+    image.SetByte(field.address, static_cast<uint8_t>((old & ~mask) | ((value << field.lowBit) & mask)));
 }
 
-// The width bits starting at lowBit, as a number.
-inline int GetBits(const cmcEeprom& image, int address, int lowBit, int width)
-{
-    return (image.GetByte(address) >> lowBit) & ((1 << width) - 1);
-}
-
-// Writes the low width bits of value at lowBit; the byte's other bits stay.
-inline void SetBits(cmcEeprom& image, int address, int lowBit, int width, int value)
-{
-    const int mask = ((1 << width) - 1) << lowBit;
-    const int old = image.GetByte(address);
-    image.SetByte(address, static_cast<uint8_t>((old & ~mask) | ((value << lowBit) & mask)));
-}
-
+// Whether any bit of the field is set (a single bit: whether it is set).
 inline bool GetBit(const cmcEeprom& image, ImageField field)
 {
     return (image.GetByte(field.address) & field.Mask()) != 0;
@@ -41,16 +31,11 @@ inline bool GetBit(const cmcEeprom& image, ImageField field)
 // Sets or clears every bit of the field.
 inline void SetBit(cmcEeprom& image, ImageField field, bool on)
 {
-    const uint8_t old = image.GetByte(field.address);
-    image.SetByte(field.address, static_cast<uint8_t>(on ? (old | field.Mask()) : (old & ~field.Mask())));
+    SetBits(image, field, on ? 0xFF : 0);
 }
 
-inline int GetBits(const cmcEeprom& image, ImageField field)
+// Gives the field the bits it has in `from`; the byte's other bits stay.
+inline void CopyBits(cmcEeprom& image, const cmcEeprom& from, ImageField field)
 {
-    return GetBits(image, field.address, field.lowBit, field.width);
-}
-
-inline void SetBits(cmcEeprom& image, ImageField field, int value)
-{
-    SetBits(image, field.address, field.lowBit, field.width, value);
+    SetBits(image, field, GetBits(from, field));
 }

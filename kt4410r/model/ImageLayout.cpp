@@ -188,13 +188,13 @@ int GetBankCorvalink(const cmcEeprom& image, int bank)
     if (!IsBankIndex(bank)) {
         return 0;
     }
-    return GetBit(image, addr::kBankCorvalink, kBankCorvalinkTop - bank) ? 1 : 0;
+    return GetBit(image, {addr::kBankCorvalink, kBankCorvalinkTop - bank}) ? 1 : 0;
 }
 
 int SetBankCorvalink(cmcEeprom& image, int bank, int on)
 {
     if (IsBankIndex(bank)) {
-        SetBit(image, addr::kBankCorvalink, kBankCorvalinkTop - bank, on != 0);
+        SetBit(image, {addr::kBankCorvalink, kBankCorvalinkTop - bank}, on != 0);
     }
     return GetBankCorvalink(image, bank);
 }

@@ -68,14 +68,27 @@ inline constexpr ImageArea kDigitalStatusFirst{43470, 20, 0, 31};
 inline constexpr ImageArea kAliases{44600, 12, 0, 4};
 }  // namespace area
 
-// Some bits of one image byte: `width` bits from bit `lowBit` up.
+// Some bits of one image byte: `width` bits (1-8) from bit `lowBit` up; a
+// single bit by default. Reading and writing them is ImageBits.h's work.
 struct ImageField {
     int address;
     int lowBit;
     int width = 1;
 
-    constexpr uint8_t Mask() const { return static_cast<uint8_t>(((1u << width) - 1u) << lowBit); }
+    constexpr uint8_t Mask() const
+    {
+        const unsigned ones = width >= 8 ? 0xFFu : (1u << width) - 1u;
+        return static_cast<uint8_t>(ones << lowBit);
+    }
+    // The `partWidth` bits of this field from its bit `offset` up.
+    constexpr ImageField Part(int offset, int partWidth = 1) const { return {address, lowBit + offset, partWidth}; }
 };
+
+// The whole byte at address, as a field.
+constexpr ImageField WholeByte(int address)
+{
+    return {address, 0, 8};
+}
 
 // Single bytes, words and runs, and the fields (ImageField) inside bytes that
 // hold several. A field that only one cell's recipe uses is spelled in that

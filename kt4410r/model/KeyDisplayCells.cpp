@@ -25,7 +25,7 @@ constexpr int kOpeningTextLength = addr::kDisplayTextLength;
 // The option key's flag bit follows its key byte.
 void FollowOptionKey(cmcEeprom& image, int keyAddress, int flagBit)
 {
-    SetBit(image, addr::kOptionKeyFlags.address, flagBit, image.GetByte(keyAddress) != kNoFunction);
+    SetBit(image, {addr::kOptionKeyFlags.address, flagBit}, image.GetByte(keyAddress) != kNoFunction);
 }
 
 void KeyFunctionCell(indCellRequest& r, int address, bool optionKey)
@@ -45,9 +45,9 @@ void RegisterKeys(indCellTable& t)
     for (int k = 0; k < addr::kKeysPerSet; ++k) {
         t.AddHandler(CL_KDisp_Key_Conv_RightUp + k,
                      [address = kConvKeys + k](indCellRequest& r) { KeyFunctionCell(r, address, false); });
-        t.AddRecipe(CL_KDisp_Key_CvLk_RightUp + k, ListCell({kCorvalinkKeys + k}, "GI_Sheet_Sel_KDisp_Key_CvLk"));
+        t.AddRecipe(CL_KDisp_Key_CvLk_RightUp + k, ListCell(WholeByte(kCorvalinkKeys + k), "GI_Sheet_Sel_KDisp_Key_CvLk"));
         t.AddRecipe(CL_KDisp_Key_Dig_RightUp + k,
-                    ListCell({kDigitalKeys + k}, "GI_Sheet_Sel_Keys_Conv_DPmr446Dig"));
+                    ListCell(WholeByte(kDigitalKeys + k), "GI_Sheet_Sel_Keys_Conv_DPmr446Dig"));
     }
     t.AddHandler(CL_KDisp_Key_Conv_Opf1, [](indCellRequest& r) { KeyFunctionCell(r, kConvOptionKey, true); });
     t.AddHandler(CL_KDisp_Key_CvLk_Opf1, [](indCellRequest& r) {
@@ -92,7 +92,7 @@ void RegisterDisplay(indCellTable& t)
         if (IsAllSpaces(OpeningText(r.Image()), kOpeningTextLength)) {
             r.Grey();
         }
-        indCellTable::RunRecipe(ListCell(PlaceOf(addr::kOpeningBeep), "GI_Sheet_Sel_KDisp_Opening_Beep"), r);
+        indCellTable::RunRecipe(ListCell(addr::kOpeningBeep, "GI_Sheet_Sel_KDisp_Opening_Beep"), r);
     });
     // The list counts in twos over the 2-bit field in bits 3-4.
     t.AddHandler(CL_KDisp_RotarySel, [](indCellRequest& r) {
@@ -102,9 +102,9 @@ void RegisterDisplay(indCellTable& t)
             SetBits(image, addr::kRotarySelector, value >> 1);
         }
     });
-    t.AddRecipe(CL_KDisp_ScrollTimer, TimerByteCell({42230}, 10, true));
+    t.AddRecipe(CL_KDisp_ScrollTimer, TimerByteCell(WholeByte(42230), 10, true));
     t.AddRecipe(CL_KDisp_RfPoSel, ListCell({40449, 2, 1}, "GI_Sheet_Sel_KDisp_RfPwr"));
-    t.AddRecipe(CL_KDisp_MrCode, ListCell(PlaceOf(addr::kMrCode), "GI_Sheet_Sel_MrCode"));
+    t.AddRecipe(CL_KDisp_MrCode, ListCell(addr::kMrCode, "GI_Sheet_Sel_MrCode"));
     t.AddRecipe(CL_KDisp_PwrSW, ListCell({40448, 4, 1}, "GI_Sheet_Sel_Misc_Enable_I"));
     t.AddRecipe(CL_KDisp_PrioA_SwOn, ListCell({40447, 1, 1}, "GI_Sheet_Sel_Misc_Enable3"));
     t.AddRecipe(CL_KDisp_PrioA_ClearDown, ListCell({40448, 7, 1}, "GI_Sheet_Sel_Misc_Enable3"));

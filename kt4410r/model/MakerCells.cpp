@@ -21,15 +21,15 @@ constexpr double kVoltsPerStep = 10.0 / 255.0;
 constexpr double kNormalTop = 251 * kVoltsPerStep;
 
 constexpr ListPlace kLists[] = {
-    {CL_Maker_SqlDelay_Op, "GI_Sheet_Sel_Misc_OnOff_I", 11, 7, 1},
-    {CL_Maker_Dtcs_TxPolar, "GI_Sheet_Sel_Maker_DtcsPolar", 11, 6, 1},
-    {CL_Maker_Dtcs_RxPolar, "GI_Sheet_Sel_Maker_DtcsPolar", 11, 5, 1},
-    {CL_Maker_Pll_Type, "GI_Sheet_Sel_Maker_PllType", 11, 0, 2},
-    {CL_Maker_SetModeAccess, "GI_Sheet_Sel_Misc_Enable", 11, 3, 1},
-    {CL_Maker_Digital_TxPolar, "GI_Sheet_Sel_Maker_DtcsPolar", 12, 4, 1},
-    {CL_Maker_Digital_RxPolar, "GI_Sheet_Sel_Maker_DtcsPolar", 12, 3, 1},
-    {CL_Maker_Stone_2tone, "GI_Sheet_Sel_Maker_StoneDec", 12, 1, 1},
-    {CL_Maker_Stone_5tone, "GI_Sheet_Sel_Maker_StoneDec", 12, 0, 1},
+    {CL_Maker_SqlDelay_Op, "GI_Sheet_Sel_Misc_OnOff_I", {11, 7}},
+    {CL_Maker_Dtcs_TxPolar, "GI_Sheet_Sel_Maker_DtcsPolar", {11, 6}},
+    {CL_Maker_Dtcs_RxPolar, "GI_Sheet_Sel_Maker_DtcsPolar", {11, 5}},
+    {CL_Maker_Pll_Type, "GI_Sheet_Sel_Maker_PllType", {11, 0, 2}},
+    {CL_Maker_SetModeAccess, "GI_Sheet_Sel_Misc_Enable", {11, 3}},
+    {CL_Maker_Digital_TxPolar, "GI_Sheet_Sel_Maker_DtcsPolar", {12, 4}},
+    {CL_Maker_Digital_RxPolar, "GI_Sheet_Sel_Maker_DtcsPolar", {12, 3}},
+    {CL_Maker_Stone_2tone, "GI_Sheet_Sel_Maker_StoneDec", {12, 1}},
+    {CL_Maker_Stone_5tone, "GI_Sheet_Sel_Maker_StoneDec", {12, 0}},
 };
 
 constexpr TimerPlace kTimers[] = {
@@ -180,10 +180,10 @@ void RegisterMakerCells(indCellTable& t)
         t.AddHandler(p.cellId, MakerOnly(PlaceRecipe(p)));
     }
     for (const NumberPlace& p : kNumbers) {
-        t.AddHandler(p.cellId, MakerOnly(NumberCell({p.address, 0, 8}, 0, 255)));
+        t.AddHandler(p.cellId, MakerOnly(NumberCell(WholeByte(p.address), 0, 255)));
     }
     // Decode codes 12-23 are kept as 1-12.
-    t.AddHandler(CL_Maker_Dtcs_Decode, MakerOnly(NumberCell({35, 0, 8}, Range(1, 12, 11))));
+    t.AddHandler(CL_Maker_Dtcs_Decode, MakerOnly(NumberCell(WholeByte(35), Range(1, 12, 11))));
     t.AddHandler(CL_Maker_IfFreq, MakerOnly(LongFrequency(16, -99.975, 99.975)));
     t.AddHandler(CL_Maker_Pll_Reference, MakerOnly(LongFrequency(20, 0, 99.975)));
     // The extended mode comes and goes with this switch: the sheets are rebuilt.

@@ -37,13 +37,13 @@ void RegisterValues(indCellTable& t)
 {
     t.AddRecipe(CL_SetM_Backlight, ListCell({318, 0, 4}, "GI_Sheet_Sel_SetM_Backlight"));
     t.AddRecipe(CL_SetM_BeepOn, ListCell({kBeepByte, 7, 1}, "GI_Sheet_Sel_Misc_OnOff"));
-    t.AddRecipe(CL_SetM_SqlLev, NumberCell({addr::kSetModeSquelch}, 0, 255));
-    t.AddRecipe(CL_SetM_MicGain, ListCell({addr::kSetModeMicGain}, "GI_Sheet_Sel_SetM_MicGain"));
+    t.AddRecipe(CL_SetM_SqlLev, NumberCell(WholeByte(addr::kSetModeSquelch), 0, 255));
+    t.AddRecipe(CL_SetM_MicGain, ListCell(WholeByte(addr::kSetModeMicGain), "GI_Sheet_Sel_SetM_MicGain"));
     t.AddRecipe(CL_SetM_BATVDisp, ListCell({319, 6, 1}, "GI_Sheet_Sel_Misc_OnOff"));
     t.AddRecipe(CL_SetM_SigMoni, ListCell({319, 2, 1}, "GI_Sheet_Sel_Misc_OnOff_I"));
-    t.AddRecipe(CL_SetM_Ringer, ListCell({308}, "GI_Sheet_Sel_SetM_Ringer"));
-    t.AddRecipe(CL_SetM_Ringer2, ListCell({310}, "GI_Sheet_Sel_SetM_RingerOff"));
-    t.AddRecipe(CL_SetM_RingerTimer, NumberCell({309}, 0, 16));
+    t.AddRecipe(CL_SetM_Ringer, ListCell(WholeByte(308), "GI_Sheet_Sel_SetM_Ringer"));
+    t.AddRecipe(CL_SetM_Ringer2, ListCell(WholeByte(310), "GI_Sheet_Sel_SetM_RingerOff"));
+    t.AddRecipe(CL_SetM_RingerTimer, NumberCell(WholeByte(309), 0, 16));
     t.AddRecipe(CL_SetM_RingerLev, ListCell({311, 0, 4}, "GI_Sheet_Sel_SetM_RingLev"));
     t.AddRecipe(CL_SetM_CodeDisp, ListCell({318, 4, 1}, "GI_Sheet_Sel_SetM_CodeType"));
     t.AddRecipe(CL_SetM_Psave, ListCell({319, 0, 2}, "GI_Sheet_Sel_SetM_PowerSave"));

@@ -2,6 +2,7 @@
 
 #include "core/cmcEeprom.h"
 #include "model/CellId.h"
+#include "model/ImageBits.h"
 #include "model/ListConverters.h"
 #include "model/TextConverters.h"
 
@@ -24,12 +25,12 @@ Conv Decimal(FixedPointArgs args)
 
 CellRecipe PlaceRecipe(const ListPlace& p)
 {
-    return ListCell({p.address, p.lowBit, p.width}, p.list);
+    return ListCell(p.field, p.list);
 }
 
 CellRecipe PlaceRecipe(const TimerPlace& p)
 {
-    return TimerByteCell({p.address, 0, 8}, p.unitsPerSecond, p.off);
+    return TimerByteCell(WholeByte(p.address), p.unitsPerSecond, p.off);
 }
 
 FixedPointArgs Decimals(int d, double lo, double hi, int step)
@@ -37,23 +38,19 @@ FixedPointArgs Decimals(int d, double lo, double hi, int step)
     return FixedPointArgs{d, std::max(d, 1), lo, hi, step, false, false};
 }
 
-indCellTable::Handler ScatteredBitsList(std::string listName, std::vector<BitRef> highToLow)
+indCellTable::Handler ScatteredBitsList(std::string listName, std::vector<ImageField> highToLow)
 {
     return [listName = std::move(listName), bits = std::move(highToLow)](indCellRequest& r) {
         cmcEeprom& image = r.Image();
         int value = 0;
-        for (const BitRef& b : bits) {
-            value = (value << 1) | ((image.GetByte(b.address) >> b.bit) & 1);
+        for (const ImageField& b : bits) {
+            value = (value << 1) | (GetBit(image, b) ? 1 : 0);
         }
         if (ListConv(r.Conv(), r.c, value, listName, Flex0) == 0 || r.Rendering()) {
             return;
         }
         for (size_t i = 0; i < bits.size(); ++i) {
-            const BitRef& b = bits[i];
-            const int on = (value >> (bits.size() - 1 - i)) & 1;
-            const uint8_t old = image.GetByte(b.address);
-            const auto mask = static_cast<uint8_t>(1u << b.bit);
-            image.SetByte(b.address, static_cast<uint8_t>(on != 0 ? (old | mask) : (old & ~mask)));
+            SetBit(image, bits[i], ((value >> (bits.size() - 1 - i)) & 1) != 0);
         }
     };
 }

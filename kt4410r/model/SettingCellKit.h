@@ -28,16 +28,8 @@ FixedPointArgs Decimals(int d, double lo, double hi, int step = 1);
 struct ListPlace {
     int cellId;
     const char* list;
-    int address;
-    int lowBit;
-    int width;
+    ImageField field;
 };
-
-// The list place of a field the image layout names.
-constexpr ListPlace FieldPlace(int cellId, const char* list, ImageField field)
-{
-    return {cellId, list, field.address, field.lowBit, field.width};
-}
 
 // A cell that is a timer in one whole image byte, counted in 1/unitsPerSecond
 // seconds; with `off` a zero byte reads as off.
@@ -52,14 +44,10 @@ struct TimerPlace {
 CellRecipe PlaceRecipe(const ListPlace& p);
 CellRecipe PlaceRecipe(const TimerPlace& p);
 
-// One bit of the image; bits of a value are given from its highest bit down.
-struct BitRef {
-    int address;
-    int bit;
-};
-// A list cell whose value is made of bits spread over image bytes; a change
-// writes exactly those bits.
-indCellTable::Handler ScatteredBitsList(std::string listName, std::vector<BitRef> highToLow);
+// A list cell whose value is made of single bits (one-bit fields) spread over
+// image bytes, given from the value's highest bit down; a change writes
+// exactly those bits.
+indCellTable::Handler ScatteredBitsList(std::string listName, std::vector<ImageField> highToLow);
 
 // A cell over the 16-bit big-endian word at address.
 indCellTable::Handler WordCell(int address, Conv conv);

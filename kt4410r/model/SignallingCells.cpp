@@ -118,7 +118,7 @@ void AddressRangeCells(indCellTable& t)
         }
     });
     t.AddHandler(CL_Msk_AdrRange_Common, cellkit::WordCell(41866, Address()));
-    t.AddRecipe(CL_Msk_AdrRange_CountryCode, ListCell({41870}, "GI_Sheet_Sel_MSK_Country_Code"));
+    t.AddRecipe(CL_Msk_AdrRange_CountryCode, ListCell(WholeByte(41870), "GI_Sheet_Sel_MSK_Country_Code"));
     t.AddHandler(CL_Msk_AdrRange_Killer,
                  cellkit::WordCell(addr::kQrosKillerAddress, Address([](const indCellRequest& r, int v) {
                                        return Outside(r.qros.RangeAt(kKillerRangeRow), v);
@@ -186,7 +186,7 @@ void MessageCells(indCellTable& t)
 
 CellRecipe MinSecCell(int address, int lo, int hi)
 {
-    return {{address}, [lo, hi](indCellRequest& r, int& v) { return MinSecConv(r.c, v, lo, hi, 30); }};
+    return {WholeByte(address), [lo, hi](indCellRequest& r, int& v) { return MinSecConv(r.c, v, lo, hi, 30); }};
 }
 
 bool FixedBaseFaulty(const indCellRequest& r, int value)
@@ -196,13 +196,13 @@ bool FixedBaseFaulty(const indCellRequest& r, int value)
 
 void TimingAndConfigCells(indCellTable& t)
 {
-    t.AddRecipe(CL_Msk_TimingErr_NA, NumberCell({addr::kQrosAttempts}, 1, 8));
-    t.AddRecipe(CL_Msk_TimingErr_NM, NumberCell({42199}, 1, 8));
-    t.AddRecipe(CL_Msk_TimingErr_NR, NumberCell({42200}, 1, 8));
-    t.AddRecipe(CL_Msk_TimingErr_TAC, DecimalCell({addr::kQrosAcknowledgeWait}, cellkit::Decimals(2, 0.01, 2.55)));
-    t.AddRecipe(CL_Msk_TimingErr_BusyCheck, NumberCell({42208}, 0, 255));
-    t.AddRecipe(CL_Msk_TimingErr_LetAck, DecimalCell({42206}, cellkit::Decimals(2, 0, 2.55)));
-    t.AddRecipe(CL_Msk_TimingErr_LetCall, DecimalCell({42207}, cellkit::Decimals(2, 0, 2.55)));
+    t.AddRecipe(CL_Msk_TimingErr_NA, NumberCell(WholeByte(addr::kQrosAttempts), 1, 8));
+    t.AddRecipe(CL_Msk_TimingErr_NM, NumberCell(WholeByte(42199), 1, 8));
+    t.AddRecipe(CL_Msk_TimingErr_NR, NumberCell(WholeByte(42200), 1, 8));
+    t.AddRecipe(CL_Msk_TimingErr_TAC, DecimalCell(WholeByte(addr::kQrosAcknowledgeWait), cellkit::Decimals(2, 0.01, 2.55)));
+    t.AddRecipe(CL_Msk_TimingErr_BusyCheck, NumberCell(WholeByte(42208), 0, 255));
+    t.AddRecipe(CL_Msk_TimingErr_LetAck, DecimalCell(WholeByte(42206), cellkit::Decimals(2, 0, 2.55)));
+    t.AddRecipe(CL_Msk_TimingErr_LetCall, DecimalCell(WholeByte(42207), cellkit::Decimals(2, 0, 2.55)));
 
     constexpr int kEncoder = 42233;
     constexpr int kSend = 42234;
@@ -210,10 +210,10 @@ void TimingAndConfigCells(indCellTable& t)
     t.AddRecipe(CL_Msk_Cfg_Enc_PreEmphasis, ListCell({kEncoder, 6, 1}, "GI_Sheet_Sel_Msk_PreEmphasis"));
     t.AddHandler(CL_Msk_Cfg_Enc_SyncvWord, cellkit::WordCell(42226, HexIdentity()));
     t.AddRecipe(CL_Msk_Cfg_Enc_PttSideTone, ListCell({kEncoder, 2, 1}, "GI_Sheet_Sel_Msk_PttSideTone"));
-    t.AddRecipe(CL_Msk_Cfg_Dec_BeepRepeatTimer, DecimalCell({42229}, cellkit::Decimals(0, 0, 60)));
+    t.AddRecipe(CL_Msk_Cfg_Dec_BeepRepeatTimer, DecimalCell(WholeByte(42229), cellkit::Decimals(0, 0, 60)));
     t.AddRecipe(CL_Msk_Cfg_Dec_MuteMskTone, ListCell({kEncoder, 5, 1}, "GI_Sheet_Sel_Misc_OnOff"));
     t.AddRecipe(CL_Msk_Cfg_Dec_ANI_Disp, ListCell({42235, 4, 2}, "GI_Sheet_Sel_Msk_ANI_Disp"));
-    t.AddRecipe(CL_Msk_Cfg_Dec_ANI_Disp_Timer, TimerByteCell({42228}, 10));
+    t.AddRecipe(CL_Msk_Cfg_Dec_ANI_Disp_Timer, TimerByteCell(WholeByte(42228), 10));
     t.AddHandler(CL_Msk_Cfg_Status_FixBaseId, cellkit::WordCell(addr::kQrosStatusBase, Address(FixedBaseFaulty)));
     t.AddRecipe(CL_Msk_Cfg_Status_Send_PrioA, ListCell({40448, 6, 1}, "GI_Sheet_Sel_Misc_Enable3"));
     t.AddRecipe(CL_Msk_Cfg_Status_Send_On, ListCell({kSend, 1, 1}, "GI_Sheet_Sel_Misc_Enable3"));
@@ -239,8 +239,8 @@ void TimingAndConfigCells(indCellTable& t)
     t.AddHandler(CL_Msk_Presl_Own_Id, cellkit::WordCell(addr::kOwnIdentity, Address()));
     t.AddHandler(CL_Msk_Presl_Common, cellkit::WordCell(41728, Address()));
     t.AddHandler(CL_Msk_Presl_Sync, cellkit::WordCell(41730, HexIdentity()));
-    t.AddRecipe(CL_Msk_Presl_Country, ListCell({41732}, "GI_Sheet_Sel_MSK_Country_Code"));
-    t.AddRecipe(CL_Msk_Presl_Call_Let, DecimalCell({41733}, cellkit::Decimals(2, 0, 2.55)));
+    t.AddRecipe(CL_Msk_Presl_Country, ListCell(WholeByte(41732), "GI_Sheet_Sel_MSK_Country_Code"));
+    t.AddRecipe(CL_Msk_Presl_Call_Let, DecimalCell(WholeByte(41733), cellkit::Decimals(2, 0, 2.55)));
     t.AddRecipe(CL_Msk_Presl_Ptt_Side, ListCell({41734, 2, 2}, "GI_Sheet_Sel_Msk_PttSideTone"));
 }
 
@@ -299,10 +299,10 @@ void DigitalCells(indCellTable& t)
     t.AddHandler(CL_Dig_Tim_Chk, WhenDigital(cellkit::WordCell(addr::kDigitalTimers, Milliseconds(100, 1275))));
     t.AddHandler(CL_Dig_Tim_Free, WhenDigital(cellkit::WordCell(44112, Milliseconds(100, 1275))));
     t.AddHandler(CL_Dig_Tim_Tac, WhenDigital(cellkit::WordCell(44114, Milliseconds(0, 1275))));
-    t.AddHandler(CL_Dig_Tim_Breakin, WhenDigital(TimerByteCell({44116}, 10)));
-    t.AddHandler(CL_Dig_Tim_Wakeup, WhenDigital(NumberCell({44119}, 0, 16)));
-    t.AddHandler(CL_Dig_Tim_ND, WhenDigital(NumberCell({44120}, 1, 8)));
-    t.AddHandler(CL_Dig_Tim_NR, WhenDigital(NumberCell({44121}, 1, 4)));
+    t.AddHandler(CL_Dig_Tim_Breakin, WhenDigital(TimerByteCell(WholeByte(44116), 10)));
+    t.AddHandler(CL_Dig_Tim_Wakeup, WhenDigital(NumberCell(WholeByte(44119), 0, 16)));
+    t.AddHandler(CL_Dig_Tim_ND, WhenDigital(NumberCell(WholeByte(44120), 1, 8)));
+    t.AddHandler(CL_Dig_Tim_NR, WhenDigital(NumberCell(WholeByte(44121), 1, 4)));
     t.AddHandler(CL_Dig_Tim_L0Level, WhenDigital(LevelThresholdCell));
 }
 

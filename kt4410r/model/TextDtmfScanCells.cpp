@@ -57,9 +57,9 @@ void RegisterDtmfAndTones(indCellTable& t)
         t.AddHandler(id, dtmfCode);
     }
     t.AddHandler(CL_Dtmf_Text, RecordNameText());
-    t.AddRecipe(CL_Dtmf_DtmfTimer, TimerByteCell({40461, 0, 8}, 100));
-    t.AddRecipe(CL_Dtmf_FirstTimer, TimerByteCell({40462, 0, 8}, 100));
-    t.AddRecipe(CL_Dtmf_MarkTimer, TimerByteCell({40463, 0, 8}, 100));
+    t.AddRecipe(CL_Dtmf_DtmfTimer, TimerByteCell(WholeByte(40461), 100));
+    t.AddRecipe(CL_Dtmf_FirstTimer, TimerByteCell(WholeByte(40462), 100));
+    t.AddRecipe(CL_Dtmf_MarkTimer, TimerByteCell(WholeByte(40463), 100));
     for (const bool transmit : {false, true}) {
         t.AddHandler(transmit ? CL_CTone_TX : CL_CTone_RX, [transmit](indCellRequest& r) {
             if (ToneConv(r.Conv(), r.c, r.record, transmit) != 0) {
@@ -172,12 +172,12 @@ void RegisterScanSettings(indCellTable& t)
     }
     t.AddHandler(CL_ScanComm_PwrOnScan, ScatteredBitsList("GI_Sheet_Sel_PwrOnScan", {{40447, 7}, {40520, 1}}));
     constexpr ListPlace kSwitches[] = {
-        FieldPlace(CL_ScanComm_AutoChCall_PmrOnly, "GI_Sheet_Sel_Misc_OnOff", addr::kAutoChannelCall),
-        {CL_ScanComm_BacklitatStopScan, "GI_Sheet_Sel_Misc_OnOff", 40449, 0, 1},
-        {CL_ScanComm_NuisanceDelete, "GI_Sheet_Sel_Misc_OnOff", 40445, 4, 1},
-        FieldPlace(CL_ScanComm_ModeSlaveScan, "GI_Sheet_Sel_Misc_OnOff", addr::kScanListSwitch),
-        {CL_ScanComm_MonitorKeyAction, "GI_Sheet_Sel_MonitorKey_Action", 40520, 0, 1},
-        {CL_ScanComm_TalkBackTimerBeep, "GI_Sheet_Sel_Misc_OnOff", 40446, 6, 1},
+        {CL_ScanComm_AutoChCall_PmrOnly, "GI_Sheet_Sel_Misc_OnOff", addr::kAutoChannelCall},
+        {CL_ScanComm_BacklitatStopScan, "GI_Sheet_Sel_Misc_OnOff", {40449, 0}},
+        {CL_ScanComm_NuisanceDelete, "GI_Sheet_Sel_Misc_OnOff", {40445, 4}},
+        {CL_ScanComm_ModeSlaveScan, "GI_Sheet_Sel_Misc_OnOff", addr::kScanListSwitch},
+        {CL_ScanComm_MonitorKeyAction, "GI_Sheet_Sel_MonitorKey_Action", {40520, 0}},
+        {CL_ScanComm_TalkBackTimerBeep, "GI_Sheet_Sel_Misc_OnOff", {40446, 6}},
     };
     for (const ListPlace& p : kSwitches) {
         t.AddRecipe(p.cellId, PlaceRecipe(p));

@@ -189,19 +189,19 @@ void RegisterCommonSignalling(indCellTable& t)
     for (const TimerPlace& p : kTimers) {
         t.AddRecipe(p.cellId, PlaceRecipe(p));
     }
-    t.AddRecipe(CL_2T_NotoneTimer, DecimalCell({addr::kTwoToneNoToneTimer, 0, 8}, Decimals(2, 0.02, 0.3)));
+    t.AddRecipe(CL_2T_NotoneTimer, DecimalCell(WholeByte(addr::kTwoToneNoToneTimer), Decimals(2, 0.02, 0.3)));
     for (int id : {CL_2T_BeepRepeatTimer, CL_5TRx_BeepRepeatTimer}) {
-        t.AddRecipe(id, DecimalCell({addr::kBeepRepeatTimer, 0, 8}, Decimals(0, 0, 60)));
+        t.AddRecipe(id, DecimalCell(WholeByte(addr::kBeepRepeatTimer), Decimals(0, 0, 60)));
     }
     for (int id : {CL_2T_CompareTone, CL_5TRx_CompareTone}) {
-        t.AddRecipe(id, ListCell(PlaceOf(addr::kCompareTone), "GI_Sheet_Sel_Misc_OnOff"));
+        t.AddRecipe(id, ListCell(addr::kCompareTone, "GI_Sheet_Sel_Misc_OnOff"));
     }
     t.AddRecipe(CL_5TRx_CompareDigit, DigitFlags(40440));
     t.AddRecipe(CL_5TTx_DispDigit, DigitFlags(40439));
     t.AddRecipe(CL_5TTx_SpTone_Group, HexDigitCell(addr::kCodeCommonByte, false));
     t.AddRecipe(CL_5TTx_SpTone_Repeat, HexDigitCell(40442, false));
     t.AddRecipe(CL_5TTx_SpTone_Link2, HexDigitCell(40443, true));
-    t.AddRecipe(CL_5TTx_PTTCallIna, ListCell(PlaceOf(addr::kPttCallInactive), "GI_Sheet_Sel_Misc_OnOff"));
+    t.AddRecipe(CL_5TTx_PTTCallIna, ListCell(addr::kPttCallInactive, "GI_Sheet_Sel_Misc_OnOff"));
 }
 
 // A decode bound; a window whose upper bound lies below its lower one is
@@ -229,7 +229,7 @@ indCellTable::Handler UserToneByte(int first, int common, FixedPointArgs args)
             return;
         }
         const int address = r.index == 15 ? common : first + r.index;
-        indCellTable::RunRecipe(DecimalCell({address, 0, 8}, args), r);
+        indCellTable::RunRecipe(DecimalCell(WholeByte(address), args), r);
     };
 }
 

@@ -275,7 +275,7 @@ void datCh::CodeCodeRecord(bool encoding)
     io.BitOf(r + 15, 4, stun, 1);
     io.BitOf(r + 15, 3, stun, 0);
     if (encoding) {
-        SetBit(*image, r + 15, 2, NamePresent());
+        SetBit(*image, {r + 15, 2}, NamePresent());
     } else {
         commonByte = receive ? image->GetByte(addr::kCodeCommonByte) : 0;
     }
@@ -299,7 +299,7 @@ void datCh::CodeTwoToneExtras(bool encoding)
         txFreq2nd = image->GetWord(tx + 2);
         period1st = image->GetByte(period);
         period2nd = image->GetByte(period + 1);
-        codeType = GetBits(*image, txRecord + 8, 0, 4) != 15;
+        codeType = GetBits(*image, {txRecord + 8, 0, 4}) != 15;
         return;
     }
     image->SetWord(tx, static_cast<uint16_t>(TruncatedTo(txFreq1st, 0xFFFF)));
@@ -311,7 +311,7 @@ void datCh::CodeTwoToneExtras(bool encoding)
     for (int i = 0; i < 8; ++i) {
         image->SetByte(txRecord + i, name[static_cast<std::size_t>(i)]);
     }
-    SetBit(*image, txRecord + 9, 5, NamePresent());
+    SetBit(*image, {txRecord + 9, 5}, NamePresent());
 }
 
 void datCh::CodeTxCode(bool encoding)
@@ -321,7 +321,7 @@ void datCh::CodeTxCode(bool encoding)
     io.Bytes(r, name);
     io.Bytes(area::kTxCodeBytes.At(index), txCode);
     if (encoding) {
-        SetBits(*image, r + 8, 1, 7, inputDigit >> 1);
+        SetBits(*image, {r + 8, 1, 7}, inputDigit >> 1);
     } else {
         inputDigit = image->GetByte(r + 8) & 0xFE;
         commonByte = image->GetByte(addr::kCodeCommonByte);
@@ -333,7 +333,7 @@ void datCh::CodeTxCode(bool encoding)
     io.InvertedBit(r + 9, 4, selected);
     sel = selected ? 1 : 0;
     if (encoding) {
-        SetBit(*image, r + 9, 5, NamePresent());
+        SetBit(*image, {r + 9, 5}, NamePresent());
     }
 }
 
@@ -355,7 +355,7 @@ void datCh::CodeIdentityGroup(bool encoding)
     io.Bit(r + 12, 3, sFunc);
     io.Bits(r + 13, 0, 2, bell);
     if (encoding) {
-        SetBit(*image, r + 13, 2, NamePresent());
+        SetBit(*image, {r + 13, 2}, NamePresent());
     }
 }
 
@@ -379,7 +379,7 @@ void datCh::CodeCallList(bool encoding)
     const int r = area::kCallListRecords.At(index);
     io.Bytes(r, name);
     if (encoding) {
-        SetBits(*image, r + 8, 1, 7, digit >> 1);
+        SetBits(*image, {r + 8, 1, 7}, digit >> 1);
     } else {
         digit = image->GetByte(r + 8) & 0xFE;
     }
@@ -388,7 +388,7 @@ void datCh::CodeCallList(bool encoding)
     io.InvertedBit(r + 9, 4, selected);
     sel = selected ? 1 : 0;
     if (encoding) {
-        SetBit(*image, r + 9, 5, NamePresent());
+        SetBit(*image, {r + 9, 5}, NamePresent());
     }
 }
 

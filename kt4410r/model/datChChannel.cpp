@@ -65,7 +65,7 @@ void datCh::CodeChannel(bool encoding)
     CodeToneWords(encoding, rec + 8);
     io.Bytes(rec + 12, name);
     if (encoding) {
-        SetBit(im, rec + 20, 5, NamePresent());
+        SetBit(im, {rec + 20, 5}, NamePresent());
     }
     io.Bit(rec + 20, 6, narrow);
 
@@ -114,8 +114,8 @@ void datCh::CodeChannel(bool encoding)
     } else if (encoding) {
         // The land-mobile layout has no form, position, repeater or identity
         // codes: they go out as the constants the decoder reports.
-        SetBits(im, ext + 6, 0, 4, 0);
-        SetBits(im, ext + 6, 6, 2, 0);
+        SetBits(im, {ext + 6, 0, 4}, 0);
+        SetBits(im, {ext + 6, 6, 2}, 0);
         im.SetByte(ext + 7, 0);
         im.SetByte(ext + 9, 0);
         im.SetByte(ext + 8, twoTone);
@@ -124,7 +124,7 @@ void datCh::CodeChannel(bool encoding)
         form = 0;
         stnCode = 1;
         stnL = true;
-        twoTone = static_cast<uint8_t>(GetBits(im, ext + 8, 0, 7));
+        twoTone = static_cast<uint8_t>(GetBits(im, {ext + 8, 0, 7}));
         rxCodes = static_cast<uint16_t>(im.GetWord(ext + 10) >> 6);
     }
 

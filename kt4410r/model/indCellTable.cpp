@@ -2,32 +2,13 @@
 
 #include "core/cmcEeprom.h"
 #include "model/ConvEnv.h"
+#include "model/ImageBits.h"
 #include "model/ListConverters.h"
 #include "model/TextConverters.h"
 #include "model/indCellRequest.h"
 #include "platform/FatalError.h"
 
 #include <cstdio>
-
-namespace {
-
-int Mask(const CellPlace& p)
-{
-    return ((1 << p.width) - 1) << p.lowBit;
-}
-
-int ReadPlace(const cmcEeprom& image, const CellPlace& p)
-{
-    return (image.GetByte(p.address) & Mask(p)) >> p.lowBit;
-}
-
-void WritePlace(cmcEeprom& image, const CellPlace& p, int value)
-{
-    const int byte = image.GetByte(p.address);
-    image.SetByte(p.address, static_cast<uint8_t>((byte & ~Mask(p)) | ((value << p.lowBit) & Mask(p))));
-}
-
-}  // namespace
 
 CellRecipe::Converter ListConverter(std::string listName, int dropDownCell)
 {
@@ -36,7 +17,7 @@ CellRecipe::Converter ListConverter(std::string listName, int dropDownCell)
     };
 }
 
-CellRecipe ListCell(CellPlace place, std::string listName)
+CellRecipe ListCell(ImageField place, std::string listName)
 {
     return {place, ListConverter(std::move(listName))};
 }
@@ -79,12 +60,12 @@ std::function<void(indCellRequest&)> FixedText(std::string text)
     return [text = std::move(text)](indCellRequest& r) { r.SetOutput(text); };
 }
 
-CellRecipe NumberCell(CellPlace place, IntConvArgs args)
+CellRecipe NumberCell(ImageField place, IntConvArgs args)
 {
     return {place, [args](indCellRequest& r, int& value) { return IntConv(r.c, value, args); }};
 }
 
-CellRecipe NumberCell(CellPlace place, int lo, int hi)
+CellRecipe NumberCell(ImageField place, int lo, int hi)
 {
     IntConvArgs args;
     args.lo = lo;
@@ -92,7 +73,7 @@ CellRecipe NumberCell(CellPlace place, int lo, int hi)
     return NumberCell(place, args);
 }
 
-CellRecipe TimerByteCell(CellPlace place, int unitsPerSecond, bool off)
+CellRecipe TimerByteCell(ImageField place, int unitsPerSecond, bool off)
 {
     TimerArgs args;
     args.unitsPerSecond = unitsPerSecond;
@@ -100,34 +81,24 @@ CellRecipe TimerByteCell(CellPlace place, int unitsPerSecond, bool off)
     return TimerCell(place, args);
 }
 
-CellRecipe TimerCell(CellPlace place, TimerArgs args)
+CellRecipe TimerCell(ImageField place, TimerArgs args)
 {
     return {place, [args](indCellRequest& r, int& value) { return TimerConv(r.Conv(), r.c, value, args); }};
 }
 
-CellRecipe DecimalCell(CellPlace place, FixedPointArgs args)
+CellRecipe DecimalCell(ImageField place, FixedPointArgs args)
 {
     return {place, [args](indCellRequest& r, int& value) { return FixedPointConv(r.c, value, args); }};
 }
 
-CellTest ImageBitSet(int address, int bit)
-{
-    return [address, bit](const indCellRequest& r) { return ((r.Image().GetByte(address) >> bit) & 1) != 0; };
-}
-
-CellTest ImageBitClear(int address, int bit)
-{
-    return [address, bit](const indCellRequest& r) { return ((r.Image().GetByte(address) >> bit) & 1) == 0; };
-}
-
 CellTest ImageBitSet(ImageField field)
 {
-    return ImageBitSet(field.address, field.lowBit);
+    return [field](const indCellRequest& r) { return GetBit(r.Image(), field); };
 }
 
 CellTest ImageBitClear(ImageField field)
 {
-    return ImageBitClear(field.address, field.lowBit);
+    return [field](const indCellRequest& r) { return !GetBit(r.Image(), field); };
 }
 
 CellRecipe GreyedWhen(CellRecipe recipe, CellTest greyed)
@@ -222,9 +193,9 @@ bool indCellTable::Handles(int cellId) const
 void indCellTable::RunRecipe(const CellRecipe& recipe, indCellRequest& r)
 {
     cmcEeprom& image = r.Image();
-    int value = ReadPlace(image, recipe.place);
+    int value = GetBits(image, recipe.place);
     if (recipe.convert(r, value) != 0 && !r.Rendering()) {
-        WritePlace(image, recipe.place, value);
+        SetBits(image, recipe.place, value);
         r.flags |= recipe.flagsOnChange;
     }
 }

@@ -12,47 +12,32 @@
 
 class indCellRequest;
 
-// Where a recipe cell keeps its value: `width` bits from bit `lowBit` of the
-// working image's byte at `address`. A write changes only those bits.
-struct CellPlace {
-    int address = 0;
-    int lowBit = 0;
-    int width = 8;
-};
-
-// The place of a field the image layout names.
-constexpr CellPlace PlaceOf(ImageField field)
-{
-    return {field.address, field.lowBit, field.width};
-}
-
-// A cell that is one converter over one place: the value is read from the
-// place, handed to the converter, and written back when the converter says it
-// changed (never while rendering); the result flags then get flagsOnChange.
+// A cell that is one converter over one place, a field of the working image
+// (a whole byte is WholeByte(address)): the value is read from the place,
+// handed to the converter, and written back when the converter says it
+// changed (never while rendering); a write changes only the field's bits and
+// the result flags then get flagsOnChange.
 struct CellRecipe {
     using Converter = std::function<int(indCellRequest& request, int& value)>;
-    CellPlace place;
+    ImageField place = WholeByte(0);
     Converter convert;
     int flagsOnChange = 0;
 };
 
 // Recipes over the common converters.
 CellRecipe::Converter ListConverter(std::string listName, int dropDownCell = Flex0);
-CellRecipe ListCell(CellPlace place, std::string listName);
-CellRecipe NumberCell(CellPlace place, IntConvArgs args);
+CellRecipe ListCell(ImageField place, std::string listName);
+CellRecipe NumberCell(ImageField place, IntConvArgs args);
 // IntConv's byte form limited to lo..hi.
-CellRecipe NumberCell(CellPlace place, int lo, int hi);
+CellRecipe NumberCell(ImageField place, int lo, int hi);
 // The byte form of TimerConv in 1/unitsPerSecond seconds.
-CellRecipe TimerByteCell(CellPlace place, int unitsPerSecond, bool off = false);
-CellRecipe TimerCell(CellPlace place, TimerArgs args);
-CellRecipe DecimalCell(CellPlace place, FixedPointArgs args);
+CellRecipe TimerByteCell(ImageField place, int unitsPerSecond, bool off = false);
+CellRecipe TimerCell(ImageField place, TimerArgs args);
+CellRecipe DecimalCell(ImageField place, FixedPointArgs args);
 
 // Conditions on a request, and recipes changed by them.
 using CellTest = std::function<bool(const indCellRequest& request)>;
-// Whether bit `bit` of the working image's byte at `address` is set.
-CellTest ImageBitSet(int address, int bit);
-CellTest ImageBitClear(int address, int bit);
-// Whether the named one-bit field is set or clear.
+// Whether the one-bit field is set or clear.
 CellTest ImageBitSet(ImageField field);
 CellTest ImageBitClear(ImageField field);
 // The text is grey while greyed holds; the value stays editable.
