@@ -36,12 +36,12 @@ constexpr ListPlace kLists[] = {
     {CL_Comm_Ctcss_ToneBurst, "GI_Sheet_Sel_Comm_Ctcss_BurstType", {40446, 3}},
     {CL_Comm_Ctcss_RxAfFilt, "GI_Sheet_Sel_Comm_RxAfSw", addr::kRxAfFilter},
     {CL_Comm_Ctcss_ChMuteCont, "GI_Sheet_Sel_Exp_ChMuteCont", {40445, 3}},
-    {CL_Comm_RS232C_SPPED, "GI_Sheet_Sel_Comm_RS232C_SPEED", {40444, 0, 4}},
-    {CL_Comm_RS232C_Mode, "GI_Sheet_Sel_Comm_RS232C_Mode", {40444, 4, 2}},
+    {CL_Comm_RS232C_SPPED, "GI_Sheet_Sel_Comm_RS232C_SPEED", addr::kRs232cSpeed},
+    {CL_Comm_RS232C_Mode, "GI_Sheet_Sel_Comm_RS232C_Mode", addr::kRs232cMode},
     {CL_Comm_Dig_Rs232c_Speed, "GI_Sheet_Sel_Dig_RS232C_SPEED", {44126, 0, 2}},
     {CL_Comm_Dig_Rs232c_Mode, "GI_Sheet_Sel_Misc_OnOff", {44126, 4}},
-    {CL_Comm_LowBatt1_TX_End, "GI_Sheet_Sel_Misc_OnOff", {40520, 7}},
-    {CL_Comm_LowBatt2_TX_End, "GI_Sheet_Sel_Misc_OnOff", {40520, 6}},
+    {CL_Comm_LowBatt1_TX_End, "GI_Sheet_Sel_Misc_OnOff", addr::kLowBatteryTxEndA},
+    {CL_Comm_LowBatt2_TX_End, "GI_Sheet_Sel_Misc_OnOff", addr::kLowBatteryTxEndB},
     // Bit 2 and bits 0-1 of the byte together make the 3-bit value.
     {CL_Comm_Vellring_Beep, "GI_Sheet_Sel_VRing_Beep", {40510, 0, 3}},
     {CL_Comm_AllSelect, "GI_Sheet_Sel_Comm_SelAll", addr::kAllSelect},
@@ -73,7 +73,7 @@ constexpr ListPlace kSwitches[] = {
     {CL_Comm_ManDown_ON, "GI_Sheet_Sel_Misc_OnOff", addr::kManDownSwitch},
     {CL_Comm_LowBatt1, "GI_Sheet_Sel_Misc_OnOff", addr::kLowBatterySwitchA},
     {CL_Comm_LowBatt2, "GI_Sheet_Sel_Misc_OnOff", addr::kLowBatterySwitchB},
-    {CL_Comm_Strv_LCD_OFF, "GI_Sheet_Sel_Misc_OnOff", {44466, 5}},
+    {CL_Comm_Strv_LCD_OFF, "GI_Sheet_Sel_Misc_OnOff", addr::kStunDisplayOff},
     {CL_Emer_Signal_CodeEna, "GI_Sheet_Sel_Misc_Enable3", addr::kEmergencyCode},
 };
 
@@ -113,7 +113,7 @@ void RegisterScramblerAndBattery(indCellTable& t)
                                                      ImageBitClear(addr::kLowBatterySwitchA)));
     t.AddRecipe(CL_Comm_LowBatt2_Periods, GreyedWhen(TimerByteCell(WholeByte(addr::kLowBatteryPeriodB), 1, true),
                                                      ImageBitClear(addr::kLowBatterySwitchB)));
-    t.AddRecipe(CL_Comm_Strv_LCD_OFF_Timer, GreyedWhen(TimerByteCell(WholeByte(44467), 10), ImageBitClear({44466, 5})));
+    t.AddRecipe(CL_Comm_Strv_LCD_OFF_Timer, GreyedWhen(TimerByteCell(WholeByte(44467), 10), ImageBitClear(addr::kStunDisplayOff)));
 }
 
 // Decimal digits kept one per nibble from the byte at address.

@@ -178,6 +178,8 @@ inline constexpr int kEmergencyStartTimer = 40437;
 inline constexpr int kCodeCommonByte = 40441;
 inline constexpr ImageField kOpeningBeep{40444, 6, 2};  // grey while the opening text is blank
 inline constexpr ImageField kRs232c{40444, 0, 6};       // bits 3-0 speed, 5-4 mode
+inline constexpr ImageField kRs232cSpeed = kRs232c.Part(0, 4);
+inline constexpr ImageField kRs232cMode = kRs232c.Part(4, 2);
 inline constexpr ImageField kHiddenSwitchA{40445, 5};
 inline constexpr ImageField kManDownSwitch{40445, 2};
 inline constexpr ImageField kMrCode{40445, 0, 2};
@@ -191,6 +193,8 @@ inline constexpr ImageField kPttCallInactive{40447, 6};
 inline constexpr ImageField kHiddenSwitchB{40447, 0};
 // Bit 7 priority A cleared on the way down, bit 6 status sent on priority A.
 inline constexpr ImageField kPriorityASwitches{40448, 6, 2};
+inline constexpr ImageField kPriorityAClearedOnDown = kPriorityASwitches.Part(1);
+inline constexpr ImageField kPriorityAStatusSent = kPriorityASwitches.Part(0);
 inline constexpr ImageField kOpeningTextBlank{40448, 5};
 inline constexpr ImageField kWideChannels{40449, 7};
 inline constexpr ImageField kRotarySelector{40449, 3, 2};
@@ -200,6 +204,9 @@ inline constexpr int kKeyOptionFirstBit = 1;
 inline constexpr int kKeyOptionChoiceFirstBit = 5;
 // Bits 7-5 monitor, priority A and scan on hang-up; bits 4-3 the radio keeps.
 inline constexpr ImageField kHangActions{40451, 3, 5};
+inline constexpr ImageField kHangMonitor = kHangActions.Part(4);
+inline constexpr ImageField kHangPriorityA = kHangActions.Part(3);
+inline constexpr ImageField kHangScan = kHangActions.Part(2);
 inline constexpr ImageField kCompareTone{40451, 0};
 inline constexpr int kLeadOutDelayTimer = 40460;
 inline constexpr int kTwoToneGroupTimer = 40464;
@@ -226,6 +233,8 @@ inline constexpr int kLowBatteryPeriodB = 40519;
 // 2 channels carry a scan list.
 inline constexpr int kLowBatteryFlags = 40520;
 inline constexpr ImageField kLowBatteryTxEnd{kLowBatteryFlags, 6, 2};
+inline constexpr ImageField kLowBatteryTxEndA = kLowBatteryTxEnd.Part(1);  // bit 7, with period A
+inline constexpr ImageField kLowBatteryTxEndB = kLowBatteryTxEnd.Part(0);  // bit 6, with period B
 inline constexpr ImageField kLowBatterySwitchA{kLowBatteryFlags, 5};
 inline constexpr ImageField kLowBatterySwitchB{kLowBatteryFlags, 4};
 inline constexpr ImageField kLowBatteryOwnCopies{kLowBatteryFlags, 3};
@@ -272,6 +281,9 @@ inline constexpr int kDigitalSwitches = 44126;       // 4 bytes
 inline constexpr int kDigitalMessages = 44130;       // 41 texts of 8 characters
 inline constexpr int kStunRevive = 44458;            // the stun text and its switches
 inline constexpr int kStunReviveSize = 12;
+// The display goes off while the radio is stunned, after the timer in the
+// next byte (tenths of a second).
+inline constexpr ImageField kStunDisplayOff{kStunRevive + 8, 5};
 inline constexpr int kMdcSystems = 44470;            // 5 systems of 26 bytes
 inline constexpr int kMdcSystemSize = 26;
 inline constexpr int kMdcSystemCount = 5;

@@ -81,9 +81,9 @@ void RegisterDisplay(indCellTable& t)
             SetBit(image, addr::kTenKeyLow, (value & 1) != 0);
         }
     });
-    t.AddRecipe(CL_KDisp_HangAct_Moni, ListCell({40451, 7, 1}, "GI_Sheet_Sel_Misc_OnOff"));
-    t.AddRecipe(CL_KDisp_HangAct_Scan, ListCell({40451, 5, 1}, "GI_Sheet_Sel_Misc_OnOff"));
-    t.AddRecipe(CL_KDisp_HangAct_PrioA, ListCell({40451, 6, 1}, "GI_Sheet_Sel_Misc_Enable3"));
+    t.AddRecipe(CL_KDisp_HangAct_Moni, ListCell(addr::kHangMonitor, "GI_Sheet_Sel_Misc_OnOff"));
+    t.AddRecipe(CL_KDisp_HangAct_Scan, ListCell(addr::kHangScan, "GI_Sheet_Sel_Misc_OnOff"));
+    t.AddRecipe(CL_KDisp_HangAct_PrioA, ListCell(addr::kHangPriorityA, "GI_Sheet_Sel_Misc_Enable3"));
     t.AddHandler(CL_KDisp_OpeningText, [](indCellRequest& r) {
         RunSegTextField(r, kOpeningText, kOpeningTextLength);
         r.flags |= indCellRequest::kFlagEverything;
@@ -107,7 +107,7 @@ void RegisterDisplay(indCellTable& t)
     t.AddRecipe(CL_KDisp_MrCode, ListCell(addr::kMrCode, "GI_Sheet_Sel_MrCode"));
     t.AddRecipe(CL_KDisp_PwrSW, ListCell({40448, 4, 1}, "GI_Sheet_Sel_Misc_Enable_I"));
     t.AddRecipe(CL_KDisp_PrioA_SwOn, ListCell({40447, 1, 1}, "GI_Sheet_Sel_Misc_Enable3"));
-    t.AddRecipe(CL_KDisp_PrioA_ClearDown, ListCell({40448, 7, 1}, "GI_Sheet_Sel_Misc_Enable3"));
+    t.AddRecipe(CL_KDisp_PrioA_ClearDown, ListCell(addr::kPriorityAClearedOnDown, "GI_Sheet_Sel_Misc_Enable3"));
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ void TimingAndConfigCells(indCellTable& t)
     t.AddRecipe(CL_Msk_Cfg_Dec_ANI_Disp, ListCell({42235, 4, 2}, "GI_Sheet_Sel_Msk_ANI_Disp"));
     t.AddRecipe(CL_Msk_Cfg_Dec_ANI_Disp_Timer, TimerByteCell(WholeByte(42228), 10));
     t.AddHandler(CL_Msk_Cfg_Status_FixBaseId, cellkit::WordCell(addr::kQrosStatusBase, Address(FixedBaseFaulty)));
-    t.AddRecipe(CL_Msk_Cfg_Status_Send_PrioA, ListCell({40448, 6, 1}, "GI_Sheet_Sel_Misc_Enable3"));
+    t.AddRecipe(CL_Msk_Cfg_Status_Send_PrioA, ListCell(addr::kPriorityAStatusSent, "GI_Sheet_Sel_Misc_Enable3"));
     t.AddRecipe(CL_Msk_Cfg_Status_Send_On, ListCell({kSend, 1, 1}, "GI_Sheet_Sel_Misc_Enable3"));
     t.AddRecipe(CL_Msk_Cfg_Status_Send_Off, ListCell({kSend, 0, 1}, "GI_Sheet_Sel_Misc_Enable3"));
     t.AddHandler(CL_Msk_Cfg_Gps_FixBaseId, cellkit::WordCell(addr::kQrosPositionBase, Address(FixedBaseFaulty)));

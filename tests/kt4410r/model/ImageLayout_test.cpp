@@ -1,4 +1,5 @@
 #include "model/ImageLayout.h"
+#include "model/ImageBits.h"
 #include "model/cmcPackedBcd.h"
 
 #include "testsupport/FatalThrows.h"
@@ -238,4 +239,87 @@ TEST(cmcPackedBcd, NibblesInOrderLeavingTheOtherNibbleAlone)
     EXPECT_EQ(*back.At(0), 1);
     EXPECT_EQ(*back.At(2), 3);
     EXPECT_EQ(*back.At(3), 14);
+}
+
+// Every field that fits in a byte, over backgrounds of every kind: a write
+// lands in exactly the field's bits (bits of the value above its width are
+// dropped), a read gives back the low bits written, and the neighbouring
+// bytes stay. Width 8 is the whole byte.
+TEST(ImageBits, EveryFieldReadsAndWritesOnlyItsOwnBits)
+{
+    cmcEeprom image;
+    image.Resize(3);
+    for (int width = 1; width <= 8; ++width) {
+        for (int low = 0; low + width <= 8; ++low) {
+            const ImageField field{1, low, width};
+            const int ones = (1 << width) - 1;
+            const int mask = ones << low;
+            ASSERT_EQ(field.Mask(), mask) << "width " << width << " low bit " << low;
+            for (uint8_t background : {0x00, 0xFF, 0xA5, 0x5A}) {
+                image.Fill(background);
+                SetBits(image, field, 0x3FF);
+                EXPECT_EQ(image.GetByte(1), background | mask) << width << "/" << low;
+                SetBits(image, field, 0x300);
+                EXPECT_EQ(image.GetByte(1), background & ~mask) << width << "/" << low;
+                SetBits(image, field, 0x2D);
+                EXPECT_EQ(GetBits(image, field), 0x2D & ones) << width << "/" << low;
+                EXPECT_EQ(image.GetByte(1) & ~mask, background & ~mask) << width << "/" << low;
+                EXPECT_EQ(image.GetByte(0), background);
+                EXPECT_EQ(image.GetByte(2), background);
+            }
+        }
+    }
+    EXPECT_EQ(WholeByte(2).Mask(), 0xFF);
+}
+
+// A field as a switch: set means every bit on, a read asks whether any is.
+// Copying takes the field's bits from the other image and nothing else.
+TEST(ImageBits, SwitchesAndCopies)
+{
+    cmcEeprom image;
+    image.Resize(2);
+    const ImageField field{1, 2, 3};
+    SetBit(image, field, true);
+    EXPECT_EQ(image.GetByte(1), 0x1C);
+    EXPECT_TRUE(GetBit(image, field));
+    image.SetByte(1, 0xE3 | 0x08);
+    EXPECT_TRUE(GetBit(image, field)) << "one bit of the three is set";
+    SetBit(image, field, false);
+    EXPECT_EQ(image.GetByte(1), 0xE3);
+    EXPECT_FALSE(GetBit(image, field));
+
+    cmcEeprom from;
+    from.Resize(2);
+    from.Fill(0x55);
+    image.Fill(0xAA);
+    CopyBits(image, from, field);
+    EXPECT_EQ(image.GetByte(1), 0xB6);
+    EXPECT_EQ(image.GetByte(0), 0xAA);
+    CopyBits(image, from, WholeByte(0));
+    EXPECT_EQ(image.GetByte(0), 0x55);
+}
+
+// The named parts of a field lie inside it, in its byte, and the parts of one
+// field never share a bit.
+TEST(ImageLayout, NamedPartsLieInsideTheirFields)
+{
+    struct Parts {
+        ImageField whole;
+        std::vector<ImageField> parts;
+    };
+    const Parts cases[] = {
+        {addr::kRs232c, {addr::kRs232cSpeed, addr::kRs232cMode}},
+        {addr::kPriorityASwitches, {addr::kPriorityAClearedOnDown, addr::kPriorityAStatusSent}},
+        {addr::kHangActions, {addr::kHangMonitor, addr::kHangPriorityA, addr::kHangScan}},
+        {addr::kLowBatteryTxEnd, {addr::kLowBatteryTxEndA, addr::kLowBatteryTxEndB}},
+    };
+    for (const Parts& c : cases) {
+        int seen = 0;
+        for (const ImageField& part : c.parts) {
+            EXPECT_EQ(part.address, c.whole.address);
+            EXPECT_EQ(part.Mask() & ~c.whole.Mask(), 0) << "a part of " << c.whole.address << " outside it";
+            EXPECT_EQ(part.Mask() & seen, 0) << "two parts of " << c.whole.address << " share a bit";
+            seen |= part.Mask();
+        }
+    }
 }
