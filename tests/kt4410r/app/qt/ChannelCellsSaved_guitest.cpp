@@ -54,6 +54,27 @@ protected:
         return OpenBank1(modelType);
     }
 
+    // Qros PMR with bank 1's first channel put in use (a channel not in use
+    // has no values); bank 1's sheet, with top its first row and sig the
+    // column of the channel's signalling (Analogue or Qros).
+    iuiSh_ChBank* StartWithQrosPmrChannel()
+    {
+        iuiSh_ChBank* bank = StartWithBank1(2);
+        if (bank == nullptr) {
+            return nullptr;
+        }
+        top = bank->LoopStartRow();
+        const int rx = ColumnOf(*bank, top, CL_Mch_FreqR);
+        sig = ColumnOf(*bank, top, CL_Mch_Msk_Sig);
+        EXPECT_GE(rx, 0);
+        EXPECT_GE(sig, 0);
+        if (rx < 0 || sig < 0) {
+            return nullptr;
+        }
+        Type(*bank, rx, top, "145.5");
+        EXPECT_EQ(Shown(*bank, rx, top), "145.500000");
+        return bank;
+    }
 
     // Enter on the cell: the drop-down list it opens, or null.
     cuiFlector* OpenList(cuiSheet& sheet, int col, int row)
@@ -171,6 +192,8 @@ protected:
     static int Ext(int channel) { return area::kChannelExtensions.At(channel); }
 
     std::string path;
+    int top = 0;
+    int sig = -1;
 };
 
 constexpr uint8_t kPositionBits = 0xC0;
@@ -179,16 +202,8 @@ constexpr uint8_t kPositionBits = 0xC0;
 // identity tone are the channel's own, and stay through the save.
 TEST_F(ChannelCellsSaved, AConventionalQrosPmrChannelKeepsItsPositionAndIdentity)
 {
-    iuiSh_ChBank* bank = StartWithBank1(2);
+    iuiSh_ChBank* bank = StartWithQrosPmrChannel();
     ASSERT_NE(bank, nullptr);
-    const int top = bank->LoopStartRow();
-    const int rx = ColumnOf(*bank, top, CL_Mch_FreqR);
-    const int sig = ColumnOf(*bank, top, CL_Mch_Msk_Sig);
-    ASSERT_GE(rx, 0);
-    ASSERT_GE(sig, 0);
-    // Bank 1's channel put in use: a channel not in use has no values.
-    Type(*bank, rx, top, "145.5");
-    ASSERT_EQ(Shown(*bank, rx, top), "145.500000");
     if (Shown(*bank, sig, top) != "Analogue") {
         Choose(*bank, sig, top, "Analogue");
     }
@@ -238,16 +253,10 @@ TEST_F(ChannelCellsSaved, AConventionalQrosPmrChannelKeepsItsPositionAndIdentity
 // the cell itself makes is never shown as "error". It stays through the save.
 TEST_F(ChannelCellsSaved, AQrosChannelsRepeaterCodeOfZeroShowsOff)
 {
-    iuiSh_ChBank* bank = StartWithBank1(2);
+    iuiSh_ChBank* bank = StartWithQrosPmrChannel();
     ASSERT_NE(bank, nullptr);
-    const int top = bank->LoopStartRow();
-    const int rx = ColumnOf(*bank, top, CL_Mch_FreqR);
-    const int sig = ColumnOf(*bank, top, CL_Mch_Msk_Sig);
     const int repeater = ColumnOf(*bank, top, CL_Mch_Msk_Rpt);
-    ASSERT_GE(rx, 0);
-    ASSERT_GE(sig, 0);
     ASSERT_GE(repeater, 0);
-    Type(*bank, rx, top, "145.5");
     Choose(*bank, sig, top, "Qros");
     ASSERT_EQ(Shown(*bank, sig, top), "Qros");
     EXPECT_EQ(Shown(*bank, repeater, top), "Off") << "a new Qros channel's repeater code";
@@ -274,14 +283,8 @@ TEST_F(ChannelCellsSaved, AQrosChannelsRepeaterCodeOfZeroShowsOff)
 // on a sheet opened afresh.
 TEST_F(ChannelCellsSaved, CellsUnlockedBySwitchingBackToAnalogueAreAlignedAsLaidOut)
 {
-    iuiSh_ChBank* bank = StartWithBank1(2);
+    iuiSh_ChBank* bank = StartWithQrosPmrChannel();
     ASSERT_NE(bank, nullptr);
-    const int top = bank->LoopStartRow();
-    const int rx = ColumnOf(*bank, top, CL_Mch_FreqR);
-    const int sig = ColumnOf(*bank, top, CL_Mch_Msk_Sig);
-    ASSERT_GE(rx, 0);
-    ASSERT_GE(sig, 0);
-    Type(*bank, rx, top, "145.5");
     const int cells[] = {CL_Mch_Stn_L_Pmr, CL_Mch_Id_L_Pmr, CL_Mch_Pos_Pmr};
     const auto lineX = [&](cuiSheet& sheet, int col) {
         const cuiCellPaint paint = sheet.PlanCell(col, top, false);
