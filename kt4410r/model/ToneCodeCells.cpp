@@ -166,12 +166,12 @@ void RegisterFiveTone(indCellTable& t)
 // Digits 1-7 as flags in bits 7-1 of an image byte.
 CellRecipe DigitFlags(int address)
 {
-    return {{address, 0, 8}, [](indCellRequest& r, int& value) { return BitSetConv(r.Conv(), r.c, value, 1, 7, 0, ""); }};
+    return {WholeByte(address), [](indCellRequest& r, int& value) { return BitSetConv(r.Conv(), r.c, value, 1, 7, 0, ""); }};
 }
 
 CellRecipe HexDigitCell(int address, bool fAllowed)
 {
-    return {{address, 0, 8}, [fAllowed](indCellRequest& r, int& value) { return HexDigitConv(r.c, value, fAllowed); }};
+    return {WholeByte(address), [fAllowed](indCellRequest& r, int& value) { return HexDigitConv(r.c, value, fAllowed); }};
 }
 
 void RegisterCommonSignalling(indCellTable& t)
