@@ -72,18 +72,6 @@ protected:
     std::set<std::pair<const cuiSheet*, int>> rowsSeen_;
     std::set<int> offeredAtRowStart_;
 
-    // The links of the offered bank sheets, in tree order.
-    std::vector<std::string> BankLinks() const
-    {
-        std::vector<std::string> banks;
-        for (const std::string& link : OfferedSheetLinks()) {
-            if (link.starts_with("[St_ChBank]")) {
-                banks.push_back(link);
-            }
-        }
-        return banks;
-    }
-
     // The banks taken round: the first, the second and the last.
     std::vector<std::string> BanksTakenRound() const
     {
@@ -408,21 +396,7 @@ TEST_P(BankRoundTripIn, AValueFromEachBankComesBackFromTheRadio)
         }
     }
     EXPECT_GT(edited, 3 * 20);
-
-    // Saved first, so that a read that asks about unsaved changes is not
-    // answered by a dialog; the save packs what the write packs.
-    ASSERT_EQ(Main().Document().SaveFile(dir.File("written.zqf")), FileResult::Done);
-    const std::vector<std::string> links = OfferedSheetLinks();
-    const Snapshot written = SnapshotAll(links);
-    WriteToRadio();
-    if (HasFatalFailure()) {
-        return;
-    }
-    ReadFromRadio();
-    if (HasFatalFailure()) {
-        return;
-    }
-    ExpectSame(written, SnapshotAll(links), "clone write and read");
+    ExpectSameThroughTheRadio();
 }
 
 // A cell greyed while its value does not apply reads in its own colour

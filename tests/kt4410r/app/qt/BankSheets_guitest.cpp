@@ -97,15 +97,7 @@ protected:
     void PopupCommand(cuiSheet& sheet, int col, int row, const QString& item)
     {
         Click(sheet, col, row);
-        Click(sheet, col, row, Qt::RightButton);
-        QMenu* menu = sheet.PopupMenu();
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(menu->isVisible()) << "no popup menu on the cell";
-        QAction* action = FindAction(menu, item);
-        ASSERT_NE(action, nullptr) << item.toStdString();
-        ASSERT_TRUE(action->isEnabled()) << item.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        Settle();
+        PopupOnSelection(sheet, col, row, item);
     }
 
     // Rows first..last selected as a user selects them: a click on the first,

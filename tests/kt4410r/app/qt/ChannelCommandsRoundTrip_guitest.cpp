@@ -100,17 +100,6 @@ protected:
         ASSERT_GE(marksCol, 0);
     }
 
-    std::vector<std::string> BankLinks() const
-    {
-        std::vector<std::string> links;
-        for (const std::string& link : OfferedSheetLinks()) {
-            if (link.starts_with("[St_ChBank]")) {
-                links.push_back(link);
-            }
-        }
-        return links;
-    }
-
     // ---- looking ----
 
     // The offered sheets other than the banks.

@@ -13,6 +13,7 @@
 #include "app/indProgramContext.h"
 #include "app/qt/FrameStyle.h"
 #include "app/qt/TForm1.h"
+#include "app/qt/iuiSh_ChBank.h"
 #include "core/cmcCellObj.h"
 #include "platform/qt/QtTimerHost.h"
 #include "testsupport/MemoryLine.h"
@@ -198,6 +199,19 @@ protected:
             ClickTreeNode(node);
         }
         return node != nullptr;
+    }
+    // Bank 1's node clicked, whatever the model type's bank layout; the bank
+    // sheet that opened, or null.
+    iuiSh_ChBank* OpenFirstBank()
+    {
+        for (QTreeWidgetItem* node : TreeNodes()) {
+            const std::string link = NodeLink(node);
+            if (link.starts_with("[St_ChBank]") && link.ends_with(",Bank 0")) {
+                ClickTreeNode(node);
+                return dynamic_cast<iuiSh_ChBank*>(form->Sheet());
+            }
+        }
+        return nullptr;
     }
 
     QApplication& app = testsupport::QtTestApp();

@@ -49,14 +49,7 @@ protected:
     {
         Start(c.modelType);
         if (std::string(c.sheet).empty()) {
-            for (QTreeWidgetItem* node : TreeNodes()) {
-                const std::string link = NodeLink(node);
-                if (link.starts_with("[St_ChBank]") && link.ends_with(",Bank 0")) {
-                    ClickTreeNode(node);
-                    return dynamic_cast<iuiSh_ChBank*>(form->Sheet());
-                }
-            }
-            return nullptr;
+            return OpenFirstBank();
         }
         return OpenFromTree(c.sheet);
     }
@@ -96,12 +89,6 @@ protected:
         sheet.SetCurrent(col, row);
     }
 
-    void Click(cuiSheet& sheet, int col, int row)
-    {
-        sheet.SetCurrent(col, row);
-        QTest::mouseClick(sheet.GridControl()->viewport(), Qt::LeftButton, {}, sheet.CellCentre(col, row));
-        Settle();
-    }
     // Typed as a user types into a selected cell: the first key opens the
     // editor (or, for a PMR446 frequency, the list, where the next row is
     // taken) unless the cell takes no input; Return commits.

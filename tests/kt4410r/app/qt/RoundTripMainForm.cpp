@@ -554,12 +554,14 @@ void RoundTripMainForm::CloneSamples(const std::function<bool(const std::string&
         edits += "\n  " + sample;
     }
     SCOPED_TRACE("edited:" + edits);
-    // Saved first, so that a read that asks about unsaved changes is not
-    // answered by a dialog; the save packs what the write packs.
+    ExpectSameThroughTheRadio();
+}
+
+void RoundTripMainForm::ExpectSameThroughTheRadio()
+{
     ASSERT_EQ(Main().Document().SaveFile(dir.File("written.zqf")), FileResult::Done);
     const std::vector<std::string> links = OfferedSheetLinks();
     const Snapshot written = SnapshotAll(links);
-
     WriteToRadio();
     if (HasFatalFailure()) {
         return;
@@ -568,16 +570,7 @@ void RoundTripMainForm::CloneSamples(const std::function<bool(const std::string&
     if (HasFatalFailure()) {
         return;
     }
-    const Snapshot read = SnapshotAll(links);
-    for (const auto& [place, shown] : written) {
-        const auto back = read.find(place);
-        if (back == read.end()) {
-            ADD_FAILURE() << Describe(place, shown) << " is gone after the clone read";
-        } else if (!(back->second == shown)) {
-            ADD_FAILURE() << Describe(place, shown) << " showed " << Quote(shown) << " when written, read back "
-                          << Quote(back->second);
-        }
-    }
+    ExpectSame(written, SnapshotAll(links), "clone write and read");
 }
 
 void RoundTripMainForm::SaveAndOpen(const std::string& path)

@@ -163,6 +163,12 @@ protected:
     // leave the model type as it was.
     void ReadFromRadio();
 
+    // The document saved (so that the read asks nothing about unsaved
+    // changes; the save packs what the write packs), written to the radio
+    // with Clone Write and read back with Clone Read: every offered sheet
+    // shows what it showed before the write.
+    void ExpectSameThroughTheRadio();
+
     // A value from each sheet inScope takes goes to the radio with Clone
     // Write and comes back with Clone Read: after the read every sheet shows
     // what it showed before the write.

@@ -27,26 +27,6 @@ protected:
         return ch.rxFreq;
     }
 
-    iuiSh_ChBank* OpenFirstBank()
-    {
-        for (QTreeWidgetItem* node : TreeNodes()) {
-            const std::string link = NodeLink(node);
-            if (link.starts_with("[St_ChBank]") && link.ends_with(",Bank 0")) {
-                ClickTreeNode(node);
-                return dynamic_cast<iuiSh_ChBank*>(form->Sheet());
-            }
-        }
-        return nullptr;
-    }
-
-    void Click(cuiSheet& sheet, int col, int row)
-    {
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        QTest::mouseClick(sheet.GridControl()->viewport(), Qt::LeftButton, {}, sheet.CellCentre(col, row));
-        Settle();
-    }
-
     // The first key typed on the grid opens the editor; the rest goes into it.
     static void StartTyping(cuiSheet& sheet, const QString& text)
     {

@@ -52,6 +52,18 @@ protected:
         return links;
     }
 
+    // The links of the offered bank sheets, in tree order.
+    std::vector<std::string> BankLinks() const
+    {
+        std::vector<std::string> banks;
+        for (const std::string& link : OfferedSheetLinks()) {
+            if (link.starts_with("[St_ChBank]")) {
+                banks.push_back(link);
+            }
+        }
+        return banks;
+    }
+
     // Clicks the node of a common sheet's layout in the tree; the sheet that
     // opened, or null when another (or none) did.
     cuiSheet* OpenFromTree(const std::string& layout)
